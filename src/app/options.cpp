@@ -1,0 +1,43 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace kb {
+
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+  CLI::App app{"Kerbside: walk to the car, drive it through town and park it in the marked bay."};
+  app.set_help_all_flag("--help-all", "Show help for every command");
+  app.add_flag("--headless", o.headless, "Run with no window and no sound, at a fixed 1/60 s a frame");
+  app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
+  auto* secs = app.add_option("--seconds", o.seconds, "Stop after this many seconds of play")->check(CLI::PositiveNumber);
+  app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber)->excludes(secs);
+  app.add_option("--data-dir", o.dataDir, "Keep saved settings and progress in this directory");
+  app.add_option("--screenshot", o.screenshot, "Render, write the last frame to this PNG file and exit");
+  app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
+  app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
+
+  auto* settings = app.add_subcommand("settings", "Read and write saved settings: list | get KEY | set KEY VALUE [--float] | reset");
+  settings->add_option("args", o.settingsArgs, "list, get KEY, set KEY VALUE [--float], reset")->required();
+  settings->allow_extras();
+  settings->prefix_command();
+  auto* validate = app.add_subcommand("validate", "Check scene files without running them");
+  validate->add_option("files", o.files, "Scene files")->required()->check(CLI::ExistingFile);
+  app.add_subcommand("components", "List every component type with its fields and operations");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (settings->parsed()) {
+    o.command = Options::Command::Settings;
+    for (auto& extra : settings->remaining()) o.settingsArgs.push_back(extra);
+  } else if (validate->parsed()) {
+    o.command = Options::Command::Validate;
+  } else if (app.got_subcommand("components")) {
+    o.command = Options::Command::Components;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kb

@@ -1,0 +1,29 @@
+// The game's command line.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+struct Options {
+  bool headless = false;
+  std::string scene;  // empty: the game's first scene
+  std::optional<double> seconds;
+  std::optional<long> frames;
+  std::filesystem::path dataDir;  // empty: the user's data directory
+  std::string screenshot;
+  int width = 1280;
+  int height = 720;
+
+  enum class Command { Play, Settings, Validate, Components } command = Command::Play;
+  std::vector<std::string> settingsArgs;
+  std::vector<std::string> files;
+};
+
+// Parses the command line; returns an exit code when the program should stop at once
+// (after --help, or with a message for a bad option).
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+}  // namespace kb

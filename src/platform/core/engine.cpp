@@ -1,0 +1,331 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/clone.h"
+
+namespace kb {
+
+namespace {
+// A long stall (a breakpoint, a slow load) must not turn into a burst of physics steps.
+constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+}  // namespace
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+  unloadScene();
+  for (auto& s : std::vector(survivors_)) destroyNow(*s);
+  survivors_.clear();
+  routines_.clear();
+  delayed_.clear();
+  systems_.clear();
+  services_.clear();
+}
+
+// ---- the frame ---------------------------------------------------------------------------
+
+void Engine::step(float frameSeconds) {
+  const float dt = std::clamp(frameSeconds, 0.0f, kMaxFrameSeconds);
+  time_.frameCount++;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.realTime += dt;
+
+  // 1. input and work handed over from other threads
+  {
+    std::vector<std::function<void()>> work;
+    {
+      std::lock_guard<std::mutex> lock(postedMutex_);
+      work.swap(posted_);
+    }
+    for (auto& w : work) w();
+  }
+  for (auto* s : sortedSystems()) s->frameStart(*this);
+
+  // 2. fixed physics steps; first-frame calls come before a component's first step
+  physicsAccumulator_ += time_.deltaTime;
+  if (time_.timeScale > 0.0f) {
+    const float frameDelta = time_.deltaTime;
+    while (physicsAccumulator_ >= time_.fixedDeltaTime - 1e-7) {
+      physicsAccumulator_ -= time_.fixedDeltaTime;
+      time_.fixedTime += time_.fixedDeltaTime;
+      time_.inFixedStep = true;
+      time_.deltaTime = time_.fixedDeltaTime;
+      auto comps = activeComponents();
+      runStarts(comps);
+      for (auto& c : comps)
+        if (c->isActiveAndEnabled() && c->started_) c->fixedUpdate();
+      for (auto* s : sortedSystems()) s->physicsStep(*this, time_.fixedDeltaTime);
+      time_.inFixedStep = false;
+      time_.deltaTime = frameDelta;
+    }
+  }
+
+  // 3. first frame, then per frame
+  auto comps = activeComponents();
+  runStarts(comps);
+  for (auto& c : comps)
+    if (c->isActiveAndEnabled() && c->started_) c->update();
+
+  // 4. timed routines and delayed calls
+  routines_.resumeDue(time_, log_);
+  delayed_.runDue(time_, log_);
+
+  // 5. after update
+  for (auto& c : activeComponents())
+    if (c->isActiveAndEnabled() && c->started_) c->lateUpdate();
+
+  // 6. interface and drawing
+  for (auto* s : sortedSystems()) s->interfaceEvents(*this);
+  for (auto* s : sortedSystems()) s->render(*this);
+
+  // 7. end of frame
+  endOfFrame();
+}
+
+void Engine::runFrames(int frames, float frameSeconds) {
+  for (int i = 0; i < frames; ++i) step(frameSeconds);
+}
+
+void Engine::runSeconds(double seconds, float frameSeconds) {
+  const int frames = static_cast<int>(seconds / frameSeconds + 0.5);
+  runFrames(frames, frameSeconds);
+}
+
+void Engine::post(std::function<void()> work) {
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(work));
+}
+
+void Engine::runStarts(const std::vector<std::shared_ptr<Component>>& comps) {
+  for (auto& c : comps) {
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->onStart();
+  }
+}
+
+std::vector<std::shared_ptr<Component>> Engine::activeComponents() const {
+  std::vector<std::shared_ptr<Component>> out;
+  std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components())
+      if (c->enabled() && c->created_) out.push_back(c);
+    for (auto& ch : o.children()) walk(*ch);
+  };
+  for (auto& r : survivors_) walk(*r);
+  for (auto& r : sceneRoots_) walk(*r);
+  return out;
+}
+
+void Engine::endOfFrame() {
+  auto objects = std::move(destroyQueue_);
+  destroyQueue_.clear();
+  for (auto& w : objects)
+    if (auto o = w.lock()) destroyNow(*o);
+  auto comps = std::move(destroyComponentQueue_);
+  destroyComponentQueue_.clear();
+  for (auto& w : comps)
+    if (auto c = w.lock()) destroyComponentNow(*c);
+  if (hasPendingScene_) {
+    hasPendingScene_ = false;
+    applySceneLoad(pendingScene_);
+  }
+}
+
+// ---- components ----------------------------------------------------------------------------
+
+void Engine::activateComponent(Component& c) {
+  if (c.destroyed_ || !c.owner_ || !c.owner_->activeInHierarchy()) return;
+  auto keep = c.shared_from_this();
+  if (!c.created_) {
+    c.created_ = true;
+    c.onCreate();
+  }
+  if (c.enabled_ && !c.enableCalled_ && c.owner_->activeInHierarchy()) {
+    c.enableCalled_ = true;
+    c.onEnable();
+  }
+}
+
+void Engine::deactivateComponent(Component& c) {
+  if (!c.enableCalled_) return;
+  auto keep = c.shared_from_this();
+  c.enableCalled_ = false;
+  c.onDisable();
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+void Engine::attachRoot(std::shared_ptr<GameObject> object) { sceneRoots_.push_back(std::move(object)); }
+
+void Engine::detachRoot(GameObject& object) {
+  std::erase_if(sceneRoots_, [&](auto& r) { return r.get() == &object; });
+  std::erase_if(survivors_, [&](auto& r) { return r.get() == &object; });
+  object.survivor_ = false;
+}
+
+GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
+  return adopt(std::make_shared<GameObject>(name), parent);
+}
+
+GameObject& Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
+  GameObject& o = *object;
+  o.setEngineRecursive(this);
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(std::move(object));
+  } else {
+    sceneRoots_.push_back(std::move(object));
+  }
+  if (o.activeInHierarchy()) o.propagateActivation();
+  return o;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+  return adopt(cloneTree(original, log_), parent);
+}
+
+void Engine::destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  // The object keeps working until the end of the frame; the flag keeps it from being queued twice.
+  object.destroyed_ = true;
+  destroyQueue_.push_back(object.weak_from_this());
+}
+
+void Engine::destroy(Component& component) {
+  destroyComponentQueue_.push_back(component.weak_from_this());
+}
+
+void Engine::destroyNow(GameObject& object) {
+  auto keep = object.shared_from_this();
+  if (object.activeInHierarchy() && object.engine_) object.propagateDeactivation();
+  std::function<void(GameObject&)> finish = [&](GameObject& o) {
+    routines_.cancelOwnedBy(&o);
+    for (auto& c : o.components()) {
+      c->destroyed_ = true;
+      if (c->created_) c->onDestroy();
+    }
+    for (auto& ch : std::vector(o.children())) finish(*ch);
+    o.destroyed_ = true;
+  };
+  finish(object);
+  if (object.parent_) {
+    std::erase_if(object.parent_->children_, [&](auto& c) { return c.get() == &object; });
+    object.parent_ = nullptr;
+  } else {
+    detachRoot(object);
+  }
+}
+
+void Engine::destroyComponentNow(Component& c) {
+  auto keep = c.shared_from_this();
+  deactivateComponent(c);
+  c.destroyed_ = true;
+  if (c.created_) c.onDestroy();
+  if (c.owner_) std::erase_if(c.owner_->components_, [&](auto& p) { return p.get() == &c; });
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  if (root->survivor_) return;
+  auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(), [&](auto& r) { return r.get() == root; });
+  if (it == sceneRoots_.end()) return;
+  root->survivor_ = true;
+  survivors_.push_back(*it);
+  sceneRoots_.erase(it);
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    fn(o);
+    for (auto& ch : std::vector(o.children())) walk(*ch);
+  };
+  for (auto& r : std::vector(survivors_)) walk(*r);
+  for (auto& r : std::vector(sceneRoots_)) walk(*r);
+}
+
+std::vector<GameObject*> Engine::findWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  forEachObject([&](GameObject& o) {
+    if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
+  });
+  return out;
+}
+
+GameObject* Engine::findOneWithTag(const std::string& tag) const {
+  auto all = findWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+GameObject* Engine::findByName(const std::string& name) const {
+  GameObject* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!found && o.name == name && o.activeInHierarchy()) found = &o;
+  });
+  return found;
+}
+
+// ---- scenes --------------------------------------------------------------------------------
+
+void Engine::addScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+void Engine::setSceneSource(std::function<std::optional<SceneBuild>(const std::string&, Engine&)> source) {
+  sceneSource_ = std::move(source);
+}
+
+void Engine::loadScene(const std::string& name) {
+  pendingScene_ = name;
+  hasPendingScene_ = true;
+}
+
+bool Engine::loadSceneNow(const std::string& name) { return applySceneLoad(name); }
+
+void Engine::unloadScene() {
+  for (auto& r : std::vector(sceneRoots_)) destroyNow(*r);
+  sceneRoots_.clear();
+}
+
+bool Engine::applySceneLoad(const std::string& name) {
+  std::optional<SceneBuild> build;
+  if (auto it = scenes_.find(name); it != scenes_.end())
+    build = it->second(*this);
+  else if (sceneSource_)
+    build = sceneSource_(name, *this);
+  if (!build) {
+    log_.error("there is no scene \"" + name + "\"");
+    return false;
+  }
+  if (!build->error.empty()) {
+    log_.error("scene \"" + name + "\" was not loaded: " + build->error);
+    return false;
+  }
+  unloadScene();
+  sceneName_ = name;
+  for (auto* s : sortedSystems()) s->sceneChanged(*this);
+  for (auto& r : build->roots) r->setEngineRecursive(this);
+  sceneRoots_.insert(sceneRoots_.end(), build->roots.begin(), build->roots.end());
+  // Every component of the new scene is created before any has its first frame.
+  for (auto& r : build->roots)
+    if (r->activeSelf() && !r->destroyed()) r->propagateActivation();
+  return true;
+}
+
+// ---- systems -------------------------------------------------------------------------------
+
+void Engine::addSystem(EngineSystem* system) {
+  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+std::vector<EngineSystem*> Engine::sortedSystems() const {
+  auto out = systems_;
+  std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
+  return out;
+}
+
+}  // namespace kb

@@ -1,0 +1,129 @@
+#include "platform/core/field_traits.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kb {
+
+std::string jsonKind(const json& j) {
+  switch (j.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a bool";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "an integer";
+    case json::value_t::number_float: return "a number";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+ReadResult FieldTraits<int>::read(int& out, const json& j, LoadContext&) {
+  if (j.is_number_integer()) {
+    const auto v = j.get<long long>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      return fieldError("integer out of range");
+    out = static_cast<int>(v);
+    return std::nullopt;
+  }
+  if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+    out = static_cast<int>(j.get<double>());
+    return std::nullopt;
+  }
+  return fieldError("expected int, got " + jsonKind(j));
+}
+
+ReadResult FieldTraits<Color>::read(Color& out, const json& j, LoadContext&) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (!s.empty() && s[0] == '#') s = s.substr(1);
+    if ((s.size() != 6 && s.size() != 8) || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return fieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + j.get<std::string>() + "\"");
+    const unsigned long v = std::stoul(s, nullptr, 16);
+    if (s.size() == 6)
+      out = Color::hex(static_cast<unsigned>(v));
+    else
+      out = Color::hex(static_cast<unsigned>(v >> 8), (v & 0xff) / 255.0f);
+    return std::nullopt;
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) return fieldError("expected numbers in the colour");
+      c[i] = j[i].get<float>();
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return std::nullopt;
+  }
+  return fieldError("expected a colour (\"#RRGGBB\" or [r, g, b, a]), got " + jsonKind(j));
+}
+
+ReadResult FieldTraits<Ref<GameObject>>::read(Ref<GameObject>& out, const json& j, LoadContext& ctx) {
+  if (j.is_null()) {
+    out.reset();
+    return std::nullopt;
+  }
+  if (!j.is_string()) return fieldError("expected the id of an object, got " + jsonKind(j));
+  const std::string id = j.get<std::string>();
+  ctx.defer([&out, id, &ctx]() -> ReadResult {
+    GameObject* o = ctx.object(id);
+    if (!o) return fieldError("\"" + id + "\" is not an object of this file");
+    out = Ref<GameObject>(o);
+    return std::nullopt;
+  });
+  return std::nullopt;
+}
+
+Component* resolveComponentRef(const std::string& id, LoadContext& ctx,
+                               const std::function<bool(Component*)>& fits) {
+  if (Component* c = ctx.component(id)) return fits(c) ? c : nullptr;
+  if (GameObject* o = ctx.object(id))
+    for (auto& c : o->components())
+      if (fits(c.get())) return c.get();
+  return nullptr;
+}
+
+ReadResult readEnum(std::type_index type, int& out, const json& j) {
+  const EnumInfo* e = TypeRegistry::global().findEnum(type);
+  if (!e) return fieldError("enumeration is not registered");
+  if (j.is_string()) {
+    for (auto& [name, value] : e->values)
+      if (name == j.get<std::string>()) {
+        out = value;
+        return std::nullopt;
+      }
+    std::string names;
+    for (auto& [name, value] : e->values) names += (names.empty() ? "" : ", ") + name;
+    return fieldError("\"" + j.get<std::string>() + "\" is not a value of " + e->name + " (" + names + ")");
+  }
+  if (j.is_number_integer()) {
+    const int v = j.get<int>();
+    for (auto& [name, value] : e->values)
+      if (value == v) {
+        out = v;
+        return std::nullopt;
+      }
+    return fieldError(std::to_string(v) + " is not a value of " + e->name);
+  }
+  return fieldError("expected a value of " + e->name + ", got " + jsonKind(j));
+}
+
+ReadResult readRecord(const TypeInfo& info, void* self, const json& j, LoadContext& ctx) {
+  if (!j.is_object()) return fieldError("expected a " + info.name + " record, got " + jsonKind(j));
+  for (auto& [key, value] : j.items()) {
+    const FieldInfo* f = info.findField(key);
+    if (!f) return FieldError{"unknown field of " + info.name, "." + key};
+    if (auto err = f->read(self, value, ctx)) {
+      err->where = "." + key + err->where;
+      return err;
+    }
+  }
+  return std::nullopt;
+}
+
+void copyRecord(const TypeInfo& info, const void* from, void* to, const CloneMap& m) {
+  for (auto& f : info.fields) f.copy(from, to, m);
+}
+
+}  // namespace kb

@@ -1,0 +1,97 @@
+// One description per component type and record type: its fields and operations.
+//
+// The scene loader, the validator, the cloner, delayed calls and `kerbside components` all read
+// this one description. Register a component next to its class:
+//
+//   KB_COMPONENT(gameManager) {
+//     t.field("letterPause", &gameManager::letterPause)
+//      .op("Pause", &gameManager::Pause);
+//   }
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/value.h"
+
+namespace kb {
+
+class Component;
+class GameObject;
+class LoadContext;
+class CloneMap;
+
+// A reading problem: the message, and the path inside the field ("[2].Levels") it concerns.
+struct FieldError {
+  std::string message;
+  std::string where;
+};
+using ReadResult = std::optional<FieldError>;
+
+struct FieldInfo {
+  std::string name;
+  std::function<std::string()> typeName;
+  // Reads the field of the record or component at `self` from JSON.
+  std::function<ReadResult(void* self, const nlohmann::json&, LoadContext&)> read;
+  // Copies the field from one instance to another, pointing references into a clone.
+  std::function<void(const void* from, void* to, const CloneMap&)> copy;
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  bool routine = false;  // the operation is a timed routine; calling it starts it
+  std::function<void(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  bool isComponent = false;
+  std::function<std::shared_ptr<Component>()> create;  // components only
+  std::function<void*(Component&)> self;               // the component as its own type
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  std::string base;  // name of the registered base type whose fields and operations it inherits
+
+  const FieldInfo* findField(const std::string& n) const;
+  const OpInfo* findOp(const std::string& n) const;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> values;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& global();
+
+  TypeInfo& add(TypeInfo info);
+  void addEnum(std::type_index type, EnumInfo info);
+
+  const TypeInfo* find(const std::string& name) const;
+  const TypeInfo* find(std::type_index type) const;
+  const EnumInfo* findEnum(std::type_index type) const;
+  std::vector<const TypeInfo*> all() const;
+  std::vector<const EnumInfo*> enums() const;
+
+  // Copies the fields and operations of registered bases into derived types (done lazily).
+  void resolveBases() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  std::map<std::type_index, TypeInfo*> byType_;
+  std::map<std::type_index, EnumInfo> enums_;
+  mutable bool basesResolved_ = false;
+};
+
+// The type name a component or record type is registered under, for messages.
+std::string registeredName(std::type_index type);
+
+}  // namespace kb

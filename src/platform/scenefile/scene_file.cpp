@@ -1,0 +1,149 @@
+#include "platform/scenefile/scene_file.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/core/field_traits.h"
+#include "platform/core/load_context.h"
+#include "platform/core/transform.h"
+
+namespace kb {
+
+using nlohmann::json;
+
+namespace {
+
+struct BuildError {
+  std::string message;
+};
+
+class Builder {
+ public:
+  Builder(std::string file, Engine* engine) : file_(std::move(file)), ctx_(engine) {}
+
+  SceneBuild run(const json& doc) {
+    SceneBuild out;
+    try {
+      if (!doc.is_object()) fail("", "the file must hold a JSON object with \"objects\"");
+      for (auto& [k, v] : doc.items())
+        if (k != "objects" && k != "scene") fail("", "unknown key \"" + k + "\"");
+      if (!doc.contains("objects") || !doc["objects"].is_array()) fail("", "\"objects\" must be an array");
+      for (auto& o : doc["objects"]) out.roots.push_back(buildObject(o, ""));
+      for (auto& f : ctx_.takeFixups())
+        if (auto err = f.resolve()) fail(f.place + err->where, err->message);
+    } catch (const BuildError& e) {
+      out.roots.clear();
+      out.error = e.message;
+    }
+    return out;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& place, const std::string& message) {
+    throw BuildError{file_ + (place.empty() ? "" : ": " + place) + ": " + message};
+  }
+
+  std::shared_ptr<GameObject> buildObject(const json& j, const std::string& parentPath) {
+    if (!j.is_object()) fail(parentPath, "an object must be a JSON object");
+    const std::string name = j.value("name", "GameObject");
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation",
+                                               "scale", "components", "children"};
+    for (auto& [k, v] : j.items())
+      if (!keys.count(k)) fail(path, "unknown key \"" + k + "\"");
+    auto obj = std::make_shared<GameObject>(name);
+    if (j.contains("id")) registerId(j["id"], path, [&](const std::string& id) { ctx_.addObject(id, obj.get()); });
+    if (j.contains("tag")) obj->tag = expect<std::string>(j["tag"], path, "tag");
+    if (j.contains("active")) obj->setActive(expect<bool>(j["active"], path, "active"));
+    auto& t = obj->transform();
+    if (j.contains("position")) t.localPosition = vec3(j["position"], path, "position");
+    if (j.contains("rotation")) t.localRotation = quatFromEuler(vec3(j["rotation"], path, "rotation"));
+    if (j.contains("scale")) t.localScale = vec3(j["scale"], path, "scale");
+    if (j.contains("components")) {
+      if (!j["components"].is_array()) fail(path, "\"components\" must be an array");
+      for (auto& c : j["components"]) buildComponent(c, *obj, path);
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) fail(path, "\"children\" must be an array");
+      for (auto& c : j["children"]) buildObject(c, path)->setParent(obj.get(), false);
+    }
+    return obj;
+  }
+
+  void buildComponent(const json& j, GameObject& obj, const std::string& path) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+      fail(path, "a component needs a \"type\"");
+    const std::string type = j["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::global().find(type);
+    if (!info || !info->isComponent) fail(path, "unknown component type \"" + type + "\"");
+    if (!info->create) fail(path, "component type \"" + type + "\" cannot be placed in a scene");
+    auto comp = info->create();
+    if (j.contains("id")) registerId(j["id"], path, [&](const std::string& id) { ctx_.addComponent(id, comp.get()); });
+    if (j.contains("enabled")) comp->setEnabled(expect<bool>(j["enabled"], path, type + ".enabled"));
+    obj.attachComponent(comp);
+    for (auto& [key, value] : j.items()) {
+      if (key == "type" || key == "id" || key == "enabled") continue;
+      const FieldInfo* f = info->findField(key);
+      const std::string place = path + ": " + type + "." + key;
+      if (!f) fail(place, "unknown field");
+      ctx_.setPlace(place);
+      if (auto err = f->read(info->self(*comp), value, ctx_)) fail(place + err->where, err->message);
+    }
+  }
+
+  template <class F>
+  void registerId(const json& id, const std::string& path, F add) {
+    if (!id.is_string() || id.get<std::string>().empty()) fail(path, "an \"id\" must be a non-empty string");
+    const std::string s = id.get<std::string>();
+    if (ctx_.hasId(s)) fail(path, "the id \"" + s + "\" is used twice");
+    add(s);
+  }
+
+  template <class T>
+  T expect(const json& j, const std::string& path, const std::string& what) {
+    LoadContext scratch;
+    T v{};
+    if (auto err = FieldTraits<T>::read(v, j, scratch)) fail(path + ": " + what, err->message);
+    return v;
+  }
+  glm::vec3 vec3(const json& j, const std::string& path, const std::string& what) {
+    return expect<glm::vec3>(j, path, what);
+  }
+
+  std::string file_;
+  LoadContext ctx_;
+};
+
+}  // namespace
+
+SceneBuild buildScene(const json& doc, const std::string& fileLabel, Engine* engine) {
+  return Builder(fileLabel, engine).run(doc);
+}
+
+SceneBuild buildSceneFile(const std::filesystem::path& file, Engine* engine) {
+  std::ifstream in(file);
+  if (!in) return {{}, file.string() + ": cannot be read"};
+  json doc;
+  try {
+    doc = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+  } catch (const json::parse_error& e) {
+    return {{}, file.string() + ": not valid JSON (" + e.what() + ")"};
+  }
+  return buildScene(doc, file.string(), engine);
+}
+
+std::string validateSceneFile(const std::filesystem::path& file) {
+  return buildSceneFile(file, nullptr).error;
+}
+
+void useSceneDirectory(Engine& engine, const std::filesystem::path& dir) {
+  engine.setSceneSource([dir](const std::string& name, Engine& e) -> std::optional<SceneBuild> {
+    const auto file = dir / (name + ".json");
+    if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(file)) return std::nullopt;
+    return buildSceneFile(file, &e);
+  });
+}
+
+}  // namespace kb

@@ -1,0 +1,132 @@
+// Scenes: clean loads, survivors, tags, checked references, clones and bindings.
+#include <gtest/gtest.h>
+
+#include "support/probe.h"
+#include "support/world.h"
+
+using namespace kb;
+using namespace kb::test;
+
+namespace {
+
+const char* kWithKeeper = R"({"objects": [
+  {"name": "Keeper", "components": [{"type": "Keeper"}]},
+  {"name": "Local", "tag": "Human", "components": [{"type": "Probe", "label": "local", "counter": 5}]},
+  {"name": "Hidden", "tag": "Human", "active": false}
+]})";
+
+TEST(Scenes, EveryLoadStartsCleanWhileASurvivorKeepsItsState) {
+  calls().clear();
+  World world;
+  world.addScene("S", kWithKeeper);
+  ASSERT_TRUE(world.loadScene("S"));
+  Ref<Keeper> first = Keeper::instance;
+  ASSERT_TRUE(first);
+  first->visits = 7;
+  world.component<Probe>("Local")->counter = 99;
+
+  world.engine().loadScene("S");
+  world.frames(2);
+  EXPECT_EQ(Keeper::instance.get(), first.get());
+  EXPECT_EQ(first->visits, 7);
+  EXPECT_EQ(world.engine().survivors().size(), 1u);
+  EXPECT_EQ(world.engine().findWithTag("Human").size(), 1u);  // inactive objects are not found
+  EXPECT_EQ(world.component<Probe>("Local")->counter, 5);     // the scene's object is new
+}
+
+TEST(Scenes, AnUnknownSceneLeavesTheCurrentOneRunning) {
+  World world;
+  world.addScene("S", kWithKeeper);
+  ASSERT_TRUE(world.loadScene("S"));
+  world.engine().loadScene("Nowhere");
+  world.frames(1);
+  EXPECT_EQ(world.engine().activeSceneName(), "S");
+  EXPECT_TRUE(world.log().contains("there is no scene \"Nowhere\""));
+}
+
+TEST(Scenes, CloneIsDeepAndPointsIntoItself) {
+  World world;
+  world.addScene("T", R"({"objects": [
+    {"name": "Outside", "id": "out"},
+    {"name": "Template", "id": "tpl", "active": false, "components": [
+       {"type": "Probe", "id": "p", "target": "kid", "partner": "kp", "items": ["kid", "out"]}],
+     "children": [{"name": "Kid", "id": "kid", "components": [
+       {"type": "Probe", "id": "kp", "label": "kid", "partner": "p",
+        "clicked": [{"target": "p", "operation": "Bump"}]}]}]}
+  ]})");
+  ASSERT_TRUE(world.loadScene("T"));
+  GameObject* tpl = world.findAny("Template");
+  GameObject& copy = world.engine().instantiate(*tpl);
+  copy.setActive(true);
+  auto* p = copy.getComponent<Probe>();
+  GameObject* kid = copy.child(0);
+  ASSERT_NE(kid, nullptr);
+  EXPECT_NE(kid, tpl->child(0));
+  EXPECT_EQ(p->target.get(), kid);
+  EXPECT_EQ(p->partner.get(), kid->getComponent<Probe>());
+  EXPECT_EQ(kid->getComponent<Probe>()->partner.get(), p);
+  EXPECT_EQ(p->items[0].get(), kid);
+  EXPECT_EQ(p->items[1].get(), world.findAny("Outside"));  // outside references stay
+  kid->getComponent<Probe>()->clicked.invoke();
+  EXPECT_EQ(p->counter, 1);
+  EXPECT_EQ(tpl->getComponent<Probe>()->counter, 0);
+}
+
+TEST(Bindings, CallOperationsWithFixedOrEventArguments) {
+  World world;
+  world.addScene("B", R"({"objects": [
+    {"name": "Panel", "id": "panel"},
+    {"name": "Btn", "components": [{"type": "Probe", "id": "btn", "clicked": [
+       {"target": "t", "operation": "Bump"},
+       {"target": "t", "operation": "Add", "argument": 10},
+       {"target": "tobj", "operation": "SetLabel", "argument": "named"},
+       {"target": "panel", "operation": "SetActive", "argument": false}]}]},
+    {"name": "Target", "id": "tobj", "components": [{"type": "Probe", "id": "t"}]}
+  ]})");
+  ASSERT_TRUE(world.loadScene("B"));
+  world.component<Probe>("Btn")->clicked.invoke();
+  auto* t = world.component<Probe>("Target");
+  EXPECT_EQ(t->counter, 11);
+  EXPECT_EQ(t->label, "named");
+  EXPECT_FALSE(world.findAny("Panel")->activeSelf());
+}
+
+TEST(References, ADestroyedObjectNoLongerExists) {
+  World world;
+  GameObject& o = world.engine().createObject("Gone");
+  auto& p = o.addComponent<Probe>();
+  Ref<GameObject> ro(&o);
+  Ref<Probe> rp(&p);
+  world.engine().destroy(o);
+  world.frames(1);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rp);
+  EXPECT_EQ(rp.get(), nullptr);
+}
+
+TEST(Placement, WorldAndLocalThroughParents) {
+  World world;
+  GameObject& parent = world.engine().createObject("P");
+  GameObject& child = world.engine().createObject("C", &parent);
+  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().setEulerAngles({0, 90, 0});
+  child.transform().localPosition = {0, 0, 1};  // one unit ahead of the parent
+  EXPECT_NEAR(child.transform().position().x, 11.0f, 1e-5);
+  EXPECT_NEAR(child.transform().position().z, 0.0f, 1e-5);
+  EXPECT_NEAR(child.transform().forward().x, 1.0f, 1e-5);
+  child.transform().setPosition({10, 0, -2});
+  // World -Z is the turned parent's own +X.
+  EXPECT_NEAR(child.transform().localPosition.x, 2.0f, 1e-5);
+  EXPECT_NEAR(child.transform().localPosition.z, 0.0f, 1e-5);
+  EXPECT_NEAR(child.transform().eulerAngles().y, 90.0f, 1e-3);
+  child.transform().lookAt({10, 0, 5});
+  EXPECT_NEAR(child.transform().forward().z, 1.0f, 1e-5);
+  child.transform().rotate({0, 1, 0}, 90.0f, Space::World);
+  EXPECT_NEAR(child.transform().forward().x, 1.0f, 1e-5);
+  EXPECT_NEAR(child.transform().eulerAngles().y, 90.0f, 1e-3);
+  GameObject& deep = world.engine().createObject("D", &child);
+  EXPECT_EQ(parent.findPath("C/D"), &deep);
+  EXPECT_EQ(deep.path(), "P/C/D");
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// A headless world for tests: an engine with a quiet log, scenes from inline JSON or files,
+// and frame stepping at a fixed frame time.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace kb::test {
+
+class World {
+ public:
+  World();
+  ~World();
+
+  Engine& engine() { return *engine_; }
+  Log& log() { return engine_->log(); }
+
+  // Adds a scene built from JSON text under a name; loadScene() then loads it at once.
+  void addScene(const std::string& name, const std::string& jsonText);
+  bool loadScene(const std::string& name);
+  // Loads a scene file of assets/scenes.
+  bool loadAssetScene(const std::string& name);
+
+  void frames(int n) { engine_->runFrames(n, frameSeconds); }
+  void seconds(double s) { engine_->runSeconds(s, frameSeconds); }
+
+  GameObject* find(const std::string& name) const { return engine_->findByName(name); }
+  // Finds by name whether active or not.
+  GameObject* findAny(const std::string& name) const;
+  template <class T>
+  T* component(const std::string& objectName) const {
+    GameObject* o = findAny(objectName);
+    return o ? o->getComponent<T>() : nullptr;
+  }
+
+  float frameSeconds = 1.0f / 60.0f;
+
+ private:
+  std::unique_ptr<Engine> engine_;
+};
+
+// A fresh empty directory under the system's temporary directory, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::filesystem::path assetDir();
+
+}  // namespace kb::test
