@@ -1,12 +1,12 @@
 // Cost per call of the saved-settings store, on a real file (each write is a committed
 // transaction) and in memory for comparison.
+#include "platform/settings/settings_store.h"
+
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
-
-#include "platform/settings/settings_store.h"
 
 namespace {
 

@@ -31,4 +31,6 @@ inline std::string levelUnlockKey(int series, int index) {
 }
 
 // 1 when the model or item with this 0-based index is owned; the three store screens share it.
-inline std::string buyItemKey(int index) { return keys::BuyItemPrefix + std::to_string(index); }
+inline std::string buyItemKey(int index) {
+  return keys::BuyItemPrefix + std::to_string(index);
+}

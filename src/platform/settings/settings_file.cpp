@@ -60,8 +60,9 @@ Step exec(sqlite3* db, const char* sql) {
 }
 
 Step createSchema(sqlite3* db) {
-  const std::string sql = std::string("BEGIN IMMEDIATE;\n") + kSchemaSql + ";\nPRAGMA user_version = " +
-                          std::to_string(kSchemaVersion) + ";\nCOMMIT;";
+  const std::string sql = std::string("BEGIN IMMEDIATE;\n") + kSchemaSql +
+                          ";\nPRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                          ";\nCOMMIT;";
   const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) {
     Step step = fail(db, code, "creating the settings table");
@@ -74,8 +75,8 @@ Step createSchema(sqlite3* db) {
 // Looks at what the file holds without changing it. `empty` is set for a new database.
 Step inspectSchema(sqlite3* db, bool& empty) {
   std::vector<std::string> objects;
-  if (Step step = queryColumn(db, "SELECT type || ' ' || name || ' ' || sql FROM sqlite_schema",
-                              objects);
+  if (Step step =
+          queryColumn(db, "SELECT type || ' ' || name || ' ' || sql FROM sqlite_schema", objects);
       !step.problem.empty())
     return step;
   empty = objects.empty();
@@ -87,7 +88,8 @@ Step inspectSchema(sqlite3* db, bool& empty) {
   if (Step step = queryColumn(db, "PRAGMA user_version", version); !step.problem.empty())
     return step;
   if (version.empty() || version.front() != std::to_string(kSchemaVersion))
-    return {SQLITE_CORRUPT, "unexpected schema version " + (version.empty() ? "?" : version.front())};
+    return {SQLITE_CORRUPT,
+            "unexpected schema version " + (version.empty() ? "?" : version.front())};
   return {};
 }
 
@@ -98,10 +100,10 @@ Step prepareConnection(sqlite3* db) {
   sqlite3_extended_result_codes(db, 1);
   // The first statement that reads the file is where a non-database shows itself.
   std::vector<std::string> check;
-  if (Step step = queryColumn(db, "PRAGMA quick_check", check); !step.problem.empty())
-    return step;
+  if (Step step = queryColumn(db, "PRAGMA quick_check", check); !step.problem.empty()) return step;
   if (check.empty() || check.front() != "ok")
-    return {SQLITE_CORRUPT, "integrity check failed: " + (check.empty() ? "no result" : check.front())};
+    return {SQLITE_CORRUPT,
+            "integrity check failed: " + (check.empty() ? "no result" : check.front())};
   bool empty = false;
   if (Step step = inspectSchema(db, empty); !step.problem.empty()) return step;
 
@@ -151,15 +153,16 @@ OpenResult openFile(const std::filesystem::path& file) {
   std::error_code ignored;
   const bool existed = std::filesystem::exists(file, ignored);
   sqlite3* raw = nullptr;
-  const int code = sqlite3_open_v2(file.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+  const int code =
+      sqlite3_open_v2(file.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   SqliteDb db(raw);
   if (code != SQLITE_OK) {
-    result.problem = std::string("cannot open it: ") + (raw ? sqlite3_errmsg(raw) : "out of memory");
+    result.problem =
+        std::string("cannot open it: ") + (raw ? sqlite3_errmsg(raw) : "out of memory");
     // A file we cannot open at all is as lost to us as a damaged one.
-    result.outcome = existed && (code & 0xff) == SQLITE_CANTOPEN ? OpenOutcome::Damaged
-                                                                  : OpenOutcome::Failed;
+    result.outcome =
+        existed && (code & 0xff) == SQLITE_CANTOPEN ? OpenOutcome::Damaged : OpenOutcome::Failed;
     if (isDamageCode(code)) result.outcome = OpenOutcome::Damaged;
     return result;
   }

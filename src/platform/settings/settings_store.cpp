@@ -75,10 +75,10 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     return inMemory("settings: cannot use " + file.string() + " (" + opened.problem + ")");
 
   if (opened.outcome == settings_file::OpenOutcome::Damaged) {
-    const std::string damage = "settings: " + file.string() + " is damaged (" + opened.problem + ")";
+    const std::string damage =
+        "settings: " + file.string() + " is damaged (" + opened.problem + ")";
     const std::filesystem::path movedTo = settings_file::moveAside(file, error);
-    if (error)
-      return inMemory(damage + " and could not be moved aside (" + error.message() + ")");
+    if (error) return inMemory(damage + " and could not be moved aside (" + error.message() + ")");
     settings_file::OpenResult fresh = settings_file::openFile(file);
     if (fresh.outcome != settings_file::OpenOutcome::Ready)
       return inMemory(damage + "; moved it to " + movedTo.string() +
@@ -89,7 +89,9 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
   return std::make_unique<SettingsStore>(Key{}, std::move(opened.db), file, std::move(onError));
 }
 
-SettingsStore::SettingsStore() : db_(settings_file::openInMemory()) { prepareStatements(); }
+SettingsStore::SettingsStore() : db_(settings_file::openInMemory()) {
+  prepareStatements();
+}
 
 SettingsStore::SettingsStore(Key, SqliteDb db, std::filesystem::path file, ErrorSink onError)
     : db_(std::move(db)), file_(std::move(file)), onError_(std::move(onError)) {

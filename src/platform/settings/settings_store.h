@@ -26,7 +26,8 @@ struct SettingEntry {
 
 class SettingsStore {
  public:
-  // Receives one human-readable line per problem (damaged file, failed write).
+  // Receives one human-readable line per problem (damaged file, failed write). It is
+  // called with the store locked, so it must not call back into the store.
   using ErrorSink = std::function<void(const std::string&)>;
 
   static constexpr const char* kFileName = "settings.db";

@@ -2,7 +2,6 @@
 // start from defaults — and never treat a healthy file that way.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +21,8 @@ using test::writeFile;
 void makeDatabase(const std::filesystem::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
 
@@ -31,7 +31,8 @@ class DamagedFileTest : public ::testing::Test {
   std::filesystem::path file() const { return dir.path() / "settings.db"; }
 
   std::unique_ptr<SettingsStore> openStore() {
-    return SettingsStore::open(dir.path(), [this](const std::string& line) { errors.push_back(line); });
+    return SettingsStore::open(dir.path(),
+                               [this](const std::string& line) { errors.push_back(line); });
   }
 
   std::vector<std::filesystem::path> setAside() const {
@@ -66,9 +67,12 @@ struct DamageCase {
   std::function<void(const std::filesystem::path&)> damage;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
-class DamagedFileCases : public DamagedFileTest, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedFileCases : public DamagedFileTest,
+                         public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedFileCases, IsSetAsideWithOneLineAndTheStoreStartsFromDefaults) {
   GetParam().damage(file());
@@ -90,12 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"Garbage", [](const auto& f) { writeFile(f, std::string(4096, '\x5a')); }},
         DamageCase{"ShortGarbage", [](const auto& f) { writeFile(f, "not a database at all"); }},
-        DamageCase{"OtherTables",
-                   [](const auto& f) { makeDatabase(f, "CREATE TABLE scores (name TEXT, points INT);"); }},
+        DamageCase{
+            "OtherTables",
+            [](const auto& f) { makeDatabase(f, "CREATE TABLE scores (name TEXT, points INT);"); }},
         DamageCase{"SettingsTableOfAnotherShape",
                    [](const auto& f) {
-                     makeDatabase(f, "CREATE TABLE settings (key TEXT PRIMARY KEY, value INT);"
-                                     "INSERT INTO settings VALUES ('Cash', 5);");
+                     makeDatabase(f,
+                                  "CREATE TABLE settings (key TEXT PRIMARY KEY, value INT);"
+                                  "INSERT INTO settings VALUES ('Cash', 5);");
                    }},
         DamageCase{"OverwrittenPage",
                    [](const auto& f) {
@@ -121,8 +127,10 @@ TEST_F(DamagedFileTest, ItsWriteAheadLogMovesWithItUntouched) {
   if (child == 0) {
     sqlite3* db = nullptr;
     sqlite3_open(file().c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE scores (points INT);"
-                 "INSERT INTO scores VALUES (42);", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; CREATE TABLE scores (points INT);"
+                 "INSERT INTO scores VALUES (42);",
+                 nullptr, nullptr, nullptr);
     _exit(0);
   }
   ASSERT_EQ(waitpid(child, nullptr, 0), child);
@@ -152,7 +160,8 @@ TEST_F(DamagedFileTest, AnEarlierSetAsideFileIsNeverOverwritten) {
   ASSERT_EQ(moved.size(), 2u);
   std::vector<std::string> contents = {readFile(moved[0]), readFile(moved[1])};
   std::sort(contents.begin(), contents.end());
-  EXPECT_EQ(contents, (std::vector<std::string>{"first damaged file....", "second damaged file..."}));
+  EXPECT_EQ(contents,
+            (std::vector<std::string>{"first damaged file....", "second damaged file..."}));
   EXPECT_EQ(errors.size(), 2u);
 }
 
@@ -200,6 +209,26 @@ TEST_F(DamagedFileTest, ADatabaseLockedByAnotherWriterIsNotMistakenForDamage) {
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_TRUE(setAside().empty());
   EXPECT_EQ(openStore()->getInt("Cash"), 70);
+}
+
+TEST_F(DamagedFileTest, WritesThatCannotCommitAreReportedOnceUntilOneSucceeds) {
+  auto store = openStore();
+  store->setInt("Cash", 1);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  store->setInt("Cash", 2);  // each waits out the busy timeout, then gives up
+  store->setInt("Cash", 3);
+  EXPECT_EQ(errors.size(), 1u);
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(store->getInt("Cash"), 1);
+
+  store->setInt("Cash", 4);
+  EXPECT_EQ(store->getInt("Cash"), 4);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(setAside().empty());
 }
 
 }  // namespace

@@ -63,17 +63,22 @@ TEST_F(SettingsCommandTest, ResetDeletesEverything) {
 
 TEST_F(SettingsCommandTest, BadValuesAreRefusedAndNothingIsWritten) {
   const std::vector<std::vector<std::string>> refused = {
-      {"set", "Cash", "abc"},         {"set", "Cash", "12abc"},
-      {"set", "Cash", "1.5"},         {"set", "Cash", ""},
-      {"set", "Cash", " 7"},          {"set", "Cash", "0x10"},
-      {"set", "Cash", "2147483648"},  {"set", "Cash", "-2147483649"},
+      {"set", "Cash", "abc"},
+      {"set", "Cash", "12abc"},
+      {"set", "Cash", "1.5"},
+      {"set", "Cash", ""},
+      {"set", "Cash", " 7"},
+      {"set", "Cash", "0x10"},
+      {"set", "Cash", "2147483648"},
+      {"set", "Cash", "-2147483649"},
       {"set", "Cash", "99999999999999999999"},
       {"set", "G_Sound", "nan", "--float"},
       {"set", "G_Sound", "inf", "--float"},
       {"set", "G_Sound", "1e39", "--float"},
       {"set", "G_Sound", "0.5f", "--float"},
       {"set", "G_Sound", "", "--float"},
-      {"set", "Cash"},                {"set", "Cash", "1", "2"},
+      {"set", "Cash"},
+      {"set", "Cash", "1", "2"},
       {"set", "", "1"},
   };
   for (const auto& args : refused) {

@@ -18,7 +18,8 @@ using test::TempDir;
 class SettingsStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<SettingsStore> openStore() {
-    return SettingsStore::open(dir.path(), [this](const std::string& line) { errors.push_back(line); });
+    return SettingsStore::open(dir.path(),
+                               [this](const std::string& line) { errors.push_back(line); });
   }
 
   TempDir dir;
@@ -54,9 +55,9 @@ TEST_F(SettingsStoreTest, IntsRoundTripAcrossTheirWholeRange) {
 
 TEST_F(SettingsStoreTest, FloatsRoundTripExactly) {
   auto store = openStore();
-  for (float value : {0.0f, 0.75f, -0.1f, 1.0f / 3.0f, 1e-30f, 3.4e38f,
-                      std::numeric_limits<float>::denorm_min(),
-                      std::numeric_limits<float>::infinity()}) {
+  for (float value :
+       {0.0f, 0.75f, -0.1f, 1.0f / 3.0f, 1e-30f, 3.4e38f, std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::infinity()}) {
     store->setFloat("G_Sound", value);
     EXPECT_EQ(store->getFloat("G_Sound"), value);
   }
