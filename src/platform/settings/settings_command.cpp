@@ -1,0 +1,150 @@
+#include "platform/settings/settings_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "platform/settings/settings_store.h"
+
+namespace kb {
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kStoreError = 1;
+
+constexpr const char* kUsage =
+    "usage: kerbside settings list\n"
+    "       kerbside settings get KEY\n"
+    "       kerbside settings set KEY VALUE [--float]\n"
+    "       kerbside settings reset\n";
+
+std::optional<std::int32_t> parseInt(const std::string& text) {
+  std::int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
+std::optional<float> parseFloat(const std::string& text) {
+  float value = 0.0f;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+// Shortest text that reads back as the same float.
+std::string formatFloat(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string formatEntry(const SettingEntry& entry) {
+  if (entry.type == SettingType::Int)
+    return entry.key + " = " + std::to_string(entry.intValue) + " (int)";
+  return entry.key + " = " + formatFloat(entry.floatValue) + " (float)";
+}
+
+int usage(std::ostream& err, const std::string& problem) {
+  err << "kerbside settings: " << problem << "\n" << kUsage;
+  return kUsageError;
+}
+
+// Checks the arguments of `set` before any store is opened, so a bad value writes nothing.
+std::optional<SettingEntry> parseSet(std::vector<std::string> words, std::ostream& err) {
+  bool asFloat = false;
+  std::erase_if(words, [&](const std::string& word) {
+    if (word != "--float") return false;
+    asFloat = true;
+    return true;
+  });
+  if (words.size() != 2) {
+    usage(err, "set needs a KEY and a VALUE");
+    return std::nullopt;
+  }
+  SettingEntry entry;
+  entry.key = words[0];
+  if (entry.key.empty()) {
+    usage(err, "the key must not be empty");
+    return std::nullopt;
+  }
+  if (asFloat) {
+    entry.type = SettingType::Float;
+    const std::optional<float> value = parseFloat(words[1]);
+    if (!value) {
+      err << "kerbside settings: \"" << words[1] << "\" is not a finite 32-bit float\n";
+      return std::nullopt;
+    }
+    entry.floatValue = *value;
+  } else {
+    const std::optional<std::int32_t> value = parseInt(words[1]);
+    if (!value) {
+      err << "kerbside settings: \"" << words[1]
+          << "\" is not a whole 32-bit number (add --float for a float)\n";
+      return std::nullopt;
+    }
+    entry.intValue = *value;
+  }
+  return entry;
+}
+
+}  // namespace
+
+int runSettingsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
+                       std::ostream& out, std::ostream& err) {
+  if (args.empty()) return usage(err, "missing command");
+  const std::string& command = args.front();
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+
+  std::optional<SettingEntry> toSet;
+  if (command == "set") {
+    toSet = parseSet(rest, err);
+    if (!toSet) return kUsageError;
+  } else if (command == "get") {
+    if (rest.size() != 1) return usage(err, "get needs exactly one KEY");
+  } else if (command == "list" || command == "reset") {
+    if (!rest.empty()) return usage(err, command + " takes no arguments");
+  } else {
+    return usage(err, "unknown command \"" + command + "\"");
+  }
+
+  bool storeFailed = false;
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(dataDir, [&](const std::string& line) {
+    err << line << "\n";
+    storeFailed = true;
+  });
+  // Reading defaults from an in-memory stand-in would mislead; writing to it would be lost.
+  if (!store->isPersistent()) return kStoreError;
+
+  if (command == "list") {
+    for (const SettingEntry& entry : store->list()) out << formatEntry(entry) << "\n";
+  } else if (command == "get") {
+    const std::optional<SettingEntry> entry = store->find(rest.front());
+    if (!entry)
+      out << "0\n";
+    else if (entry->type == SettingType::Int)
+      out << entry->intValue << "\n";
+    else
+      out << formatFloat(entry->floatValue) << "\n";
+  } else if (command == "set") {
+    storeFailed = false;  // a damaged file set aside on open is reported but not fatal
+    if (toSet->type == SettingType::Int)
+      store->setInt(toSet->key, toSet->intValue);
+    else
+      store->setFloat(toSet->key, toSet->floatValue);
+    if (storeFailed) return kStoreError;
+    out << formatEntry(*toSet) << "\n";
+  } else {
+    storeFailed = false;
+    store->reset();
+    if (storeFailed) return kStoreError;
+    out << "all settings deleted\n";
+  }
+  return 0;
+}
+
+}  // namespace kb

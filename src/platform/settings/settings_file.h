@@ -1,0 +1,35 @@
+// Opening, checking and setting aside the settings database file. The store calls
+// these; they know the schema but not the store's operations.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/settings/sqlite_handle.h"
+
+namespace kb::settings_file {
+
+enum class OpenOutcome {
+  Ready,    // connection open, schema in place
+  Damaged,  // the file is not a usable settings database: set it aside and start over
+  Failed,   // something else went wrong (no permission, locked): leave the file alone
+};
+
+struct OpenResult {
+  OpenOutcome outcome = OpenOutcome::Failed;
+  SqliteDb db;          // set when Ready
+  std::string problem;  // what went wrong, when not Ready
+};
+
+// Opens (creating when missing) and verifies the database at `file`.
+OpenResult openFile(const std::filesystem::path& file);
+
+// A private database in memory with the same schema; never fails short of running out of memory.
+SqliteDb openInMemory();
+
+// Renames `file` and its -wal/-shm companions to a fresh "<name>.corrupt-YYYYMMDD-HHMMSS"
+// name that no earlier file uses. Returns the new path of the main file.
+std::filesystem::path moveAside(const std::filesystem::path& file, std::error_code& error);
+
+}  // namespace kb::settings_file

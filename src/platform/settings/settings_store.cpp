@@ -1,0 +1,226 @@
+#include "platform/settings/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "platform/settings/settings_file.h"
+
+namespace kb {
+namespace {
+
+constexpr const char* kIntType = "int";
+constexpr const char* kFloatType = "float";
+
+SqliteStatement prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  return SqliteStatement(raw);
+}
+
+// Resets a statement when the scope ends, so no read keeps a transaction open.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+  ~ResetOnExit() {
+    if (statement_) {
+      sqlite3_reset(statement_);
+      sqlite3_clear_bindings(statement_);
+    }
+  }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+bool columnIs(sqlite3_stmt* statement, int column, const char* text) {
+  const unsigned char* value = sqlite3_column_text(statement, column);
+  return value && std::strcmp(reinterpret_cast<const char*>(value), text) == 0;
+}
+
+float columnFloat(sqlite3_stmt* statement, int column) {
+  // SQLite cannot hold a NaN; it is written as NULL and comes back as NaN.
+  if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+    return std::numeric_limits<float>::quiet_NaN();
+  return static_cast<float>(sqlite3_column_double(statement, column));
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& dataDir,
+                                                   ErrorSink onError) {
+  auto report = [&](const std::string& line) {
+    if (onError) onError(line);
+  };
+  auto inMemory = [&](const std::string& line) {
+    report(line + "; settings are kept in memory only this run");
+    return std::make_unique<SettingsStore>(Key{}, settings_file::openInMemory(),
+                                           std::filesystem::path{}, std::move(onError));
+  };
+
+  std::error_code error;
+  std::filesystem::create_directories(dataDir, error);
+  if (error)
+    return inMemory("settings: cannot create the data directory " + dataDir.string() + " (" +
+                    error.message() + ")");
+
+  const std::filesystem::path file = dataDir / kFileName;
+  settings_file::OpenResult opened = settings_file::openFile(file);
+  if (opened.outcome == settings_file::OpenOutcome::Failed)
+    return inMemory("settings: cannot use " + file.string() + " (" + opened.problem + ")");
+
+  if (opened.outcome == settings_file::OpenOutcome::Damaged) {
+    const std::string damage =
+        "settings: " + file.string() + " is damaged (" + opened.problem + ")";
+    const std::filesystem::path movedTo = settings_file::moveAside(file, error);
+    if (error) return inMemory(damage + " and could not be moved aside (" + error.message() + ")");
+    settings_file::OpenResult fresh = settings_file::openFile(file);
+    if (fresh.outcome != settings_file::OpenOutcome::Ready)
+      return inMemory(damage + "; moved it to " + movedTo.string() +
+                      " but a new file could not be made (" + fresh.problem + ")");
+    report(damage + "; moved it to " + movedTo.string() + " and started from defaults");
+    opened = std::move(fresh);
+  }
+  return std::make_unique<SettingsStore>(Key{}, std::move(opened.db), file, std::move(onError));
+}
+
+SettingsStore::SettingsStore() : db_(settings_file::openInMemory()) {
+  prepareStatements();
+}
+
+SettingsStore::SettingsStore(Key, SqliteDb db, std::filesystem::path file, ErrorSink onError)
+    : db_(std::move(db)), file_(std::move(file)), onError_(std::move(onError)) {
+  prepareStatements();
+}
+
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::prepareStatements() {
+  if (!db_) return;
+  select_ = prepare(db_.get(), "SELECT type, value FROM settings WHERE key = ?1");
+  upsert_ = prepare(db_.get(),
+                    "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
+                    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+  selectAll_ = prepare(db_.get(), "SELECT key, type, value FROM settings ORDER BY key");
+  deleteAll_ = prepare(db_.get(), "DELETE FROM settings");
+}
+
+sqlite3_stmt* SettingsStore::lookUp(const std::string& key) const {
+  sqlite3_stmt* statement = select_.get();
+  if (!statement) return nullptr;
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(statement) == SQLITE_ROW ? statement : nullptr;
+}
+
+std::int32_t SettingsStore::getInt(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  ResetOnExit reset(select_.get());
+  sqlite3_stmt* row = lookUp(key);
+  if (!row || !columnIs(row, 0, kIntType)) return 0;
+  return sqlite3_column_int(row, 1);
+}
+
+float SettingsStore::getFloat(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  ResetOnExit reset(select_.get());
+  sqlite3_stmt* row = lookUp(key);
+  if (!row || !columnIs(row, 0, kFloatType)) return 0.0f;
+  return columnFloat(row, 1);
+}
+
+bool SettingsStore::hasKey(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  ResetOnExit reset(select_.get());
+  return lookUp(key) != nullptr;
+}
+
+void SettingsStore::setInt(const std::string& key, std::int32_t value) {
+  write(key, SettingType::Int, value, 0.0f);
+}
+
+void SettingsStore::setFloat(const std::string& key, float value) {
+  write(key, SettingType::Float, 0, value);
+}
+
+void SettingsStore::write(const std::string& key, SettingType type, std::int32_t intValue,
+                          float floatValue) {
+  std::lock_guard lock(mutex_);
+  sqlite3_stmt* statement = upsert_.get();
+  if (!statement) return reportWrite(SQLITE_ERROR, "writing " + key);
+  ResetOnExit reset(statement);
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (type == SettingType::Int) {
+    sqlite3_bind_text(statement, 2, kIntType, -1, SQLITE_STATIC);
+    sqlite3_bind_int(statement, 3, intValue);
+  } else {
+    sqlite3_bind_text(statement, 2, kFloatType, -1, SQLITE_STATIC);
+    if (std::isnan(floatValue))
+      sqlite3_bind_null(statement, 3);
+    else
+      sqlite3_bind_double(statement, 3, floatValue);
+  }
+  // Outside any explicit transaction, so the step is its own committed transaction.
+  reportWrite(sqlite3_step(statement), "writing " + key);
+}
+
+SettingEntry SettingsStore::readEntry(sqlite3_stmt* row, int typeColumn, std::string key) {
+  SettingEntry entry;
+  entry.key = std::move(key);
+  if (columnIs(row, typeColumn, kIntType)) {
+    entry.intValue = sqlite3_column_int(row, typeColumn + 1);
+  } else {
+    entry.type = SettingType::Float;
+    entry.floatValue = columnFloat(row, typeColumn + 1);
+  }
+  return entry;
+}
+
+std::optional<SettingEntry> SettingsStore::find(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  ResetOnExit reset(select_.get());
+  sqlite3_stmt* row = lookUp(key);
+  if (!row) return std::nullopt;
+  return readEntry(row, 0, key);
+}
+
+std::vector<SettingEntry> SettingsStore::list() const {
+  std::lock_guard lock(mutex_);
+  std::vector<SettingEntry> entries;
+  sqlite3_stmt* statement = selectAll_.get();
+  if (!statement) return entries;
+  ResetOnExit reset(statement);
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* key = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+    entries.push_back(readEntry(statement, 1, std::string(key ? key : "", size)));
+  }
+  return entries;
+}
+
+void SettingsStore::reset() {
+  std::lock_guard lock(mutex_);
+  sqlite3_stmt* statement = deleteAll_.get();
+  if (!statement) return reportWrite(SQLITE_ERROR, "deleting all settings");
+  ResetOnExit reset(statement);
+  reportWrite(sqlite3_step(statement), "deleting all settings");
+}
+
+void SettingsStore::reportWrite(int code, const std::string& what) {
+  if (code == SQLITE_DONE) {
+    writesFailing_ = false;
+    return;
+  }
+  // One line when writes start failing, not one per slider movement of a full disk.
+  if (writesFailing_) return;
+  writesFailing_ = true;
+  if (onError_)
+    onError_("settings: " + what + " failed (" + (db_ ? sqlite3_errmsg(db_.get()) : "no database") +
+             "); the change is lost");
+}
+
+}  // namespace kb

@@ -1,0 +1,96 @@
+// The saved-settings store: a persistent map from string keys to 32-bit ints or floats,
+// where all progress of the game lives. Every write is committed before it returns.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/settings/sqlite_handle.h"
+
+namespace kb {
+
+enum class SettingType { Int, Float };
+
+struct SettingEntry {
+  std::string key;
+  SettingType type = SettingType::Int;
+  std::int32_t intValue = 0;  // meaningful when type is Int
+  float floatValue = 0.0f;    // meaningful when type is Float
+};
+
+class SettingsStore {
+ public:
+  // Receives one human-readable line per problem (damaged file, failed write). It is
+  // called with the store locked, so it must not call back into the store.
+  using ErrorSink = std::function<void(const std::string&)>;
+
+  static constexpr const char* kFileName = "settings.db";
+
+  // Opens `<dataDir>/settings.db`, creating the directory and file as needed. A damaged or
+  // unreadable file is moved aside and the store starts empty; if no file can be used
+  // at all the store lives in memory. Either way `onError` hears one line, and this
+  // never fails.
+  static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dataDir,
+                                             ErrorSink onError);
+
+  // A store that lives in memory only, for tests and as the last resort.
+  SettingsStore();
+
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+  ~SettingsStore();
+
+  // Missing keys, and keys stored with the other type, read as 0.
+  std::int32_t getInt(const std::string& key) const;
+  float getFloat(const std::string& key) const;
+  // Writing replaces any earlier value under the key, whatever its type.
+  void setInt(const std::string& key, std::int32_t value);
+  void setFloat(const std::string& key, float value);
+  bool hasKey(const std::string& key) const;
+
+  // The entry under `key` with its type, or nothing when the key is missing.
+  std::optional<SettingEntry> find(const std::string& key) const;
+  // Every entry, sorted by key (byte order).
+  std::vector<SettingEntry> list() const;
+  // Deletes every key.
+  void reset();
+
+  // False for an in-memory store: nothing written survives it.
+  bool isPersistent() const { return !file_.empty(); }
+  // The database file, or empty for an in-memory store.
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  // Used by open(); Key keeps it out of reach of other callers.
+  SettingsStore(Key, SqliteDb db, std::filesystem::path file, ErrorSink onError);
+
+ private:
+  void prepareStatements();
+  sqlite3_stmt* lookUp(const std::string& key) const;  // stepped to its row, or null
+  static SettingEntry readEntry(sqlite3_stmt* row, int typeColumn, std::string key);
+  void write(const std::string& key, SettingType type, std::int32_t intValue, float floatValue);
+  void reportWrite(int code, const std::string& what);
+
+  mutable std::mutex mutex_;
+  SqliteDb db_;  // declared before the statements, which must be finalised first
+  SqliteStatement select_;
+  SqliteStatement upsert_;
+  SqliteStatement selectAll_;
+  SqliteStatement deleteAll_;
+  std::filesystem::path file_;
+  ErrorSink onError_;
+  bool writesFailing_ = false;
+};
+
+}  // namespace kb
