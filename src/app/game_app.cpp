@@ -5,6 +5,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/scenefile/scene_file.h"
+#include "platform/settings/data_dir.h"
+#include "platform/settings/settings_command.h"
 
 namespace kb {
 
@@ -18,9 +20,12 @@ std::filesystem::path assetDirectory() {
   return KERBSIDE_ASSET_DIR;
 }
 
-int settingsCommand(const Options&, std::ostream&, std::ostream& err) {
-  err << "settings: not available in this build\n";
-  return 2;
+std::filesystem::path dataDirectory(const Options& options) {
+  return options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+}
+
+int settingsCommand(const Options& options, std::ostream& out, std::ostream& err) {
+  return runSettingsCommand(options.settingsArgs, dataDirectory(options), out, err);
 }
 
 int runGame(const Options& options) {

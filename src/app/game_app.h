@@ -9,5 +9,6 @@ namespace kb {
 int runGame(const Options& options);
 int settingsCommand(const Options& options, std::ostream& out, std::ostream& err);
 std::filesystem::path assetDirectory();
+std::filesystem::path dataDirectory(const Options& options);
 
 }  // namespace kb

@@ -32,6 +32,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   if (settings->parsed()) {
     o.command = Options::Command::Settings;
     for (auto& extra : settings->remaining()) o.settingsArgs.push_back(extra);
+    // "--data-dir DIR" may also come after the word "settings".
+    for (std::size_t i = 0; i + 1 < o.settingsArgs.size(); ++i)
+      if (o.settingsArgs[i] == "--data-dir") {
+        o.dataDir = o.settingsArgs[i + 1];
+        o.settingsArgs.erase(o.settingsArgs.begin() + i, o.settingsArgs.begin() + i + 2);
+        break;
+      }
   } else if (validate->parsed()) {
     o.command = Options::Command::Validate;
   } else if (app.got_subcommand("components")) {
