@@ -17,9 +17,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
 
   auto* settings = app.add_subcommand("settings", "Read and write saved settings: list | get KEY | set KEY VALUE [--float] | reset");
-  settings->add_option("args", o.settingsArgs, "list, get KEY, set KEY VALUE [--float], reset")->required();
-  settings->allow_extras();
-  settings->prefix_command();
+  settings->prefix_command();  // everything after "settings" is the command's own
   auto* validate = app.add_subcommand("validate", "Check scene files without running them");
   validate->add_option("files", o.files, "Scene files")->required()->check(CLI::ExistingFile);
   app.add_subcommand("components", "List every component type with its fields and operations");
