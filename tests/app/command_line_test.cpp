@@ -1,0 +1,82 @@
+// The game executable as a player or a script runs it: headless runs, settings across
+// processes, validation, and clear errors for bad input.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "support/world.h"
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out;
+};
+
+Outcome run(const std::string& args) {
+  const std::string cmd = std::string(KERBSIDE_BINARY) + " " + args + " 2>&1";
+  Outcome r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(CommandLine, HeadlessRunPrintsTheSceneLogAndEnds) {
+  kb::test::TempDir data;
+  const Outcome r = run("--headless --scene CoreDemo --seconds 2 --data-dir " + data.path().string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("CoreDemo: beat 3"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("CoreDemo: beat 5"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--headless --scene NoSuchScene --frames 1", "there is no scene \"NoSuchScene\""},
+      {"--no-such-option", "--no-such-option"},
+      {"--headless --seconds -3", "--seconds"},
+      {"settings set Cash lots", "not a whole 32-bit number"},
+  };
+  for (auto& c : cases) {
+    const Outcome r = run(c.args);
+    EXPECT_NE(r.code, 0) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST(CommandLine, SettingsWrittenByOneProcessAreReadByTheNext) {
+  kb::test::TempDir data;
+  const std::string dir = " --data-dir " + data.path().string();
+  EXPECT_EQ(run("settings set Cash 1500" + dir).code, 0);
+  const Outcome r = run("settings get Cash" + dir);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "1500\n");
+  EXPECT_EQ(run("settings get Level_Number" + dir).out, "0\n");
+}
+
+TEST(CommandLine, ValidateNamesTheBrokenField) {
+  kb::test::TempDir dir;
+  const auto file = dir.path() / "Broken.json";
+  std::ofstream(file) << R"({"objects": [{"name": "Hud", "components": [{"type": "Spinner", "degreesPerSecond": "fast"}]}]})";
+  const Outcome r = run("validate " + file.string());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("Hud: Spinner.degreesPerSecond: expected float"), std::string::npos) << r.out;
+  EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes" / "CoreDemo.json").string()).code, 0);
+}
+
+TEST(CommandLine, ComponentsListsFieldsAndOperations) {
+  const Outcome r = run("components");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("component Heartbeat\n  field message: string"), std::string::npos) << r.out;
+}
+
+}  // namespace
