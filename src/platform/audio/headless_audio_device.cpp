@@ -10,16 +10,28 @@ std::size_t HeadlessAudioDevice::count(AudioEventKind kind, std::string_view cli
   }));
 }
 
+float HeadlessAudioDevice::outputGain(VoiceId id) const {
+  auto it = outputGains_.find(id);
+  return it == outputGains_.end() ? 0.0f : it->second;
+}
+
 void HeadlessAudioDevice::startVoice(VoiceId id, const Voice& voice, float effectiveGain) {
+  outputGains_[id] = effectiveGain;
   record(AudioEventKind::Play, id, voice, effectiveGain);
 }
 
 void HeadlessAudioDevice::stopVoice(VoiceId id, const Voice& voice) {
+  outputGains_.erase(id);
   record(AudioEventKind::Stop, id, voice, effectiveGainOf(voice));
 }
 
 void HeadlessAudioDevice::endVoice(VoiceId id, const Voice& voice) {
+  outputGains_.erase(id);
   record(AudioEventKind::End, id, voice, effectiveGainOf(voice));
+}
+
+void HeadlessAudioDevice::applyGain(VoiceId id, const Voice&, float effectiveGain) {
+  outputGains_[id] = effectiveGain;
 }
 
 void HeadlessAudioDevice::pauseVoice(VoiceId id, const Voice& voice) {

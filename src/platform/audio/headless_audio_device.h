@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,17 +32,22 @@ class HeadlessAudioDevice final : public AudioDevice {
   std::size_t count(AudioEventKind kind, std::string_view clip = {}) const;
   void clearEvents() { events_.clear(); }
 
+  // The gain the output was last told to use for a voice (what a real backend would hear);
+  // 0 for an unknown voice. Equal to effectiveGain() unless an update was missed.
+  float outputGain(VoiceId id) const;
+
  private:
   void startVoice(VoiceId id, const Voice& voice, float effectiveGain) override;
   void stopVoice(VoiceId id, const Voice& voice) override;
   void endVoice(VoiceId id, const Voice& voice) override;
   void pauseVoice(VoiceId id, const Voice& voice) override;
   void resumeVoice(VoiceId id, const Voice& voice) override;
-  void applyGain(VoiceId, const Voice&, float) override {}
+  void applyGain(VoiceId id, const Voice&, float effectiveGain) override;
 
   void record(AudioEventKind kind, VoiceId id, const Voice& voice, float effectiveGain);
 
   std::vector<AudioEvent> events_;
+  std::map<VoiceId, float> outputGains_;
   std::uint64_t nextSequence_ = 1;
 };
 

@@ -14,6 +14,12 @@ AudioClip silentClip(std::string name, double seconds) {
 
 class HeadlessDeviceTest : public ::testing::Test {
  protected:
+  // What the device reports and what its output was told must agree.
+  void expectGain(VoiceId id, float gain) {
+    EXPECT_NEAR(device.effectiveGain(id), gain, 1e-6f);
+    EXPECT_NEAR(device.outputGain(id), gain, 1e-6f);
+  }
+
   void SetUp() override {
     AudioMixer& mixer = device.mixer();
     ASSERT_TRUE(mixer.addGroup("Master"));
@@ -50,38 +56,38 @@ TEST_F(HeadlessDeviceTest, RecordsEachPlayWithNameGainAndSequence) {
 TEST_F(HeadlessDeviceTest, EffectiveGainCombinesVoiceGroupAndMaster) {
   device.mixer().setFloat("BG_Sound", -20.0f);
   VoiceId id = device.play(letter, 0.5f, true, "SFX");
-  EXPECT_NEAR(device.effectiveGain(id), 0.05f, 1e-6f);
+  expectGain(id, 0.05f);
   EXPECT_NEAR(device.events().back().effectiveGain, 0.05f, 1e-6f);
 
   // A playing voice follows every later change at once.
   device.mixer().setFloat("BG_Sound", 0.0f);
-  EXPECT_NEAR(device.effectiveGain(id), 0.5f, 1e-6f);
+  expectGain(id, 0.5f);
   device.mixer().setGroupVolumeDb("Master", -80.0f);
-  EXPECT_EQ(device.effectiveGain(id), 0.0f);
+  expectGain(id, 0.0f);
   device.mixer().setGroupVolumeDb("Master", 0.0f);
   device.setGain(id, 2.0f);  // clamped
-  EXPECT_EQ(device.effectiveGain(id), 1.0f);
+  expectGain(id, 1.0f);
   device.setMasterGain(0.25f);
-  EXPECT_NEAR(device.effectiveGain(id), 0.25f, 1e-6f);
+  expectGain(id, 0.25f);
 
-  EXPECT_EQ(device.effectiveGain(kNoVoice), 0.0f);
+  expectGain(kNoVoice, 0.0f);
   VoiceId unrouted = device.play(letter, 0.8f, true, "NoSuchGroup");
-  EXPECT_NEAR(device.effectiveGain(unrouted), 0.2f, 1e-6f);
+  expectGain(unrouted, 0.2f);
 }
 
 TEST_F(HeadlessDeviceTest, MasterGainZeroSilencesEverythingAndOneRestoresIt) {
   VoiceId song = device.play(music, 0.8f, true, "Music");
   device.setMasterGain(0.0f);
-  EXPECT_EQ(device.effectiveGain(song), 0.0f);
+  expectGain(song, 0.0f);
   // Voices started while silenced are silent too, yet still count as playing.
   VoiceId tick = device.play(letter, 1.0f, false, "SFX");
-  EXPECT_EQ(device.effectiveGain(tick), 0.0f);
+  expectGain(tick, 0.0f);
   EXPECT_EQ(device.events().back().effectiveGain, 0.0f);
   EXPECT_TRUE(device.isPlaying(song));
   EXPECT_TRUE(device.isPlaying(tick));
   device.setMasterGain(1.0f);
-  EXPECT_NEAR(device.effectiveGain(song), 0.8f, 1e-6f);
-  EXPECT_NEAR(device.effectiveGain(tick), 1.0f, 1e-6f);
+  expectGain(song, 0.8f);
+  expectGain(tick, 1.0f);
   device.setMasterGain(-3.0f);
   EXPECT_EQ(device.masterGain(), 0.0f);
 }
