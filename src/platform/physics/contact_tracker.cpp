@@ -1,0 +1,87 @@
+#include "platform/physics/contact_tracker.h"
+
+#include <algorithm>
+
+#include "platform/physics/body_tag.h"
+#include "platform/physics/bullet_convert.h"
+
+namespace kb {
+namespace {
+
+// A new pair counts as touching once a point is this close; an old one stays touching while
+// Bullet keeps any point at all, so resting bodies that jitter do not flicker in and out.
+constexpr float kEnterDistance = 0.005f;
+
+glm::vec3 velocityAt(const btCollisionObject* object, const BodyTag& tag,
+                     const btVector3& point) {
+  const btRigidBody* body = btRigidBody::upcast(object);
+  if (!body) return glm::vec3(0.0f);
+  const btVector3 r = point - body->getCenterOfMassPosition();
+  if (tag.kind == BodyKind::Dynamic) return toGlm(tag.linearBefore + tag.angularBefore.cross(r));
+  return toGlm(body->getVelocityInLocalPoint(r));
+}
+
+}  // namespace
+
+std::uint64_t ContactTracker::key(BodyId a, BodyId b) {
+  auto lo = static_cast<std::uint64_t>(std::min(a, b));
+  auto hi = static_cast<std::uint64_t>(std::max(a, b));
+  return (hi << 32) | lo;
+}
+
+void ContactTracker::update(btDispatcher& dispatcher) {
+  began_.clear();
+  ended_.clear();
+  next_.clear();
+  const int count = dispatcher.getNumManifolds();
+  for (int m = 0; m < count; ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    const BodyTag* a = tagOf(manifold->getBody0());
+    const BodyTag* b = tagOf(manifold->getBody1());
+    if (!a || !b) continue;
+    const std::uint64_t k = key(a->id, b->id);
+    if (next_.count(k)) continue;  // a second manifold of the same pair
+
+    int deepest = 0;
+    for (int i = 1; i < points; ++i) {
+      if (manifold->getContactPoint(i).getDistance() <
+          manifold->getContactPoint(deepest).getDistance()) {
+        deepest = i;
+      }
+    }
+    const btManifoldPoint& pt = manifold->getContactPoint(deepest);
+    auto was = touching_.find(k);
+    if (was == touching_.end() && pt.getDistance() > kEnterDistance) continue;
+
+    ContactEvent e;
+    e.kind = (a->trigger || b->trigger) ? ContactKind::Trigger : ContactKind::Collision;
+    e.bodyA = a->id;
+    e.bodyB = b->id;
+    e.userA = a->userId;
+    e.userB = b->userId;
+    const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+    e.point = toGlm(point);
+    e.normal = toGlm(pt.m_normalWorldOnB);
+    e.relativeVelocity = velocityAt(manifold->getBody0(), *a, point) -
+                         velocityAt(manifold->getBody1(), *b, point);
+    if (was == touching_.end()) began_.push_back(e);
+    next_.emplace(k, e);
+  }
+  for (const auto& [k, e] : touching_) {
+    if (!next_.count(k)) ended_.push_back(e);
+  }
+  touching_.swap(next_);
+}
+
+void ContactTracker::forget(BodyId body) {
+  std::erase_if(touching_,
+                [body](const auto& entry) {
+                  return entry.second.bodyA == body || entry.second.bodyB == body;
+                });
+}
+
+void ContactTracker::forget(BodyId a, BodyId b) { touching_.erase(key(a, b)); }
+
+}  // namespace kb

@@ -1,0 +1,35 @@
+// Turns Bullet's persistent contact manifolds into begin/end events, once per pair.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/physics_types.h"
+
+class btDispatcher;
+
+namespace kb {
+
+class ContactTracker {
+ public:
+  // Reads every manifold after a step and fills began/ended with the pairs whose state changed.
+  void update(btDispatcher& dispatcher);
+
+  // Drops every pair with this body, without an event (it was removed or stopped colliding).
+  void forget(BodyId body);
+  void forget(BodyId a, BodyId b);
+
+  const std::vector<ContactEvent>& began() const { return began_; }
+  const std::vector<ContactEvent>& ended() const { return ended_; }
+
+ private:
+  static std::uint64_t key(BodyId a, BodyId b);
+
+  std::unordered_map<std::uint64_t, ContactEvent> touching_;
+  std::unordered_map<std::uint64_t, ContactEvent> next_;
+  std::vector<ContactEvent> began_;
+  std::vector<ContactEvent> ended_;
+};
+
+}  // namespace kb
