@@ -27,10 +27,12 @@ glm::mat4 projectionMatrix(const RenderCamera& camera, float aspect) {
 }
 
 glm::ivec4 viewportPixels(const RenderCamera& camera, glm::ivec2 framebufferSize) {
-  glm::vec4 v = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
-  float x0 = v.x * framebufferSize.x, y0 = v.y * framebufferSize.y;
-  float x1 = std::min(v.x + v.z, 1.0f) * framebufferSize.x;
-  float y1 = std::min(v.y + v.w, 1.0f) * framebufferSize.y;
+  // The part of the rectangle that lies on the framebuffer.
+  const glm::vec4& v = camera.viewport;
+  float x0 = std::clamp(v.x, 0.0f, 1.0f) * framebufferSize.x;
+  float y0 = std::clamp(v.y, 0.0f, 1.0f) * framebufferSize.y;
+  float x1 = std::clamp(v.x + v.z, 0.0f, 1.0f) * framebufferSize.x;
+  float y1 = std::clamp(v.y + v.w, 0.0f, 1.0f) * framebufferSize.y;
   int ix = static_cast<int>(std::lround(x0)), iy = static_cast<int>(std::lround(y0));
   return {ix, iy, std::max(0, static_cast<int>(std::lround(x1)) - ix),
           std::max(0, static_cast<int>(std::lround(y1)) - iy)};

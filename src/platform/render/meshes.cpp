@@ -1,5 +1,6 @@
 #include "platform/render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -8,6 +9,13 @@
 namespace kb {
 
 namespace {
+
+// Twice the area is tiny next to the longest edge squared: a sliver left where a quad
+// closes at a pole, whose normal would be noise.
+bool degenerate(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+  float longest = std::max({glm::dot(b - a, b - a), glm::dot(c - b, c - b), glm::dot(a - c, a - c)});
+  return glm::length(glm::cross(b - a, c - a)) <= 1e-5f * longest;
+}
 
 // Collects faces; each face gets fresh vertices so its normal stays flat.
 class FlatBuilder {
@@ -24,7 +32,7 @@ class FlatBuilder {
 
   void triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& ua,
                 const glm::vec2& ub, const glm::vec2& uc, const glm::vec3& normal) {
-    if (glm::length(glm::cross(b - a, c - a)) < 1e-9f) return;
+    if (degenerate(a, b, c)) return;
     for (auto [p, uv] : {std::pair{a, ua}, std::pair{b, ub}, std::pair{c, uc}}) {
       mesh_.indices.push_back(static_cast<std::uint32_t>(mesh_.positions.size()));
       mesh_.positions.push_back(p);
@@ -145,9 +153,8 @@ MeshData flatShaded(const std::vector<glm::vec3>& positions,
     const glm::vec3& a = positions[indices[i]];
     const glm::vec3& c1 = positions[indices[i + 1]];
     const glm::vec3& c2 = positions[indices[i + 2]];
-    glm::vec3 n = glm::cross(c1 - a, c2 - a);
-    if (glm::length(n) < 1e-12f) continue;
-    b.triangle(a, c1, c2, {0, 0}, {0, 1}, {1, 1}, glm::normalize(n));
+    if (degenerate(a, c1, c2)) continue;
+    b.triangle(a, c1, c2, {0, 0}, {0, 1}, {1, 1}, glm::normalize(glm::cross(c1 - a, c2 - a)));
   }
   return b.take();
 }
