@@ -53,6 +53,7 @@ glm::ivec2 Renderer::measureText(const std::string& text, float size, bool bold,
 
 void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   stats_ = {};
+  if (framebufferSize.x <= 0 || framebufferSize.y <= 0) return;  // minimised window
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, framebufferSize.x, framebufferSize.y);
   glDisable(GL_SCISSOR_TEST);
