@@ -62,8 +62,8 @@ std::unique_ptr<Scene> makeScene(int boxes, int texts) {
   for (int i = 0; i < texts; ++i) {
     OverlayText text;
     text.text = "Label " + std::to_string(i) + (i % 3 == 0 ? ": park in the marked bay" : "");
-    text.rect = {20.0f + static_cast<float>(i % 3) * 420.0f, 20.0f + static_cast<float>(i / 3) * 40.0f,
-                 400, 36};
+    text.rect = {20.0f + static_cast<float>(i % 3) * 420.0f,
+                 20.0f + static_cast<float>(i / 3) * 40.0f, 400, 36};
     text.fontSize = 22;
     text.bold = i % 4 == 0;
     text.vAlign = VAlign::Middle;
@@ -85,8 +85,8 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   // One text run changes every frame, like a countdown, so the cache keeps missing once.
-  auto* timer = scene->frame.overlay.size() > 1
-                    ? std::get_if<OverlayText>(&scene->frame.overlay[1]) : nullptr;
+  auto* timer = scene->frame.overlay.size() > 1 ? std::get_if<OverlayText>(&scene->frame.overlay[1])
+                                                : nullptr;
   int frame = 0;
   for (auto _ : state) {
     if (timer) timer->text = "Time " + std::to_string(frame++);
@@ -101,7 +101,11 @@ void BM_RenderFrame(benchmark::State& state) {
   }
 }
 // Args: boxes, text runs. The full scene first, then each half alone.
-BENCHMARK(BM_RenderFrame)->Args({300, 30})->Args({300, 0})->Args({0, 30})->Args({0, 0})
+BENCHMARK(BM_RenderFrame)
+    ->Args({300, 30})
+    ->Args({300, 0})
+    ->Args({0, 30})
+    ->Args({0, 0})
     ->Unit(benchmark::kMillisecond);
 
 void BM_MeasureText(benchmark::State& state) {

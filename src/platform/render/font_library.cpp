@@ -11,7 +11,9 @@ FontPaths FontPaths::inAssets(const std::string& assetDir) {
   return {assetDir + "/fonts/DejaVuSans.ttf", assetDir + "/fonts/DejaVuSans-Bold.ttf"};
 }
 
-void FontLibrary::CloseFont::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+void FontLibrary::CloseFont::operator()(TTF_Font* font) const {
+  TTF_CloseFont(font);
+}
 
 FontLibrary::FontLibrary(FontPaths paths) : paths_(std::move(paths)) {
   // TTF_Init is reference counted, so several libraries can live side by side.
@@ -47,7 +49,9 @@ TTF_Font* FontLibrary::font(float size, bool bold) {
   return opened;
 }
 
-int FontLibrary::lineHeight(float size, bool bold) { return TTF_FontLineSkip(font(size, bold)); }
+int FontLibrary::lineHeight(float size, bool bold) {
+  return TTF_FontLineSkip(font(size, bold));
+}
 
 int FontLibrary::lineWidth(const std::string& line, float size, bool bold) {
   if (line.empty()) return 0;
@@ -72,8 +76,8 @@ std::vector<std::string> FontLibrary::breakLines(const std::string& text, float 
       bool any = false;
       while (pos <= paragraph.size()) {
         std::size_t space = paragraph.find(' ', pos);
-        std::string word = paragraph.substr(
-            pos, space == std::string::npos ? std::string::npos : space - pos);
+        std::string word =
+            paragraph.substr(pos, space == std::string::npos ? std::string::npos : space - pos);
         std::string candidate = any ? line + " " + word : word;
         if (!any || static_cast<float>(lineWidth(candidate, size, bold)) <= wrapWidth) {
           line = std::move(candidate);

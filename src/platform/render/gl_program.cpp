@@ -53,7 +53,9 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
   }
 }
 
-GlProgram::~GlProgram() { glDeleteProgram(program_); }
+GlProgram::~GlProgram() {
+  glDeleteProgram(program_);
+}
 
 GLint GlProgram::uniform(const std::string& name) {
   auto it = uniforms_.find(name);

@@ -13,7 +13,8 @@ namespace {
 // Twice the area is tiny next to the longest edge squared: a sliver left where a quad
 // closes at a pole, whose normal would be noise.
 bool degenerate(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-  float longest = std::max({glm::dot(b - a, b - a), glm::dot(c - b, c - b), glm::dot(a - c, a - c)});
+  float longest =
+      std::max({glm::dot(b - a, b - a), glm::dot(c - b, c - b), glm::dot(a - c, a - c)});
   return glm::length(glm::cross(b - a, c - a)) <= 1e-5f * longest;
 }
 
@@ -54,8 +55,7 @@ void addFace(FlatBuilder& b, glm::vec3 centre, glm::vec3 normal, glm::vec3 up, g
   // In a left-handed frame, right = cross(up, forward) and the viewer's forward is -normal.
   glm::vec3 right = glm::cross(up, -normal) * (size.x * 0.5f);
   glm::vec3 u = up * (size.y * 0.5f);
-  b.quad({centre - right - u, centre - right + u, centre + right + u, centre + right - u},
-         kQuadUv);
+  b.quad({centre - right - u, centre - right + u, centre + right + u, centre + right - u}, kQuadUv);
 }
 
 // Revolves a profile (radius, height), listed from the top down, around the Y axis.
@@ -132,12 +132,18 @@ MeshData makeQuad() {
 
 MeshData makePrimitive(Primitive primitive) {
   switch (primitive) {
-    case Primitive::Box: return makeBox();
-    case Primitive::Sphere: return makeSphere();
-    case Primitive::Cylinder: return makeCylinder();
-    case Primitive::Capsule: return makeCapsule();
-    case Primitive::Plane: return makePlane();
-    case Primitive::Quad: return makeQuad();
+    case Primitive::Box:
+      return makeBox();
+    case Primitive::Sphere:
+      return makeSphere();
+    case Primitive::Cylinder:
+      return makeCylinder();
+    case Primitive::Capsule:
+      return makeCapsule();
+    case Primitive::Plane:
+      return makePlane();
+    case Primitive::Quad:
+      return makeQuad();
   }
   throw std::invalid_argument("unknown primitive");
 }

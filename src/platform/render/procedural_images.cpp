@@ -12,7 +12,8 @@ namespace {
 
 Image paint(int width, int height, const std::function<glm::vec4(int, int)>& colourAt) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("image size must be positive");
-  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  Image image{width, height,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
   std::size_t i = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

@@ -29,9 +29,15 @@ Renderer::~Renderer() {
   text_.reset();
 }
 
-MeshId Renderer::primitive(Primitive p) const { return primitives_[static_cast<std::size_t>(p)]; }
-MeshId Renderer::uploadMesh(const MeshData& mesh) { return meshes_->upload(mesh); }
-void Renderer::releaseMesh(MeshId id) { meshes_->release(id); }
+MeshId Renderer::primitive(Primitive p) const {
+  return primitives_[static_cast<std::size_t>(p)];
+}
+MeshId Renderer::uploadMesh(const MeshData& mesh) {
+  return meshes_->upload(mesh);
+}
+void Renderer::releaseMesh(MeshId id) {
+  meshes_->release(id);
+}
 
 TextureId Renderer::loadTexture(const std::string& path, const TextureOptions& options) {
   return textures_.load(path, options);
@@ -43,11 +49,14 @@ TextureId Renderer::createTexture(int width, int height, const std::vector<std::
 void Renderer::updateTexture(TextureId id, const std::vector<std::uint8_t>& rgba) {
   textures_.update(id, rgba);
 }
-void Renderer::releaseTexture(TextureId id) { textures_.release(id); }
-glm::ivec2 Renderer::textureSize(TextureId id) const { return textures_.size(id); }
+void Renderer::releaseTexture(TextureId id) {
+  textures_.release(id);
+}
+glm::ivec2 Renderer::textureSize(TextureId id) const {
+  return textures_.size(id);
+}
 
-glm::ivec2 Renderer::measureText(const std::string& text, float size, bool bold,
-                                 float wrapWidth) {
+glm::ivec2 Renderer::measureText(const std::string& text, float size, bool bold, float wrapWidth) {
   return fonts_.measureText(text, size, bold, wrapWidth);
 }
 
@@ -65,8 +74,9 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   cameraOrder_.clear();
   for (const RenderCamera& camera : frame.cameras) cameraOrder_.push_back(&camera);
   // Stable, so cameras of equal depth keep the order they were listed in.
-  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),
-                   [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
+  std::stable_sort(
+      cameraOrder_.begin(), cameraOrder_.end(),
+      [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
   scene_->setLighting(frame.lighting);
   for (const RenderCamera* camera : cameraOrder_) {
     stats_.meshesDrawn += scene_->drawCamera(*camera, frame.draws, framebufferSize);

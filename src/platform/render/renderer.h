@@ -22,7 +22,7 @@ class OverlayPass;
 
 struct RenderStats {
   int camerasDrawn = 0;
-  int meshesDrawn = 0;    // summed over cameras
+  int meshesDrawn = 0;     // summed over cameras
   int overlayBatches = 0;  // draw calls of the overlay
   std::size_t cachedTextLines = 0;
 };

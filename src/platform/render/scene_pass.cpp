@@ -90,8 +90,8 @@ void ScenePass::setLighting(const Lighting& lighting) {
   for (int i = 0; i < nd; ++i) {
     const DirectionalLight& l = lighting.directional[i];
     std::string index = "[" + std::to_string(i) + "]";
-    glm::vec3 direction = glm::length(l.direction) > 0 ? glm::normalize(l.direction)
-                                                       : glm::vec3(0, -1, 0);
+    glm::vec3 direction =
+        glm::length(l.direction) > 0 ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
     glm::vec3 colour = l.colour * l.intensity;
     glUniform3fv(program_.uniform("uDirectionalDirection" + index), 1, glm::value_ptr(direction));
     glUniform3fv(program_.uniform("uDirectionalColour" + index), 1, glm::value_ptr(colour));

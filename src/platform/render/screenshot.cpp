@@ -27,6 +27,8 @@ std::vector<std::uint8_t> readPixelsRGBA(glm::ivec2 size) {
   return pixels;
 }
 
-Image captureFramebuffer(glm::ivec2 size) { return {size.x, size.y, readPixelsRGBA(size)}; }
+Image captureFramebuffer(glm::ivec2 size) {
+  return {size.x, size.y, readPixelsRGBA(size)};
+}
 
 }  // namespace kb

@@ -33,8 +33,8 @@ const TextLineTexture& TextCache::line(const std::string& text, float size, bool
   TextLineTexture entry;
   entry.lastUsedFrame = frame_;
   if (!text.empty()) {
-    SurfacePtr rendered(
-        TTF_RenderUTF8_Blended(fonts_.font(size, bold), text.c_str(), SDL_Color{255, 255, 255, 255}));
+    SurfacePtr rendered(TTF_RenderUTF8_Blended(fonts_.font(size, bold), text.c_str(),
+                                               SDL_Color{255, 255, 255, 255}));
     SurfacePtr rgba(rendered ? SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0)
                              : nullptr);
     if (rgba && rgba->w > 0 && rgba->h > 0) {

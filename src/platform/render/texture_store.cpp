@@ -47,8 +47,9 @@ TextureId TextureStore::create(int width, int height, const std::vector<std::uin
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   GLint mag = options.smooth ? GL_LINEAR : GL_NEAREST;
-  GLint min = options.mipmaps ? (options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                              : mag;
+  GLint min = options.mipmaps
+                  ? (options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                  : mag;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);

@@ -7,7 +7,9 @@ namespace kb {
 
 namespace {
 
-std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+std::string sdlError(const std::string& what) {
+  return what + ": " + SDL_GetError();
+}
 
 }  // namespace
 
@@ -29,8 +31,8 @@ Window::Window(const WindowOptions& options) {
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
   if (!window_) {
     std::string message = sdlError("cannot open a window with OpenGL");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -66,7 +68,9 @@ glm::ivec2 Window::drawableSize() const {
   return s;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 void Window::setFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -76,13 +80,17 @@ bool Window::isFullScreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void Window::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
 
 std::string Window::videoDriver() const {
   const char* name = SDL_GetCurrentVideoDriver();
   return name ? name : "";
 }
 
-void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+void Window::makeCurrent() {
+  SDL_GL_MakeCurrent(window_, context_);
+}
 
 }  // namespace kb

@@ -1,9 +1,9 @@
 // World/screen conversions in the left-handed convention, and viewport rectangles.
+#include "platform/render/camera_math.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/constants.hpp>
-
-#include "platform/render/camera_math.h"
 
 namespace kb {
 namespace {

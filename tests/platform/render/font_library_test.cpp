@@ -1,7 +1,7 @@
 // Text measurement and line breaking, with no window or GL context.
-#include <gtest/gtest.h>
-
 #include "platform/render/font_library.h"
+
+#include <gtest/gtest.h>
 
 namespace kb {
 namespace {

@@ -1,10 +1,10 @@
 // Primitive meshes: sizes as documented, flat outward normals, winding that matches them.
+#include "platform/render/meshes.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
-
-#include "platform/render/meshes.h"
 
 namespace kb {
 namespace {
@@ -16,7 +16,9 @@ struct PrimitiveCase {
   bool closed;  // convex and closed around the origin: every face looks away from it
 };
 
-void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PrimitiveMesh : public ::testing::TestWithParam<PrimitiveCase> {};
 
@@ -44,9 +46,8 @@ TEST_P(PrimitiveMesh, HasDocumentedSizeAndOutwardClockwiseFaces) {
     ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
     EXPECT_EQ(mesh.normals[b], n) << "face " << i / 3 << " is not flat";
     EXPECT_EQ(mesh.normals[d], n) << "face " << i / 3 << " is not flat";
-    glm::vec3 windingNormal =
-        glm::normalize(glm::cross(mesh.positions[b] - mesh.positions[a],
-                                  mesh.positions[d] - mesh.positions[a]));
+    glm::vec3 windingNormal = glm::normalize(
+        glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[d] - mesh.positions[a]));
     EXPECT_GT(glm::dot(windingNormal, n), 0.9f) << "face " << i / 3 << " winds against its normal";
     if (c.closed) {
       glm::vec3 centre = (mesh.positions[a] + mesh.positions[b] + mesh.positions[d]) / 3.0f;

@@ -45,8 +45,9 @@ struct FillCase {
   std::vector<glm::ivec2> empty;
   float coverage;  // share of the rect drawn
 };
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OverlayFillTest : public RenderTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -55,26 +56,46 @@ TEST_P(OverlayFillTest, CoversTheRightPart) {
   RenderFrame frame = blueFrame();
   frame.overlay.push_back(rectItem({0, 0, 320, 180}, kRed, kNoTexture, c.fill));
   Image image = draw(frame);
-  for (glm::ivec2 p : c.filled) EXPECT_TRUE(near(pixel(image, p.x, p.y), kRed8)) << p.x << "," << p.y;
-  for (glm::ivec2 p : c.empty) EXPECT_TRUE(near(pixel(image, p.x, p.y), kBlue8)) << p.x << "," << p.y;
+  for (glm::ivec2 p : c.filled)
+    EXPECT_TRUE(near(pixel(image, p.x, p.y), kRed8)) << p.x << "," << p.y;
+  for (glm::ivec2 p : c.empty)
+    EXPECT_TRUE(near(pixel(image, p.x, p.y), kBlue8)) << p.x << "," << p.y;
   EXPECT_NEAR(countNear(image, kRed8) / (320.0 * 180.0), c.coverage, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fills, OverlayFillTest,
     ::testing::Values(
-        FillCase{"HorizontalHalfFromLeft", {FillMethod::Horizontal, 0.5f}, {{0, 90}, {159, 90}},
-                 {{160, 90}, {319, 90}}, 0.5f},
-        FillCase{"HorizontalReversed", {FillMethod::Horizontal, 0.25f, true}, {{240, 10}},
-                 {{239, 10}, {0, 10}}, 0.25f},
-        FillCase{"VerticalHalfFromBottom", {FillMethod::Vertical, 0.5f}, {{10, 179}, {10, 90}},
-                 {{10, 89}, {10, 0}}, 0.5f},
-        FillCase{"VerticalReversedFromTop", {FillMethod::Vertical, 0.5f, true}, {{10, 0}},
-                 {{10, 179}}, 0.5f},
-        FillCase{"RadialQuarterClockwiseFromTop", {FillMethod::Radial, 0.25f}, {{240, 45}},
-                 {{80, 45}, {240, 135}, {80, 135}}, 0.25f},
-        FillCase{"RadialReversedQuarter", {FillMethod::Radial, 0.25f, true}, {{80, 45}},
-                 {{240, 45}}, 0.25f},
+        FillCase{"HorizontalHalfFromLeft",
+                 {FillMethod::Horizontal, 0.5f},
+                 {{0, 90}, {159, 90}},
+                 {{160, 90}, {319, 90}},
+                 0.5f},
+        FillCase{"HorizontalReversed",
+                 {FillMethod::Horizontal, 0.25f, true},
+                 {{240, 10}},
+                 {{239, 10}, {0, 10}},
+                 0.25f},
+        FillCase{"VerticalHalfFromBottom",
+                 {FillMethod::Vertical, 0.5f},
+                 {{10, 179}, {10, 90}},
+                 {{10, 89}, {10, 0}},
+                 0.5f},
+        FillCase{"VerticalReversedFromTop",
+                 {FillMethod::Vertical, 0.5f, true},
+                 {{10, 0}},
+                 {{10, 179}},
+                 0.5f},
+        FillCase{"RadialQuarterClockwiseFromTop",
+                 {FillMethod::Radial, 0.25f},
+                 {{240, 45}},
+                 {{80, 45}, {240, 135}, {80, 135}},
+                 0.25f},
+        FillCase{"RadialReversedQuarter",
+                 {FillMethod::Radial, 0.25f, true},
+                 {{80, 45}},
+                 {{240, 45}},
+                 0.25f},
         FillCase{"Empty", {FillMethod::Horizontal, 0.0f}, {}, {{0, 0}, {160, 90}}, 0.0f},
         FillCase{"Full", {FillMethod::Radial, 1.0f}, {{0, 0}, {319, 179}, {160, 90}}, {}, 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -93,12 +114,11 @@ std::vector<std::uint8_t> quadrants() {
 }
 
 TEST_F(OverlayRender, ImageShowsUprightAndTinted) {
-  TextureId texture =
-      renderer().createTexture(2, 2, quadrants(), {.repeat = false, .smooth = false, .mipmaps = false});
+  TextureId texture = renderer().createTexture(
+      2, 2, quadrants(), {.repeat = false, .smooth = false, .mipmaps = false});
   RenderFrame frame = blueFrame();
   frame.overlay.push_back(rectItem({0, 0, 100, 100}, glm::vec4(1.0f), texture));
-  frame.overlay.push_back(
-      rectItem({200, 0, 100, 100}, {1, 1, 1, 0.5f}, texture));
+  frame.overlay.push_back(rectItem({200, 0, 100, 100}, {1, 1, 1, 0.5f}, texture));
   Image image = draw(frame);
   renderer().releaseTexture(texture);
   EXPECT_TRUE(near(pixel(image, 25, 25), kRed8));
@@ -114,8 +134,9 @@ struct AlignCase {
   VAlign v;
   glm::vec2 expectedCentre;  // of the inked pixels, within the rect (20, 20, 280, 140)
 };
-void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const AlignCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextAlignment : public RenderTest, public ::testing::WithParamInterface<AlignCase> {};
 

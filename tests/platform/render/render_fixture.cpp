@@ -14,9 +14,11 @@ std::string RenderTest::skipReason_;
 void RenderTest::SetUpTestSuite() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   try {
-    window_ = std::make_unique<Window>(WindowOptions{
-        .title = "render test", .width = kFrameSize.x, .height = kFrameSize.y,
-        .resizable = false, .vsync = false});
+    window_ = std::make_unique<Window>(WindowOptions{.title = "render test",
+                                                     .width = kFrameSize.x,
+                                                     .height = kFrameSize.y,
+                                                     .resizable = false,
+                                                     .vsync = false});
     renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(KERBSIDE_ASSET_DIR));
   } catch (const WindowError& e) {
     skipReason_ = e.what();

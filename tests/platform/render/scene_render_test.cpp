@@ -27,8 +27,9 @@ struct PlacementCase {
   glm::vec3 boxPosition;
   glm::vec2 expectedCentre;  // rough pixel centre of the box's image
 };
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BoxPlacement : public RenderTest, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -134,8 +135,9 @@ struct LightCase {
   Lighting lighting;
   bool lit;  // brighter than ambient alone
 };
-void PrintTo(const LightCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const LightCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FrontFaceLighting : public RenderTest, public ::testing::WithParamInterface<LightCase> {};
 
@@ -162,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{"SunBehindCamera", {{}, {{{0, 0, 1}, glm::vec3(1), 0.8f}}, {}}, true},
         LightCase{"SunBehindBox", {{}, {{{0, 0, -1}, glm::vec3(1), 0.8f}}, {}}, false},
         LightCase{"PointLightInRange", {{}, {}, {{{0, 0, 2}, glm::vec3(1), 1.0f, 5.0f}}}, true},
-        LightCase{"PointLightOutOfRange", {{}, {}, {{{0, 0, 2}, glm::vec3(1), 1.0f, 1.0f}}}, false}),
+        LightCase{
+            "PointLightOutOfRange", {{}, {}, {{{0, 0, 2}, glm::vec3(1), 1.0f, 1.0f}}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,7 @@
 // Textures on meshes (orientation, scrolling), file loading, and PNG screenshots.
-#include <glm/ext/matrix_transform.hpp>
-
 #include <cstdio>
 #include <filesystem>
+#include <glm/ext/matrix_transform.hpp>
 
 #include "platform/render/procedural_images.h"
 #include "platform/render/screenshot.h"
@@ -23,8 +22,9 @@ struct ScrollCase {
   glm::vec2 offset;
   glm::ivec4 topLeft, topRight, bottomLeft;
 };
-void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TexturedQuad : public RenderTest, public ::testing::WithParamInterface<ScrollCase> {};
 

@@ -1,9 +1,9 @@
 // Opening a window fails with a clear error where there is no OpenGL.
+#include "platform/render/window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "platform/render/window.h"
 
 namespace kb {
 namespace {
