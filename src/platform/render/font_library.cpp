@@ -1,0 +1,109 @@
+#include "platform/render/font_library.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kb {
+
+FontPaths FontPaths::inAssets(const std::string& assetDir) {
+  return {assetDir + "/fonts/DejaVuSans.ttf", assetDir + "/fonts/DejaVuSans-Bold.ttf"};
+}
+
+void FontLibrary::CloseFont::operator()(TTF_Font* font) const {
+  TTF_CloseFont(font);
+}
+
+FontLibrary::FontLibrary(FontPaths paths) : paths_(std::move(paths)) {
+  // TTF_Init is reference counted, so several libraries can live side by side.
+  if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  try {
+    font(16, false);
+    font(16, true);
+  } catch (...) {
+    fonts_.clear();
+    TTF_Quit();
+    throw;
+  }
+}
+
+FontLibrary::~FontLibrary() {
+  fonts_.clear();
+  TTF_Quit();
+}
+
+int FontLibrary::pixelSize(float size) {
+  return std::clamp(static_cast<int>(std::lround(size)), 1, 512);
+}
+
+TTF_Font* FontLibrary::font(float size, bool bold) {
+  auto key = std::pair{pixelSize(size), bold};
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second.get();
+  const std::string& path = bold ? paths_.bold : paths_.regular;
+  TTF_Font* opened = TTF_OpenFont(path.c_str(), key.first);
+  if (!opened) throw FontError("cannot open font " + path + ": " + TTF_GetError());
+  TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
+  fonts_.emplace(key, std::unique_ptr<TTF_Font, CloseFont>(opened));
+  return opened;
+}
+
+int FontLibrary::lineHeight(float size, bool bold) {
+  return TTF_FontLineSkip(font(size, bold));
+}
+
+int FontLibrary::lineWidth(const std::string& line, float size, bool bold) {
+  if (line.empty()) return 0;
+  int w = 0, h = 0;
+  TTF_SizeUTF8(font(size, bold), line.c_str(), &w, &h);
+  return w;
+}
+
+std::vector<std::string> FontLibrary::breakLines(const std::string& text, float size, bool bold,
+                                                 float wrapWidth) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find('\n', start);
+    std::string paragraph =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (wrapWidth <= 0.0f) {
+      lines.push_back(paragraph);
+    } else {
+      std::string line;
+      std::size_t pos = 0;
+      bool any = false;
+      while (pos <= paragraph.size()) {
+        std::size_t space = paragraph.find(' ', pos);
+        std::string word =
+            paragraph.substr(pos, space == std::string::npos ? std::string::npos : space - pos);
+        std::string candidate = any ? line + " " + word : word;
+        if (!any || static_cast<float>(lineWidth(candidate, size, bold)) <= wrapWidth) {
+          line = std::move(candidate);
+        } else {
+          lines.push_back(line);
+          line = word;
+        }
+        any = true;
+        if (space == std::string::npos) break;
+        pos = space + 1;
+      }
+      lines.push_back(line);
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+glm::ivec2 FontLibrary::measureText(const std::string& text, float size, bool bold,
+                                    float wrapWidth) {
+  if (text.empty()) return {0, 0};
+  std::vector<std::string> lines = breakLines(text, size, bold, wrapWidth);
+  int width = 0;
+  for (const std::string& line : lines) width = std::max(width, lineWidth(line, size, bold));
+  return {width, lineHeight(size, bold) * static_cast<int>(lines.size())};
+}
+
+}  // namespace kb

@@ -1,0 +1,194 @@
+#include "platform/render/overlay_pass.h"
+
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace kb {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec3 aFill;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColour;
+flat out vec3 vFill;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vColour = aColour;
+  vFill = aFill;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColour;
+flat in vec3 vFill;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+  int method = int(vFill.x + 0.5);
+  float amount = vFill.y;
+  bool reversed = vFill.z > 0.5;
+  float t = 0.0;
+  if (method == 1) {
+    t = reversed ? 1.0 - vLocal.x : vLocal.x;
+  } else if (method == 2) {
+    t = reversed ? vLocal.y : 1.0 - vLocal.y;
+  } else if (method == 3) {
+    vec2 d = vec2(vLocal.x - 0.5, 0.5 - vLocal.y);
+    float a = atan(d.x, d.y);  // 0 at the top, growing clockwise
+    if (a < 0.0) a += 6.28318530718;
+    t = a / 6.28318530718;
+    if (reversed) t = 1.0 - t;
+  }
+  if (method != 0 && t >= amount) discard;
+  fragColour = texture(uTexture, vUv) * vColour;
+}
+)";
+
+bool sameClip(const std::optional<PixelRect>& a, const std::optional<PixelRect>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+
+}  // namespace
+
+OverlayPass::OverlayPass(TextureStore& textures, TextCache& text, FontLibrary& fonts)
+    : textures_(textures), text_(text), fonts_(fonts), program_(kVertex, kFragment) {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  auto attribute = [](GLuint index, GLint count, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 2, offsetof(Vertex, position));
+  attribute(1, 2, offsetof(Vertex, uv));
+  attribute(2, 2, offsetof(Vertex, local));
+  attribute(3, 4, offsetof(Vertex, colour));
+  attribute(4, 3, offsetof(Vertex, fill));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+OverlayPass::~OverlayPass() {
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &buffer_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+void OverlayPass::addQuad(const PixelRect& r, const glm::vec4& uvRect, const glm::vec4& colour,
+                          const OverlayFill& fill, GLuint texture,
+                          const std::optional<PixelRect>& clip) {
+  if (r.w <= 0.0f || r.h <= 0.0f) return;
+  if (fill.method != FillMethod::None && fill.amount <= 0.0f) return;
+  glm::vec3 f(static_cast<float>(fill.method), fill.amount, fill.reversed ? 1.0f : 0.0f);
+  // uvRect is u, v of the bottom-left corner plus size; V runs up, screen y runs down.
+  float u0 = uvRect.x, u1 = uvRect.x + uvRect.z;
+  float vTop = uvRect.y + uvRect.w, vBottom = uvRect.y;
+  Vertex tl{{r.x, r.y}, {u0, vTop}, {0, 0}, colour, f};
+  Vertex tr{{r.x + r.w, r.y}, {u1, vTop}, {1, 0}, colour, f};
+  Vertex bl{{r.x, r.y + r.h}, {u0, vBottom}, {0, 1}, colour, f};
+  Vertex br{{r.x + r.w, r.y + r.h}, {u1, vBottom}, {1, 1}, colour, f};
+  GLint first = static_cast<GLint>(vertices_.size());
+  for (const Vertex& v : {tl, bl, br, tl, br, tr}) vertices_.push_back(v);
+  if (!batches_.empty() && batches_.back().texture == texture &&
+      sameClip(batches_.back().clip, clip)) {
+    batches_.back().count += 6;
+  } else {
+    batches_.push_back({texture, clip, first, 6});
+  }
+}
+
+void OverlayPass::addRect(const OverlayRect& item) {
+  GLuint texture = item.texture != kNoTexture ? textures_.glName(item.texture) : white_;
+  if (texture == 0) texture = white_;
+  addQuad(item.rect, item.uvRect, item.colour, item.fill, texture, item.clip);
+}
+
+void OverlayPass::addText(const OverlayText& item) {
+  if (item.text.empty() || item.colour.a <= 0.0f) return;
+  auto lines = fonts_.breakLines(item.text, item.fontSize, item.bold, item.wrap ? item.rect.w : 0);
+  const float lineHeight = static_cast<float>(fonts_.lineHeight(item.fontSize, item.bold));
+  const float total = lineHeight * static_cast<float>(lines.size());
+  float y = item.rect.y;
+  if (item.vAlign == VAlign::Middle) y += (item.rect.h - total) * 0.5f;
+  if (item.vAlign == VAlign::Bottom) y += item.rect.h - total;
+  for (const std::string& text : lines) {
+    const TextLineTexture& line = text_.line(text, item.fontSize, item.bold);
+    if (line.texture != kNoTexture) {
+      float w = static_cast<float>(line.size.x);
+      float x = item.rect.x;
+      if (item.hAlign == HAlign::Centre) x += (item.rect.w - w) * 0.5f;
+      if (item.hAlign == HAlign::Right) x += item.rect.w - w;
+      // Whole pixels keep glyph edges crisp.
+      PixelRect r{std::round(x), std::round(y), w, static_cast<float>(line.size.y)};
+      addQuad(r, {0, 0, 1, 1}, item.colour, {}, textures_.glName(line.texture), item.clip);
+    }
+    y += lineHeight;
+  }
+}
+
+int OverlayPass::draw(const std::vector<OverlayItem>& items, glm::ivec2 framebufferSize) {
+  vertices_.clear();
+  batches_.clear();
+  for (const OverlayItem& item : items) {
+    if (const auto* rect = std::get_if<OverlayRect>(&item)) addRect(*rect);
+    if (const auto* text = std::get_if<OverlayText>(&item)) addText(*text);
+  }
+  if (batches_.empty()) return 0;
+
+  glViewport(0, 0, framebufferSize.x, framebufferSize.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.use();
+  glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(framebufferSize.x),
+                                    static_cast<float>(framebufferSize.y), 0.0f);
+  glUniformMatrix4fv(program_.uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+  glUniform1i(program_.uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  for (const Batch& batch : batches_) {
+    if (batch.clip) {
+      const PixelRect& c = *batch.clip;
+      glEnable(GL_SCISSOR_TEST);
+      int x0 = static_cast<int>(std::floor(c.x));
+      int y0 = static_cast<int>(std::floor(c.y));
+      int x1 = static_cast<int>(std::ceil(c.x + c.w));
+      int y1 = static_cast<int>(std::ceil(c.y + c.h));
+      glScissor(x0, framebufferSize.y - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  return static_cast<int>(batches_.size());
+}
+
+}  // namespace kb

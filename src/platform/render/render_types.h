@@ -1,0 +1,135 @@
+// Plain data the renderer draws: one RenderFrame per frame, filled by the component layer
+// (cameras, mesh renderers, lights, interface widgets) and consumed by Renderer::render.
+#pragma once
+
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kb {
+
+// Handles into the renderer's stores; 0 is "none".
+using MeshId = std::uint32_t;
+using TextureId = std::uint32_t;
+constexpr MeshId kNoMesh = 0;
+constexpr TextureId kNoTexture = 0;
+
+// Bit masks: a draw is seen by a camera when (draw.layers & camera.cullingMask) != 0.
+using LayerMask = std::uint32_t;
+constexpr LayerMask kDefaultLayer = 1u;
+constexpr LayerMask kAllLayers = 0xffffffffu;
+
+enum class ClearFlags { ColourAndDepth, DepthOnly, None };
+enum class Projection { Perspective, Orthographic };
+
+// Pixel rectangle, origin top-left, y down (overlay space).
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+// A camera in world space (left-handed: +X right, +Y up, +Z forward; it looks along its +Z).
+struct RenderCamera {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Projection projection = Projection::Perspective;
+  float fovYDegrees = 60.0f;      // vertical field of view (perspective)
+  float orthographicSize = 5.0f;  // half the view height in world units (orthographic)
+  float nearPlane = 0.3f;
+  float farPlane = 1000.0f;
+  // Normalised viewport: origin bottom-left of the framebuffer, 1 = full width/height.
+  glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+  glm::vec4 clearColour{0.19f, 0.30f, 0.47f, 1.0f};
+  ClearFlags clear = ClearFlags::ColourAndDepth;
+  float depth = 0.0f;  // cameras render in increasing depth
+  LayerMask cullingMask = kAllLayers;
+};
+
+struct MeshDraw {
+  MeshId mesh = kNoMesh;
+  glm::mat4 model{1.0f};
+  glm::vec4 colour{1.0f};  // alpha < 1 draws blended, after opaque draws
+  TextureId texture = kNoTexture;
+  glm::vec2 textureOffset{0.0f};  // added to UVs after scaling: scroll it for moving textures
+  glm::vec2 textureScale{1.0f};
+  bool unlit = false;
+  LayerMask layers = kDefaultLayer;
+};
+
+// Light travels along `direction` (world space; need not be normalised).
+struct DirectionalLight {
+  glm::vec3 direction{0.3f, -1.0f, 0.5f};
+  glm::vec3 colour{1.0f};
+  float intensity = 1.0f;
+};
+
+struct PointLight {
+  glm::vec3 position{0.0f};
+  glm::vec3 colour{1.0f};
+  float intensity = 1.0f;
+  float range = 10.0f;  // no light at or beyond this distance
+};
+
+struct Lighting {
+  glm::vec3 ambient{0.35f, 0.37f, 0.42f};
+  std::vector<DirectionalLight> directional;  // at most kMaxDirectionalLights are used
+  std::vector<PointLight> points;             // at most kMaxPointLights are used
+};
+constexpr int kMaxDirectionalLights = 4;
+constexpr int kMaxPointLights = 16;
+
+// How much of an overlay rectangle shows, for progress bars and radial timers.
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+struct OverlayFill {
+  FillMethod method = FillMethod::None;
+  float amount = 1.0f;  // 0..1
+  // Horizontal fills from the left, vertical from the bottom, radial clockwise from the top;
+  // reversed: from the right, from the top, anticlockwise.
+  bool reversed = false;
+};
+
+// A filled rectangle, or an image when texture is set (tinted by colour).
+struct OverlayRect {
+  PixelRect rect;
+  glm::vec4 colour{1.0f};
+  TextureId texture = kNoTexture;
+  glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // u, v, width, height of the image shown
+  OverlayFill fill;
+  std::optional<PixelRect> clip;
+};
+
+enum class HAlign { Left, Centre, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct OverlayText {
+  std::string text;  // UTF-8; '\n' breaks lines
+  PixelRect rect;
+  float fontSize = 24.0f;  // pixels
+  bool bold = false;
+  glm::vec4 colour{1.0f};
+  HAlign hAlign = HAlign::Left;
+  VAlign vAlign = VAlign::Top;
+  bool wrap = false;  // break lines at word boundaries to fit rect.w
+  std::optional<PixelRect> clip;
+};
+
+using OverlayItem = std::variant<OverlayRect, OverlayText>;
+
+struct RenderFrame {
+  std::vector<RenderCamera> cameras;
+  std::vector<MeshDraw> draws;
+  Lighting lighting;
+  // Drawn after all cameras, in order, over the whole framebuffer, in framebuffer pixels.
+  std::vector<OverlayItem> overlay;
+  // Cleared to before the cameras, so areas no camera covers are not left undefined.
+  glm::vec4 backgroundColour{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+}  // namespace kb

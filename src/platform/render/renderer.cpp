@@ -1,0 +1,90 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/render/mesh_store.h"
+#include "platform/render/overlay_pass.h"
+#include "platform/render/scene_pass.h"
+#include "platform/render/text_cache.h"
+
+namespace kb {
+
+Renderer::Renderer(const FontPaths& fonts)
+    : fonts_(fonts),
+      meshes_(std::make_unique<MeshStore>()),
+      text_(std::make_unique<TextCache>(fonts_, textures_)),
+      scene_(std::make_unique<ScenePass>(*meshes_, textures_)),
+      overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)) {
+  for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
+                      Primitive::Plane, Primitive::Quad}) {
+    primitives_[static_cast<std::size_t>(p)] = meshes_->upload(makePrimitive(p));
+  }
+}
+
+// Text lines hold textures, so the cache goes before the texture store.
+Renderer::~Renderer() {
+  overlay_.reset();
+  text_.reset();
+}
+
+MeshId Renderer::primitive(Primitive p) const {
+  return primitives_[static_cast<std::size_t>(p)];
+}
+MeshId Renderer::uploadMesh(const MeshData& mesh) {
+  return meshes_->upload(mesh);
+}
+void Renderer::releaseMesh(MeshId id) {
+  meshes_->release(id);
+}
+
+TextureId Renderer::loadTexture(const std::string& path, const TextureOptions& options) {
+  return textures_.load(path, options);
+}
+TextureId Renderer::createTexture(int width, int height, const std::vector<std::uint8_t>& rgba,
+                                  const TextureOptions& options) {
+  return textures_.create(width, height, rgba, options);
+}
+void Renderer::updateTexture(TextureId id, const std::vector<std::uint8_t>& rgba) {
+  textures_.update(id, rgba);
+}
+void Renderer::releaseTexture(TextureId id) {
+  textures_.release(id);
+}
+glm::ivec2 Renderer::textureSize(TextureId id) const {
+  return textures_.size(id);
+}
+
+glm::ivec2 Renderer::measureText(const std::string& text, float size, bool bold, float wrapWidth) {
+  return fonts_.measureText(text, size, bold, wrapWidth);
+}
+
+void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
+  stats_ = {};
+  if (framebufferSize.x <= 0 || framebufferSize.y <= 0) return;  // minimised window
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, framebufferSize.x, framebufferSize.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const glm::vec4& bg = frame.backgroundColour;
+  glClearColor(bg.r, bg.g, bg.b, bg.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  cameraOrder_.clear();
+  for (const RenderCamera& camera : frame.cameras) cameraOrder_.push_back(&camera);
+  // Stable, so cameras of equal depth keep the order they were listed in.
+  std::stable_sort(
+      cameraOrder_.begin(), cameraOrder_.end(),
+      [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
+  scene_->setLighting(frame.lighting);
+  for (const RenderCamera* camera : cameraOrder_) {
+    stats_.meshesDrawn += scene_->drawCamera(*camera, frame.draws, framebufferSize);
+    ++stats_.camerasDrawn;
+  }
+  stats_.overlayBatches = overlay_->draw(frame.overlay, framebufferSize);
+  text_->endFrame();
+  stats_.cachedTextLines = text_->size();
+}
+
+}  // namespace kb

@@ -1,0 +1,73 @@
+// The OpenGL 3.3 renderer: owns meshes, textures and fonts, and draws a RenderFrame
+// (cameras in depth order, then the 2D overlay) into the current default framebuffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/font_library.h"
+#include "platform/render/meshes.h"
+#include "platform/render/render_types.h"
+#include "platform/render/texture_store.h"
+
+namespace kb {
+
+class MeshStore;
+class TextCache;
+class ScenePass;
+class OverlayPass;
+
+struct RenderStats {
+  int camerasDrawn = 0;
+  int meshesDrawn = 0;     // summed over cameras
+  int overlayBatches = 0;  // draw calls of the overlay
+  std::size_t cachedTextLines = 0;
+};
+
+class Renderer {
+ public:
+  // Needs a current GL 3.3 core context (a Window) for its whole life, and must be
+  // destroyed before that context. Throws FontError or std::runtime_error on failure.
+  explicit Renderer(const FontPaths& fonts);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The built-in primitives (see meshes.h for sizes), uploaded at construction.
+  MeshId primitive(Primitive primitive) const;
+  MeshId uploadMesh(const MeshData& mesh);
+  void releaseMesh(MeshId id);
+
+  TextureId loadTexture(const std::string& path, const TextureOptions& options = {});
+  TextureId createTexture(int width, int height, const std::vector<std::uint8_t>& rgba,
+                          const TextureOptions& options = {});
+  void updateTexture(TextureId id, const std::vector<std::uint8_t>& rgba);
+  void releaseTexture(TextureId id);
+  glm::ivec2 textureSize(TextureId id) const;
+
+  // Same measurement the overlay uses when it lays text out.
+  glm::ivec2 measureText(const std::string& text, float size, bool bold = false,
+                         float wrapWidth = 0.0f);
+  FontLibrary& fonts() { return fonts_; }
+
+  // Draws the frame into the default framebuffer of the given pixel size (the window's
+  // drawableSize()). Does not swap.
+  void render(const RenderFrame& frame, glm::ivec2 framebufferSize);
+  const RenderStats& lastStats() const { return stats_; }
+
+ private:
+  FontLibrary fonts_;
+  TextureStore textures_;
+  std::unique_ptr<MeshStore> meshes_;
+  std::unique_ptr<TextCache> text_;
+  std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<OverlayPass> overlay_;
+  std::array<MeshId, 6> primitives_{};
+  std::vector<const RenderCamera*> cameraOrder_;
+  RenderStats stats_;
+};
+
+}  // namespace kb

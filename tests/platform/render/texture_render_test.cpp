@@ -1,0 +1,118 @@
+// Textures on meshes (orientation, scrolling), file loading, and PNG screenshots.
+#include <cstdio>
+#include <filesystem>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "platform/render/procedural_images.h"
+#include "platform/render/screenshot.h"
+#include "render_fixture.h"
+
+namespace kb::test {
+namespace {
+
+using TextureRender = RenderTest;
+
+// A 2 x 2 image: red, green on the top row; blue, white below.
+Image quadrants() {
+  return {2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
+}
+
+struct ScrollCase {
+  const char* name;
+  glm::vec2 offset;
+  glm::ivec4 topLeft, topRight, bottomLeft;
+};
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TexturedQuad : public RenderTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+// A quad facing the camera must show the image as drawn, not mirrored or upside down.
+TEST_P(TexturedQuad, ShowsImageUprightAndScrolls) {
+  const ScrollCase& c = GetParam();
+  Image image = quadrants();
+  TextureId texture = renderer().createTexture(image.width, image.height, image.rgba,
+                                               {.repeat = true, .smooth = false, .mipmaps = false});
+  MeshDraw quad;
+  quad.mesh = renderer().primitive(Primitive::Quad);
+  quad.model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 1)), glm::vec3(4.0f));
+  quad.texture = texture;
+  quad.textureOffset = c.offset;
+  quad.unlit = true;
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  frame.draws.push_back(quad);
+  Image shot = draw(frame);
+  renderer().releaseTexture(texture);
+  EXPECT_TRUE(near(pixel(shot, 100, 50), c.topLeft));
+  EXPECT_TRUE(near(pixel(shot, 220, 50), c.topRight));
+  EXPECT_TRUE(near(pixel(shot, 100, 130), c.bottomLeft));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, TexturedQuad,
+    ::testing::Values(ScrollCase{"Still", {0, 0}, kRed8, kGreen8, kBlue8},
+                      ScrollCase{"HalfAcross", {0.5f, 0}, kGreen8, kRed8, {255, 255, 255, 255}},
+                      ScrollCase{"HalfUp", {0, 0.5f}, kBlue8, {255, 255, 255, 255}, kRed8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextureRender, ScreenshotPngReadsBackIdentical) {
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  frame.draws.push_back(unlitBox(renderer(), {0.5f, 0.2f, 4}, kRed));
+  frame.overlay.push_back(rectItem({5, 5, 40, 10}, kYellow));
+  Image shot = draw(frame);
+  auto path = std::filesystem::temp_directory_path() / "kb_render_screenshot_test.png";
+  writePng(path.string(), shot.width, shot.height, shot.rgba);
+  Image back = loadImage(path.string());
+  std::filesystem::remove(path);
+  EXPECT_EQ(back.width, kFrameSize.x);
+  EXPECT_EQ(back.height, kFrameSize.y);
+  EXPECT_EQ(back.rgba, shot.rgba);
+  EXPECT_TRUE(near(pixel(back, 10, 8), kYellow8)) << "rows stored top first";
+}
+
+TEST_F(TextureRender, PngFileLoadsAsTexture) {
+  Image checker = checkerImage(8, 8, 4, kRed, kGreen);
+  auto path = std::filesystem::temp_directory_path() / "kb_render_checker_test.png";
+  writePng(path.string(), checker.width, checker.height, checker.rgba);
+  TextureId texture = renderer().loadTexture(path.string(), {.smooth = false, .mipmaps = false});
+  std::filesystem::remove(path);
+  EXPECT_EQ(renderer().textureSize(texture), glm::ivec2(8, 8));
+  RenderFrame frame;
+  frame.overlay.push_back(rectItem({0, 0, 80, 80}, glm::vec4(1.0f), texture));
+  Image shot = draw(frame);
+  renderer().releaseTexture(texture);
+  EXPECT_TRUE(near(pixel(shot, 10, 10), kRed8));
+  EXPECT_TRUE(near(pixel(shot, 60, 10), kGreen8));
+}
+
+TEST_F(TextureRender, MissingFilesAndBadBuffersAreRefused) {
+  EXPECT_THROW(renderer().loadTexture("/nonexistent/road.png"), std::runtime_error);
+  EXPECT_THROW(renderer().createTexture(4, 4, std::vector<std::uint8_t>(10)),
+               std::invalid_argument);
+  EXPECT_THROW(writePng("/nonexistent/dir/x.png", 2, 2, quadrants().rgba), std::runtime_error);
+  EXPECT_THROW(writePng("/tmp/x.png", 4, 4, quadrants().rgba), std::runtime_error);
+  EXPECT_THROW(renderer().uploadMesh(MeshData{{{0, 0, 0}}, {{0, 1, 0}}, {}, {0, 0, 1}}),
+               std::invalid_argument);
+}
+
+TEST_F(TextureRender, CustomMeshWithoutNormalsDrawsFlat) {
+  // One triangle, clockwise as seen from the camera at the origin.
+  MeshData triangle{{{-1, -1, 3}, {0, 1, 3}, {1, -1, 3}}, {}, {}, {0, 1, 2}};
+  MeshId id = renderer().uploadMesh(triangle);
+  MeshDraw draw_;
+  draw_.mesh = id;
+  draw_.colour = kRed;
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  frame.lighting.ambient = glm::vec3(1.0f);
+  frame.draws.push_back(draw_);
+  Image shot = draw(frame);
+  renderer().releaseMesh(id);
+  EXPECT_TRUE(near(pixel(shot, 160, 100), kRed8));
+}
+
+}  // namespace
+}  // namespace kb::test
