@@ -12,7 +12,7 @@ Log& Component::log() const { return engine().log(); }
 const Time& Component::time() const { return engine().time(); }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_ && owner_->activeInHierarchy();
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
 void Component::setEnabled(bool enabled) {

@@ -201,13 +201,19 @@ void Engine::destroy(Component& component) {
 
 void Engine::destroyNow(GameObject& object) {
   auto keep = object.shared_from_this();
-  if (object.activeInHierarchy() && object.engine_) object.propagateDeactivation();
+  // Components being destroyed no longer count as active, even inside their own onDisable.
+  std::function<void(GameObject&)> mark = [&](GameObject& o) {
+    o.destroyed_ = true;
+    for (auto& c : o.components()) c->destroyed_ = true;
+    for (auto& ch : o.children()) mark(*ch);
+  };
+  const bool wasActive = object.activeInHierarchy();
+  mark(object);
+  if (wasActive && object.engine_) object.propagateDeactivation();
   std::function<void(GameObject&)> finish = [&](GameObject& o) {
     routines_.cancelOwnedBy(&o);
-    for (auto& c : o.components()) {
-      c->destroyed_ = true;
+    for (auto& c : o.components())
       if (c->created_) c->onDestroy();
-    }
     for (auto& ch : std::vector(o.children())) finish(*ch);
     o.destroyed_ = true;
   };
@@ -222,8 +228,8 @@ void Engine::destroyNow(GameObject& object) {
 
 void Engine::destroyComponentNow(Component& c) {
   auto keep = c.shared_from_this();
-  deactivateComponent(c);
   c.destroyed_ = true;
+  deactivateComponent(c);
   if (c.created_) c.onDestroy();
   if (c.owner_) std::erase_if(c.owner_->components_, [&](auto& p) { return p.get() == &c; });
 }

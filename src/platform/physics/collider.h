@@ -1,0 +1,79 @@
+// Colliders: the shapes of scene objects in the physics world. Without a Rigidbody on the
+// object or a parent, a collider is static; with one it moves with that body.
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/physics/physics_types.h"
+
+namespace kb {
+
+class PhysicsSystem;
+class Rigidbody;
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  glm::vec3 center{0.0f};
+  float friction = 0.6f;
+  float bounciness = 0.0f;
+
+  BodyId body() const { return body_; }
+  std::uint64_t userId() const { return userId_; }
+  Rigidbody* attachedRigidbody() const;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  // Puts the body back into the world with the current settings (after a change of shape).
+  void rebuild();
+  // Moves a static or kinematic body to the object's placement.
+  void syncFromTransform();
+
+ protected:
+  virtual ShapeDesc shape(glm::vec3 scale) const = 0;
+
+ private:
+  PhysicsSystem* system_ = nullptr;
+  BodyId body_ = BodyId::None;
+  std::uint64_t userId_ = 0;
+  glm::vec3 lastPosition_{0.0f};
+  glm::quat lastRotation_{1, 0, 0, 0};
+};
+
+class BoxCollider : public Collider {
+ public:
+  glm::vec3 size{1.0f};
+
+ protected:
+  ShapeDesc shape(glm::vec3 scale) const override;
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+
+ protected:
+  ShapeDesc shape(glm::vec3 scale) const override;
+};
+
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+
+ protected:
+  ShapeDesc shape(glm::vec3 scale) const override;
+};
+
+// A static triangle mesh: vertices in the object's own space, three indices per triangle.
+class MeshCollider : public Collider {
+ public:
+  std::vector<glm::vec3> vertices;
+  std::vector<int> triangles;
+
+ protected:
+  ShapeDesc shape(glm::vec3 scale) const override;
+};
+
+}  // namespace kb
