@@ -67,10 +67,17 @@ void ContactTracker::update(btDispatcher& dispatcher) {
     e.relativeVelocity = velocityAt(manifold->getBody0(), *a, point) -
                          velocityAt(manifold->getBody1(), *b, point);
     if (was == touching_.end()) began_.push_back(e);
-    next_.emplace(k, e);
+    next_.emplace(k, Pair{e, false});
   }
-  for (const auto& [k, e] : touching_) {
-    if (!next_.count(k)) ended_.push_back(e);
+  // Bullet now and then rebuilds a manifold empty for one step while two bodies stay pressed
+  // together (a car against a wall); a pair ends only after two steps without points.
+  for (const auto& [k, pair] : touching_) {
+    if (next_.count(k)) continue;
+    if (pair.missed) {
+      ended_.push_back(pair.event);
+    } else {
+      next_.emplace(k, Pair{pair.event, true});
+    }
   }
   touching_.swap(next_);
 }
@@ -78,7 +85,7 @@ void ContactTracker::update(btDispatcher& dispatcher) {
 void ContactTracker::forget(BodyId body) {
   std::erase_if(touching_,
                 [body](const auto& entry) {
-                  return entry.second.bodyA == body || entry.second.bodyB == body;
+                  return entry.second.event.bodyA == body || entry.second.event.bodyB == body;
                 });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <stdexcept>
@@ -265,6 +266,8 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std::u
                                             bool hitTriggers) const {
   if (from == to) return std::nullopt;
   RayCallback cb(toBt(from), toBt(to), hitTriggers);
+  // The default ray-versus-convex test drifts by centimetres on large boxes such as a ground.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = static_cast<int>(mask);
   bt_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);

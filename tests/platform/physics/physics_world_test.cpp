@@ -174,6 +174,17 @@ TEST_F(PhysicsWorldTest, RaycastHitsClosestSolidBodyOnMaskedLayers) {
   EXPECT_EQ(hit->userId, 500u);
 }
 
+TEST(PhysicsWorldRay, PreciseOnLargeGround) {
+  PhysicsWorld world;
+  BodyDesc ground = staticBox({0, -0.5f, 0}, {500, 0.5f, 500}, kFloorUser);
+  world.addBody(ground);
+  for (float x : {0.0f, 3.3f, -7.9f, 120.0f}) {
+    auto hit = world.raycast({x, 1, 0.7f * x}, {x, -1, 0.7f * x});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f) << "at x = " << x;
+  }
+}
+
 TEST_F(PhysicsWorldTest, RemovingBodiesWhileHandlingEventsIsSafe) {
   world.addBody(dynamicBox({0, 1, 0}, kBoxUser));
   world.addBody(dynamicBox({3, 1, 0}, kBoxUser + 1));
