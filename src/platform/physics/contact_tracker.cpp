@@ -12,8 +12,7 @@ namespace {
 // Bullet keeps any point at all, so resting bodies that jitter do not flicker in and out.
 constexpr float kEnterDistance = 0.005f;
 
-glm::vec3 velocityAt(const btCollisionObject* object, const BodyTag& tag,
-                     const btVector3& point) {
+glm::vec3 velocityAt(const btCollisionObject* object, const BodyTag& tag, const btVector3& point) {
   const btRigidBody* body = btRigidBody::upcast(object);
   if (!body) return glm::vec3(0.0f);
   const btVector3 r = point - body->getCenterOfMassPosition();
@@ -64,8 +63,8 @@ void ContactTracker::update(btDispatcher& dispatcher) {
     const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
     e.point = toGlm(point);
     e.normal = toGlm(pt.m_normalWorldOnB);
-    e.relativeVelocity = velocityAt(manifold->getBody0(), *a, point) -
-                         velocityAt(manifold->getBody1(), *b, point);
+    e.relativeVelocity =
+        velocityAt(manifold->getBody0(), *a, point) - velocityAt(manifold->getBody1(), *b, point);
     if (was == touching_.end()) began_.push_back(e);
     next_.emplace(k, Pair{e, false});
   }
@@ -83,12 +82,13 @@ void ContactTracker::update(btDispatcher& dispatcher) {
 }
 
 void ContactTracker::forget(BodyId body) {
-  std::erase_if(touching_,
-                [body](const auto& entry) {
-                  return entry.second.event.bodyA == body || entry.second.event.bodyB == body;
-                });
+  std::erase_if(touching_, [body](const auto& entry) {
+    return entry.second.event.bodyA == body || entry.second.event.bodyB == body;
+  });
 }
 
-void ContactTracker::forget(BodyId a, BodyId b) { touching_.erase(key(a, b)); }
+void ContactTracker::forget(BodyId a, BodyId b) {
+  touching_.erase(key(a, b));
+}
 
 }  // namespace kb

@@ -150,7 +150,9 @@ void PhysicsWorld::removeBody(BodyId id) {
   bodies_.erase(it);
 }
 
-bool PhysicsWorld::hasBody(BodyId id) const { return bodies_.count(id) != 0; }
+bool PhysicsWorld::hasBody(BodyId id) const {
+  return bodies_.count(id) != 0;
+}
 
 std::uint64_t PhysicsWorld::userId(BodyId id) const {
   const Body* b = find(id);
@@ -314,10 +316,16 @@ void PhysicsWorld::setGravity(glm::vec3 gravity) {
   }
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return toGlm(bt_->world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+  return toGlm(bt_->world.getGravity());
+}
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return bt_->world; }
-const btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const { return bt_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+  return bt_->world;
+}
+const btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const {
+  return bt_->world;
+}
 
 btRigidBody* PhysicsWorld::bulletBody(BodyId id) const {
   const Body* b = find(id);

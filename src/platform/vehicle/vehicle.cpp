@@ -232,8 +232,8 @@ int Vehicle::wheelsOnGround() const {
 }
 
 void Vehicle::reset(const Pose& pose) {
-  world_.setTransform(body_, Pose{pose.position + pose.rotation * desc_.centerOfMass, pose.rotation},
-                      true);
+  world_.setTransform(
+      body_, Pose{pose.position + pose.rotation * desc_.centerOfMass, pose.rotation}, true);
   world_.setLinearVelocity(body_, glm::vec3(0.0f));
   world_.setAngularVelocity(body_, glm::vec3(0.0f));
   vehicle_->resetSuspension();

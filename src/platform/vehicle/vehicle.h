@@ -33,8 +33,8 @@ class Vehicle {
   // every physics step until changed.
   void setInput(float throttle, float steer, bool handBrake);
 
-  float speed() const;    // signed forward speed, m/s
-  float rpmLike() const;  // 0..1, for the engine sound
+  float speed() const;            // signed forward speed, m/s
+  float rpmLike() const;          // 0..1, for the engine sound
   Pose chassisTransform() const;  // of the box centre
   glm::vec3 forward() const;
   std::size_t wheelCount() const;

@@ -33,8 +33,7 @@ BodyDesc dynamicBox(glm::vec3 centre, std::uint64_t user) {
 int countPairs(const std::vector<ContactEvent>& events, std::uint64_t u1, std::uint64_t u2,
                ContactKind kind) {
   return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const ContactEvent& e) {
-    return e.kind == kind &&
-           ((e.userA == u1 && e.userB == u2) || (e.userA == u2 && e.userB == u1));
+    return e.kind == kind && ((e.userA == u1 && e.userB == u2) || (e.userA == u2 && e.userB == u1));
   }));
 }
 
