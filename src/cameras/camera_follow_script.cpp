@@ -12,8 +12,8 @@ void CameraFollowScript::onStart() {
 void CameraFollowScript::lateUpdate() {
   if (!target) return;
   const Transform& t = target->transform();
-  const glm::vec3 pos =
-      chasePosition(transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime);
+  const glm::vec3 pos = chasePosition(
+      transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime);
   transform().setPosition(pos);
   transform().lookAt(t.position() + glm::vec3(0.0f, changeAngle, 0.0f));
 }

@@ -6,7 +6,9 @@
 
 namespace kb {
 
-float blendLinear(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
+float blendLinear(float a, float b, float t) {
+  return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
+}
 
 float blendAngle(float a, float b, float t) {
   float d = b - a;
@@ -15,7 +17,8 @@ float blendAngle(float a, float b, float t) {
   return a + d * glm::clamp(t, 0.0f, 1.0f);
 }
 
-glm::vec3 chasePosition(const Transform& camera, const Transform& target, const ChaseSettings& s, float dt) {
+glm::vec3 chasePosition(const Transform& camera, const Transform& target, const ChaseSettings& s,
+                        float dt) {
   const float wantedYaw = target.eulerAngles().y;
   const float wantedHeight = target.position().y + s.height;
   const float yaw = blendAngle(camera.eulerAngles().y, wantedYaw, s.rotationDamping * dt);

@@ -20,6 +20,7 @@ struct ChaseSettings {
 
 // Where a chase camera stands this frame: behind the target along the damped yaw, at the
 // damped height.
-glm::vec3 chasePosition(const Transform& camera, const Transform& target, const ChaseSettings& s, float dt);
+glm::vec3 chasePosition(const Transform& camera, const Transform& target, const ChaseSettings& s,
+                        float dt);
 
 }  // namespace kb

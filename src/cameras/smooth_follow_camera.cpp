@@ -8,8 +8,8 @@ namespace kb {
 void SmoothFollowCamera::update() {
   if (!target) return;
   const Transform& t = target->transform();
-  transform().setPosition(
-      chasePosition(transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime));
+  transform().setPosition(chasePosition(
+      transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime));
   transform().lookAt(t.position());
 }
 

@@ -16,7 +16,9 @@ bool UpdatePosition::bodyVisible() const {
 }
 
 void UpdatePosition::turnByAnchorYaw() {
-  if (AnchorRotation) transform().rotate({0.0f, 1.0f, 0.0f}, AnchorRotation->transform().eulerAngles().y, Space::Self);
+  if (AnchorRotation)
+    transform().rotate({0.0f, 1.0f, 0.0f}, AnchorRotation->transform().eulerAngles().y,
+                       Space::Self);
 }
 
 void UpdatePosition::update() {

@@ -6,13 +6,25 @@
 
 namespace kb {
 
-VirtualInput& CheckInput::layer() const { return engine().service<VirtualInput>(); }
+VirtualInput& CheckInput::layer() const {
+  return engine().service<VirtualInput>();
+}
 
-void CheckInput::SetDownState() { layer().SetButtonDown(Name); }
-void CheckInput::SetUpState() { layer().SetButtonUp(Name); }
-void CheckInput::SetAxisPositiveState() { layer().SetAxis(Name, 1.0f); }
-void CheckInput::SetAxisNeutralState() { layer().SetAxis(Name, 0.0f); }
-void CheckInput::SetAxisNegativeState() { layer().SetAxis(Name, -1.0f); }
+void CheckInput::SetDownState() {
+  layer().SetButtonDown(Name);
+}
+void CheckInput::SetUpState() {
+  layer().SetButtonUp(Name);
+}
+void CheckInput::SetAxisPositiveState() {
+  layer().SetAxis(Name, 1.0f);
+}
+void CheckInput::SetAxisNeutralState() {
+  layer().SetAxis(Name, 0.0f);
+}
+void CheckInput::SetAxisNegativeState() {
+  layer().SetAxis(Name, -1.0f);
+}
 
 KB_COMPONENT(CheckInput) {
   t.field("Name", &CheckInput::Name)

@@ -4,6 +4,8 @@
 
 namespace kb {
 
-KB_COMPONENT(UsingThirdPerson) { t.field("onThirdPersonStart", &UsingThirdPerson::onThirdPersonStart); }
+KB_COMPONENT(UsingThirdPerson) {
+  t.field("onThirdPersonStart", &UsingThirdPerson::onThirdPersonStart);
+}
 
 }  // namespace kb

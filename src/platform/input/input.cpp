@@ -9,7 +9,9 @@
 namespace kb {
 
 namespace {
-float larger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+float larger(float a, float b) {
+  return std::abs(b) > std::abs(a) ? b : a;
+}
 }  // namespace
 
 Input::Input() {
@@ -38,7 +40,9 @@ Input::Input() {
   bindButton("Fire1", KeyCode::LeftControl, KeyCode::Mouse0);
 }
 
-Input::Input(Engine& engine) : Input() { engine_ = &engine; }
+Input::Input(Engine& engine) : Input() {
+  engine_ = &engine;
+}
 
 void Input::bindAxis(const std::string& name, const AxisBinding& binding) {
   axes_[name] = binding;
@@ -70,9 +74,12 @@ float Input::deviceRaw(const std::string& name) const {
   auto it = axes_.find(name);
   if (it == axes_.end()) return 0.0f;
   switch (it->second.source) {
-    case AxisBinding::Source::MouseX: return pointerDelta_.x * mouseSensitivity_;
-    case AxisBinding::Source::MouseY: return -pointerDelta_.y * mouseSensitivity_;  // screen y runs down
-    case AxisBinding::Source::Keys: break;
+    case AxisBinding::Source::MouseX:
+      return pointerDelta_.x * mouseSensitivity_;
+    case AxisBinding::Source::MouseY:
+      return -pointerDelta_.y * mouseSensitivity_;  // screen y runs down
+    case AxisBinding::Source::Keys:
+      break;
   }
   return keyRaw(it->second);
 }
@@ -123,9 +130,15 @@ bool Input::getButtonUp(const std::string& name) const {
   return v && v->GetButtonUp(name);
 }
 
-bool Input::getKey(KeyCode key) const { return key != KeyCode::None && held_.count(keyIndex(key)) != 0; }
-bool Input::getKeyDown(KeyCode key) const { return downThisFrame_.count(keyIndex(key)) != 0; }
-bool Input::getKeyUp(KeyCode key) const { return upThisFrame_.count(keyIndex(key)) != 0; }
+bool Input::getKey(KeyCode key) const {
+  return key != KeyCode::None && held_.count(keyIndex(key)) != 0;
+}
+bool Input::getKeyDown(KeyCode key) const {
+  return downThisFrame_.count(keyIndex(key)) != 0;
+}
+bool Input::getKeyUp(KeyCode key) const {
+  return upThisFrame_.count(keyIndex(key)) != 0;
+}
 
 const Touch* Input::touch(int fingerId) const {
   for (const Touch& t : touches_)
@@ -170,7 +183,8 @@ void Input::apply(const InputEvent& e) {
                              [&](const Touch& t) { return t.fingerId == e.touchId; });
       if (e.phase == TouchPhase::Began || it == touches_.end()) {
         if (e.phase != TouchPhase::Began) break;  // a move of a finger we never saw go down
-        if (it == touches_.end()) it = touches_.insert(touches_.end(), Touch{e.touchId, e.position, {}, e.phase});
+        if (it == touches_.end())
+          it = touches_.insert(touches_.end(), Touch{e.touchId, e.position, {}, e.phase});
         it->position = e.position;
         it->deltaPosition = {};
         it->phase = TouchPhase::Began;
@@ -223,7 +237,9 @@ void Input::beginFrame(float dt) {
       smoothed_[name] = smoothAxis(smoothed_[name], keyRaw(binding), dt, binding);
 }
 
-void Input::frameStart(Engine& engine) { beginFrame(engine.time().unscaledDeltaTime); }
+void Input::frameStart(Engine& engine) {
+  beginFrame(engine.time().unscaledDeltaTime);
+}
 
 // ---- record and replay -------------------------------------------------------------------------
 
@@ -241,8 +257,9 @@ InputRecording Input::stopRecording() {
 }
 
 void Input::startReplay(InputRecording events) {
-  std::stable_sort(events.begin(), events.end(),
-                   [](const RecordedEvent& a, const RecordedEvent& b) { return a.frame < b.frame; });
+  std::stable_sort(
+      events.begin(), events.end(),
+      [](const RecordedEvent& a, const RecordedEvent& b) { return a.frame < b.frame; });
   replay_ = std::move(events);
   replayNext_ = 0;
   replayStart_ = frame_;

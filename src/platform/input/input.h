@@ -1,4 +1,5 @@
-// The input service: named axes and buttons, keys, the pointer and touches, for one frame at a time.
+// The input service: named axes and buttons, keys, the pointer and touches, for one frame at a
+// time.
 //
 // Every source (SDL events, tests, a replayed recording) only queues events; the frame start of
 // the engine applies the queue, so a key pressed between frames reads as "down" for exactly the
@@ -47,7 +48,8 @@ class Input : public EngineSystem {
   // Pointer motion in pixels times this is "Mouse X" / "Mouse Y" (up is positive).
   void setMouseSensitivity(float s) { mouseSensitivity_ = s; }
 
-  // ---- keys --------------------------------------------------------------------------------------
+  // ---- keys
+  // --------------------------------------------------------------------------------------
   bool getKey(KeyCode key) const;
   bool getKeyDown(KeyCode key) const;
   bool getKeyUp(KeyCode key) const;
@@ -56,7 +58,8 @@ class Input : public EngineSystem {
   // The phone's back key (Escape on desktop) went down this frame.
   bool backPressed() const { return getKeyDown(KeyCode::Escape); }
 
-  // ---- pointer and touches -----------------------------------------------------------------------
+  // ---- pointer and touches
+  // -----------------------------------------------------------------------
   glm::vec2 pointerPosition() const { return pointer_; }  // screen pixels, origin top-left
   glm::vec2 pointerDelta() const { return pointerDelta_; }
   bool getMouseButton(int button) const { return getKey(mouseKey(button)); }
@@ -70,16 +73,21 @@ class Input : public EngineSystem {
   void setScreenSize(glm::vec2 pixels) { screen_ = pixels; }
   glm::vec2 screenSize() const { return screen_; }
 
-  // ---- feeding -----------------------------------------------------------------------------------
+  // ---- feeding
+  // -----------------------------------------------------------------------------------
   void inject(const InputEvent& e) { queue_.push_back(e); }
   void injectKey(KeyCode key, bool down) { inject(InputEvent::keyEvent(key, down)); }
   // A move to pos; with button >= 0 also that button going down or up.
   void injectPointer(glm::vec2 pos, int button = -1, bool down = false) {
     inject(InputEvent::pointerEvent(pos, button, down));
   }
-  void injectTouch(int id, glm::vec2 pos, TouchPhase phase) { inject(InputEvent::touchEvent(id, pos, phase)); }
+  void injectTouch(int id, glm::vec2 pos, TouchPhase phase) {
+    inject(InputEvent::touchEvent(id, pos, phase));
+  }
   // Holds the named axis (raw and smoothed) at value, over its keys, until cleared.
-  void injectAxis(const std::string& name, float value) { inject(InputEvent::axisEvent(name, value)); }
+  void injectAxis(const std::string& name, float value) {
+    inject(InputEvent::axisEvent(name, value));
+  }
   void clearAxis(const std::string& name) { inject(InputEvent::axisEvent(name, std::nullopt)); }
   // Translates one SDL event (keys, AC_BACK, mouse, fingers, focus loss) and queues it.
   void handleSdlEvent(const SDL_Event& e);
@@ -89,7 +97,8 @@ class Input : public EngineSystem {
   // The events applied at this frame's start, in order (for the interface event stream).
   const std::vector<InputEvent>& frameEvents() const { return applied_; }
 
-  // ---- record and replay -------------------------------------------------------------------------
+  // ---- record and replay
+  // -------------------------------------------------------------------------
   void startRecording();
   // Stops and hands over what was recorded; frames count from the start of the recording.
   InputRecording stopRecording();
@@ -98,8 +107,9 @@ class Input : public EngineSystem {
   void startReplay(InputRecording events);
   bool replaying() const { return replayNext_ < replay_.size(); }
 
-  // ---- the frame ---------------------------------------------------------------------------------
-  // Clears last frame's edges, applies the queue and advances the smoothed axes by dt seconds.
+  // ---- the frame
+  // --------------------------------------------------------------------------------- Clears last
+  // frame's edges, applies the queue and advances the smoothed axes by dt seconds.
   void beginFrame(float dt);
   void frameStart(Engine& engine) override;
   int order() const override { return 100; }

@@ -26,9 +26,9 @@ struct InputEvent {
   int button = -1;              // Pointer: 0 left, 1 right, 2 middle; -1 a move only
   int touchId = 0;              // Touch
   TouchPhase phase = TouchPhase::Began;
-  glm::vec2 position{0.0f};     // Pointer, Touch: screen pixels, origin top-left
-  std::string axis;             // Axis: the named axis overridden ...
-  std::optional<float> value;   // ... with this value; none gives the axis back to its keys
+  glm::vec2 position{0.0f};    // Pointer, Touch: screen pixels, origin top-left
+  std::string axis;            // Axis: the named axis overridden ...
+  std::optional<float> value;  // ... with this value; none gives the axis back to its keys
 
   static InputEvent keyEvent(KeyCode k, bool isDown);
   static InputEvent pointerEvent(glm::vec2 pos, int buttonIndex = -1, bool isDown = false);

@@ -12,18 +12,23 @@ namespace {
 
 const char* phaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "canceled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "canceled";
   }
   return "began";
 }
 
 std::optional<TouchPhase> phaseFromName(const std::string& s) {
-  for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,
-                       TouchPhase::Canceled})
+  for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
+                       TouchPhase::Ended, TouchPhase::Canceled})
     if (s == phaseName(p)) return p;
   return std::nullopt;
 }
@@ -71,7 +76,8 @@ std::optional<RecordedEvent> fromJsonLine(const std::string& line, std::string* 
   if (!j.is_object()) return fail(error, "not a JSON object"), std::nullopt;
   if (!j.contains("frame") || !j["frame"].is_number_integer())
     return fail(error, "no whole-number \"frame\""), std::nullopt;
-  if (!j.contains("kind") || !j["kind"].is_string()) return fail(error, "no \"kind\""), std::nullopt;
+  if (!j.contains("kind") || !j["kind"].is_string())
+    return fail(error, "no \"kind\""), std::nullopt;
   auto number = [&](const char* key) { return j.contains(key) && j[key].is_number(); };
   auto flag = [&](const char* key) { return j.contains(key) && j[key].is_boolean(); };
 
@@ -79,24 +85,30 @@ std::optional<RecordedEvent> fromJsonLine(const std::string& line, std::string* 
   r.frame = j["frame"].get<long>();
   const std::string kind = j["kind"].get<std::string>();
   if (kind == "key") {
-    if (!number("key") || !flag("down")) return fail(error, "a key event needs \"key\" and \"down\""), std::nullopt;
-    r.event = InputEvent::keyEvent(static_cast<KeyCode>(j["key"].get<int>()), j["down"].get<bool>());
+    if (!number("key") || !flag("down"))
+      return fail(error, "a key event needs \"key\" and \"down\""), std::nullopt;
+    r.event =
+        InputEvent::keyEvent(static_cast<KeyCode>(j["key"].get<int>()), j["down"].get<bool>());
   } else if (kind == "pointer") {
     if (!number("x") || !number("y") || !number("button") || !flag("down"))
-      return fail(error, "a pointer event needs \"x\", \"y\", \"button\" and \"down\""), std::nullopt;
-    r.event = InputEvent::pointerEvent({j["x"].get<float>(), j["y"].get<float>()}, j["button"].get<int>(),
-                                       j["down"].get<bool>());
+      return fail(error, "a pointer event needs \"x\", \"y\", \"button\" and \"down\""),
+             std::nullopt;
+    r.event = InputEvent::pointerEvent({j["x"].get<float>(), j["y"].get<float>()},
+                                       j["button"].get<int>(), j["down"].get<bool>());
   } else if (kind == "touch") {
     const auto phase = j.contains("phase") && j["phase"].is_string()
                            ? phaseFromName(j["phase"].get<std::string>())
                            : std::nullopt;
     if (!number("id") || !number("x") || !number("y") || !phase)
-      return fail(error, "a touch event needs \"id\", \"x\", \"y\" and a known \"phase\""), std::nullopt;
-    r.event = InputEvent::touchEvent(j["id"].get<int>(), {j["x"].get<float>(), j["y"].get<float>()}, *phase);
+      return fail(error, "a touch event needs \"id\", \"x\", \"y\" and a known \"phase\""),
+             std::nullopt;
+    r.event = InputEvent::touchEvent(j["id"].get<int>(), {j["x"].get<float>(), j["y"].get<float>()},
+                                     *phase);
   } else if (kind == "axis") {
     if (!j.contains("axis") || !j["axis"].is_string() || !j.contains("value") ||
         !(j["value"].is_number() || j["value"].is_null()))
-      return fail(error, "an axis event needs \"axis\" and a number or null \"value\""), std::nullopt;
+      return fail(error, "an axis event needs \"axis\" and a number or null \"value\""),
+             std::nullopt;
     std::optional<float> value;
     if (j["value"].is_number()) value = j["value"].get<float>();
     r.event = InputEvent::axisEvent(j["axis"].get<std::string>(), value);

@@ -27,6 +27,7 @@ std::string toJsonLines(const InputRecording& events);
 std::optional<InputRecording> fromJsonLines(const std::string& text, std::string* error = nullptr);
 
 bool writeRecording(const std::filesystem::path& file, const InputRecording& events);
-std::optional<InputRecording> readRecording(const std::filesystem::path& file, std::string* error = nullptr);
+std::optional<InputRecording> readRecording(const std::filesystem::path& file,
+                                            std::string* error = nullptr);
 
 }  // namespace kb

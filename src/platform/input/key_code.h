@@ -12,14 +12,59 @@ enum class KeyCode : int {
   Return = 13,
   Escape = 27,  // also the phone's back key
   Space = 32,
-  Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0 = 48,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  A = 97,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
   Delete = 127,
   UpArrow = 273,
   DownArrow = 274,
   RightArrow = 275,
   LeftArrow = 276,
-  F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  F1 = 282,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   RightShift = 303,
   LeftShift = 304,
   RightControl = 305,
@@ -31,10 +76,14 @@ enum class KeyCode : int {
   Mouse2 = 325,  // middle
 };
 
-constexpr int keyIndex(KeyCode k) { return static_cast<int>(k); }
+constexpr int keyIndex(KeyCode k) {
+  return static_cast<int>(k);
+}
 
 // The mouse button's key code; button 0 is the left one.
-constexpr KeyCode mouseKey(int button) { return static_cast<KeyCode>(keyIndex(KeyCode::Mouse0) + button); }
+constexpr KeyCode mouseKey(int button) {
+  return static_cast<KeyCode>(keyIndex(KeyCode::Mouse0) + button);
+}
 
 // "c", "escape", "up", "left shift", "mouse 0"; nullopt-like KeyCode::None for an unknown name.
 KeyCode keyCodeFromName(const std::string& name);

@@ -12,30 +12,48 @@ KeyCode fromSdlKey(SDL_Keycode k) {
   // their ASCII codes (letters lower case), the same as ours.
   if (k >= SDLK_BACKSPACE && k <= SDLK_DELETE) return static_cast<KeyCode>(k);
   switch (k) {
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: break;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    default:
+      break;
   }
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(keyIndex(KeyCode::F1) + (k - SDLK_F1));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(keyIndex(KeyCode::F1) + (k - SDLK_F1));
   return KeyCode::None;
 }
 
 int fromSdlButton(Uint8 b) {
   switch (b) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -64,12 +82,12 @@ void Input::handleSdlEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                          : TouchPhase::Moved;
+      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
       // SDL gives finger positions normalised to the window.
-      injectTouch(static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y},
-                  phase);
+      injectTouch(static_cast<int>(e.tfinger.fingerId),
+                  {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y}, phase);
       return;
     }
     case SDL_WINDOWEVENT:

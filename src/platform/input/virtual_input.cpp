@@ -31,7 +31,9 @@ bool VirtualInput::GetButtonUp(const std::string& name) const {
   return it != buttons_.end() && it->second.upThisFrame;
 }
 
-void VirtualInput::SetAxis(const std::string& name, float value) { axes_[name] = value; }
+void VirtualInput::SetAxis(const std::string& name, float value) {
+  axes_[name] = value;
+}
 
 float VirtualInput::GetAxis(const std::string& name) const {
   auto it = axes_.find(name);

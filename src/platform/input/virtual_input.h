@@ -32,6 +32,8 @@ class VirtualInput : public EngineSystem {
   // Moves pending presses and releases into "this frame"; the engine calls it at frame start.
   void beginFrame();
   void frameStart(Engine&) override { beginFrame(); }
+  // A new scene brings new widgets; none of them is pressed yet.
+  void sceneChanged(Engine&) override { reset(); }
   int order() const override { return 90; }
 
  private:

@@ -7,7 +7,10 @@ namespace kb {
 KB_ENUM(CameraClearFlags, {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
 
 KB_RECORD(ViewportRect) {
-  t.field("x", &ViewportRect::x).field("y", &ViewportRect::y).field("w", &ViewportRect::w).field("h", &ViewportRect::h);
+  t.field("x", &ViewportRect::x)
+      .field("y", &ViewportRect::y)
+      .field("w", &ViewportRect::w)
+      .field("h", &ViewportRect::h);
 }
 
 KB_COMPONENT(Camera) {

@@ -4,6 +4,8 @@
 
 namespace kb {
 
-KB_COMPONENT(SkinnedMeshRenderer) { t.field("mesh", &SkinnedMeshRenderer::mesh); }
+KB_COMPONENT(SkinnedMeshRenderer) {
+  t.field("mesh", &SkinnedMeshRenderer::mesh);
+}
 
 }  // namespace kb

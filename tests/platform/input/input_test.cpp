@@ -193,8 +193,8 @@ TEST(InputVirtual, NamedAxesAndButtonsReadTheVirtualOnesByLargerMagnitude) {
   vi.beginFrame();
   EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), -1.0f);
   EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -1.0f);
-  EXPECT_FLOAT_EQ(in.getAxisRaw("Vertical"), 1.0f);   // the key beats a half-pushed stick
-  EXPECT_NEAR(in.getAxis("Vertical"), 0.5f, 1e-5);     // while the smoothed key is still at 0.3
+  EXPECT_FLOAT_EQ(in.getAxisRaw("Vertical"), 1.0f);  // the key beats a half-pushed stick
+  EXPECT_NEAR(in.getAxis("Vertical"), 0.5f, 1e-5);   // while the smoothed key is still at 0.3
   vi.SetButtonDown("Jump");
   vi.beginFrame();
   EXPECT_TRUE(in.getButton("Jump"));

@@ -1,11 +1,10 @@
 // Recording a session's input, writing it as JSON lines, reading it back and replaying it.
-#include "platform/input/input_recording.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/input/input.h"
+#include "platform/input/input_recording.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -17,12 +16,14 @@ std::vector<std::vector<InputEvent>> session() {
   return {
       {InputEvent::keyEvent(KeyCode::W, true), InputEvent::pointerEvent({10.5f, 20.25f})},
       {},
-      {InputEvent::touchEvent(7, {100, 200}, TouchPhase::Began), InputEvent::axisEvent("Mouse X", 0.125f)},
-      {InputEvent::touchEvent(7, {110, 190}, TouchPhase::Moved), InputEvent::keyEvent(KeyCode::C, true),
-       InputEvent::keyEvent(KeyCode::C, false)},
+      {InputEvent::touchEvent(7, {100, 200}, TouchPhase::Began),
+       InputEvent::axisEvent("Mouse X", 0.125f)},
+      {InputEvent::touchEvent(7, {110, 190}, TouchPhase::Moved),
+       InputEvent::keyEvent(KeyCode::C, true), InputEvent::keyEvent(KeyCode::C, false)},
       {},
       {InputEvent::keyEvent(KeyCode::W, false), InputEvent::pointerEvent({11, 21}, 0, true),
-       InputEvent::touchEvent(7, {110, 190}, TouchPhase::Ended), InputEvent::axisEvent("Mouse X", std::nullopt)},
+       InputEvent::touchEvent(7, {110, 190}, TouchPhase::Ended),
+       InputEvent::axisEvent("Mouse X", std::nullopt)},
       {},
   };
 }
@@ -36,8 +37,8 @@ struct Snapshot {
 };
 
 Snapshot snap(const Input& in) {
-  return {in.getAxis("Vertical"), in.getAxis("Mouse X"), in.getKeyDown(KeyCode::C), in.getMouseButtonDown(0),
-          in.touchCount(), in.pointerPosition()};
+  return {in.getAxis("Vertical"),   in.getAxis("Mouse X"), in.getKeyDown(KeyCode::C),
+          in.getMouseButtonDown(0), in.touchCount(),       in.pointerPosition()};
 }
 
 TEST(InputRecording, ASessionRecordedWrittenAndReadBackReplaysTheSameFrames) {
@@ -89,10 +90,12 @@ TEST(InputRecording, BadLinesAreRefusedWithTheirNumber) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"{\"frame\":0,\"kind\":\"key\",\"key\":99,\"down\":true}\nnot json\n", "line 2: not a JSON object"},
+      {"{\"frame\":0,\"kind\":\"key\",\"key\":99,\"down\":true}\nnot json\n",
+       "line 2: not a JSON object"},
       {"\n{\"kind\":\"key\",\"key\":99,\"down\":true}", "line 2: no whole-number \"frame\""},
       {"{\"frame\":1,\"kind\":\"wheel\"}", "line 1: unknown kind \"wheel\""},
-      {"{\"frame\":1,\"kind\":\"touch\",\"id\":1,\"x\":0,\"y\":0,\"phase\":\"hover\"}", "line 1: a touch event"},
+      {"{\"frame\":1,\"kind\":\"touch\",\"id\":1,\"x\":0,\"y\":0,\"phase\":\"hover\"}",
+       "line 1: a touch event"},
       {"{\"frame\":1,\"kind\":\"axis\",\"axis\":\"Horizontal\"}", "line 1: an axis event"},
   };
   for (const auto& c : cases) {
@@ -106,7 +109,8 @@ TEST(InputRecording, BadLinesAreRefusedWithTheirNumber) {
 }
 
 TEST(InputRecording, BlankLinesAreSkipped) {
-  const auto r = fromJsonLines("\n{\"frame\":3,\"kind\":\"pointer\",\"x\":1,\"y\":2,\"button\":-1,\"down\":false}\n\n");
+  const auto r = fromJsonLines(
+      "\n{\"frame\":3,\"kind\":\"pointer\",\"x\":1,\"y\":2,\"button\":-1,\"down\":false}\n\n");
   ASSERT_TRUE(r);
   ASSERT_EQ(r->size(), 1u);
   EXPECT_EQ((*r)[0].frame, 3);

@@ -21,9 +21,15 @@ TEST(SdlInput, KeysTranslateToClassicCodes) {
     SDL_Keycode sym;
     KeyCode key;
   } cases[] = {
-      {SDLK_c, KeyCode::C},          {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
-      {SDLK_SPACE, KeyCode::Space},  {SDLK_UP, KeyCode::UpArrow},    {SDLK_LEFT, KeyCode::LeftArrow},
-      {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_F3, KeyCode::F3},     {SDLK_RETURN, KeyCode::Return},
+      {SDLK_c, KeyCode::C},
+      {SDLK_ESCAPE, KeyCode::Escape},
+      {SDLK_AC_BACK, KeyCode::Escape},
+      {SDLK_SPACE, KeyCode::Space},
+      {SDLK_UP, KeyCode::UpArrow},
+      {SDLK_LEFT, KeyCode::LeftArrow},
+      {SDLK_LSHIFT, KeyCode::LeftShift},
+      {SDLK_F3, KeyCode::F3},
+      {SDLK_RETURN, KeyCode::Return},
       {SDLK_1, KeyCode::Alpha1},
   };
   for (const auto& c : cases) {

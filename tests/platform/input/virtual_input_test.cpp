@@ -81,6 +81,19 @@ TEST(VirtualInEngine, EngineServicesAdvanceEachFrameAndInputReadsTheVirtualLayer
   EXPECT_FALSE(in.getKeyDown(KeyCode::C));
 }
 
+TEST(VirtualInEngine, ASceneLoadReleasesWhatTheOldScenesWidgetsHeld) {
+  test::World w;
+  w.addScene("A", R"({"objects": []})");
+  ASSERT_TRUE(w.loadScene("A"));
+  auto& vi = w.engine().service<VirtualInput>();
+  vi.SetButtonDown("Jump");
+  vi.SetAxis("Horizontal", 1.0f);
+  w.frames(1);
+  ASSERT_TRUE(w.loadScene("A"));
+  EXPECT_FALSE(vi.GetButton("Jump"));
+  EXPECT_FLOAT_EQ(vi.GetAxis("Horizontal"), 0.0f);
+}
+
 TEST(VirtualInEngine, SmoothingUsesRealFrameTimeSoItWorksWhilePaused) {
   test::World w;
   auto& in = w.engine().service<Input>();
