@@ -85,7 +85,7 @@ constexpr KeyCode mouseKey(int button) {
   return static_cast<KeyCode>(keyIndex(KeyCode::Mouse0) + button);
 }
 
-// "c", "escape", "up", "left shift", "mouse 0"; nullopt-like KeyCode::None for an unknown name.
+// By name: "c", "escape", "up", "left shift", "mouse 0"; KeyCode::None for an unknown name.
 KeyCode keyCodeFromName(const std::string& name);
 std::string keyName(KeyCode key);
 
