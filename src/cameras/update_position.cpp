@@ -1,13 +1,18 @@
 #include "cameras/update_position.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace kb {
 
 void UpdatePosition::onStart() {
   // This object rides on the anchor, so the two colliders must not push each other apart.
-  // The physics layer's pair filter is not on this branch yet; the call belongs here.
+  auto* own = gameObject().getComponent<Collider>();
+  auto* anchor = Anchor ? Anchor->getComponent<Collider>() : nullptr;
+  if (own && anchor) engine().service<PhysicsSystem>().ignoreCollision(*own, *anchor);
 }
 
 bool UpdatePosition::bodyVisible() const {
