@@ -35,6 +35,7 @@ Input::Input() {
   bindAxis("Mouse Y", my);
 
   bindButton("Jump", KeyCode::Space);
+  bindButton("HandBrake", KeyCode::Space);
   bindButton("Submit", KeyCode::Return);
   bindButton("Cancel", KeyCode::Escape);
   bindButton("Fire1", KeyCode::LeftControl, KeyCode::Mouse0);

@@ -91,3 +91,56 @@ TEST_F(Yard, AStaticColliderMovedByCodeMovesItsBody) {
 }
 
 }  // namespace
+
+#include "platform/input/input.h"
+#include "platform/vehicle/car_controller.h"
+
+namespace {
+
+const char* kRoad = R"({"objects": [
+  {"name": "Road", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+  {"name": "Barrier", "tag": "Wall", "position": [0, 1, -20], "components": [{"type": "BoxCollider", "size": [20, 2, 1]}]},
+  {"name": "Car", "position": [0, 0.9, 0], "components": [{"type": "CarController"}, {"type": "ContactLog"}],
+   "children": [{"name": "Wheel FL"}]}
+]})";
+
+struct Road : ::testing::Test {
+  World world;
+  Input* input = nullptr;
+  CarController* car = nullptr;
+  void SetUp() override {
+    world.addScene("Road", kRoad);
+    ASSERT_TRUE(world.loadScene("Road"));
+    input = &world.engine().service<Input>();
+    car = world.component<CarController>("Car");
+    world.seconds(1.0);  // settle on the suspension
+  }
+  glm::vec3 pos() { return car->transform().position(); }
+};
+
+TEST_F(Road, DrivesForwardBrakesReversesAndTurnsFromTheNamedAxes) {
+  const glm::vec3 start = pos();
+  input->injectAxis("Vertical", 1.0f);
+  world.seconds(2.0);
+  EXPECT_GT(car->speed(), 5.0f);
+  EXPECT_GT(pos().z, start.z + 5.0f);
+  EXPECT_NEAR(pos().x, start.x, 0.3f);
+  input->injectAxis("Vertical", -1.0f);  // brake, then reverse
+  world.seconds(4.0);
+  EXPECT_LT(car->speed(), -1.0f);
+  input->injectAxis("Vertical", 0.5f);
+  input->injectAxis("Horizontal", 1.0f);
+  world.seconds(3.0);
+  EXPECT_GT(car->transform().eulerAngles().y, 30.0f);  // turned right
+  EXPECT_LT(car->transform().up().y, 1.01f);
+  EXPECT_GT(car->transform().up().y, 0.95f);  // upright
+  EXPECT_NE(world.findAny("Wheel FL")->transform().position(), glm::vec3(0.0f));
+}
+
+TEST_F(Road, HittingABarrierTellsTheCar) {
+  car->setDriverOverride(true, -1.0f, 0.0f);  // reverse into the barrier behind
+  world.seconds(6.0);
+  EXPECT_EQ(car->gameObject().getComponent<ContactLog>()->collisions, std::vector<std::string>{"Wall"});
+}
+
+}  // namespace

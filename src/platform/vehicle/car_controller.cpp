@@ -1,0 +1,87 @@
+#include "platform/vehicle/car_controller.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/type_builder.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_system.h"
+
+namespace kb {
+
+namespace {
+const char* kWheelNames[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+}
+
+void CarController::onEnable() {
+  system_ = &engine().service<PhysicsSystem>();
+  userId_ = system_->nextUserId();
+  VehicleDesc d;
+  d.position = transform().position();
+  d.rotation = transform().rotation();
+  d.userId = userId_;
+  d.halfExtents = size * 0.5f;
+  d.mass = mass;
+  d.topSpeed = topSpeed;
+  d.reverseTopSpeed = reverseSpeed;
+  d.halfTrack = size.x * 0.5f - d.wheelWidth * 0.6f;
+  d.frontAxle = size.z * 0.5f - 0.75f;
+  d.rearAxle = -d.frontAxle;
+  vehicle_ = std::make_unique<Vehicle>(system_->world(), d);
+  system_->registerBody(userId_, *this);
+}
+
+void CarController::onDisable() {
+  if (system_) system_->forgetBody(userId_);
+  vehicle_.reset();
+}
+
+void CarController::onStart() { onStarted.invoke(); }
+
+void CarController::setDriverOverride(bool on, float throttle, float steer, bool handBrake) {
+  override_ = on;
+  overrideThrottle_ = throttle;
+  overrideSteer_ = steer;
+  overrideHandBrake_ = handBrake;
+}
+
+void CarController::fixedUpdate() {
+  if (!vehicle_) return;
+  if (override_) {
+    vehicle_->setInput(overrideThrottle_, overrideSteer_, overrideHandBrake_);
+    return;
+  }
+  auto& input = engine().service<Input>();
+  vehicle_->setInput(input.getAxis(throttleAxis), input.getAxis(steerAxis), input.getButton(handBrakeButton));
+}
+
+void CarController::update() { syncTransform(); }
+
+void CarController::syncTransform() {
+  if (!vehicle_) return;
+  const Pose p = vehicle_->chassisTransform();
+  transform().setPosition(p.position);
+  transform().setRotation(p.rotation);
+  for (std::size_t i = 0; i < vehicle_->wheelCount() && i < 4; ++i) {
+    if (GameObject* w = gameObject().findChild(kWheelNames[i])) {
+      const WheelPose wp = vehicle_->wheel(i);
+      w->transform().setPosition(wp.position);
+      w->transform().setRotation(wp.rotation);
+    }
+  }
+}
+
+void CarController::resetToTransform() {
+  if (vehicle_) vehicle_->reset({transform().position(), transform().rotation()});
+}
+
+KB_COMPONENT(CarController) {
+  t.field("onStarted", &CarController::onStarted)
+      .field("topSpeed", &CarController::topSpeed)
+      .field("reverseSpeed", &CarController::reverseSpeed)
+      .field("mass", &CarController::mass)
+      .field("size", &CarController::size)
+      .field("throttleAxis", &CarController::throttleAxis)
+      .field("steerAxis", &CarController::steerAxis)
+      .field("handBrakeButton", &CarController::handBrakeButton);
+}
+
+}  // namespace kb

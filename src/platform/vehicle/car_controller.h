@@ -1,0 +1,54 @@
+// The player's car as a component: a raycast vehicle in the scene's physics world, driven by the
+// named axes ("Vertical" throttle and brake, "Horizontal" steering) and the "HandBrake" button,
+// so keys, a game pad and the on-screen pedals all drive it. The game tests for this component
+// on an object; the scene binds `onStarted` (raised on the car's first active frame) to what
+// shows the driving controls, e.g. {"target": "carHud", "operation": "SetActive", "argument": true}.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/signal.h"
+#include "platform/vehicle/vehicle.h"
+
+namespace kb {
+
+class PhysicsSystem;
+
+class CarController : public Component {
+ public:
+  Signal onStarted;
+  float topSpeed = 14.0f;  // m/s: a town car, not a racer
+  float reverseSpeed = 5.0f;
+  float mass = 1200.0f;
+  glm::vec3 size{1.8f, 1.2f, 4.2f};  // chassis box; the object's origin is its centre
+  std::string throttleAxis = "Vertical";
+  std::string steerAxis = "Horizontal";
+  std::string handBrakeButton = "HandBrake";
+
+  void onEnable() override;
+  void onDisable() override;
+  void onStart() override;
+  void fixedUpdate() override;
+  void update() override;
+
+  // A driver of the game's own (the autoplay) steers instead of the player while set.
+  void setDriverOverride(bool on, float throttle = 0, float steer = 0, bool handBrake = false);
+  float speed() const { return vehicle_ ? vehicle_->speed() : 0.0f; }
+  float engineLevel() const { return vehicle_ ? vehicle_->rpmLike() : 0.0f; }
+  Vehicle* vehicle() const { return vehicle_.get(); }
+  // Places the car at rest at the object's current placement.
+  void resetToTransform();
+
+ private:
+  void syncTransform();
+
+  PhysicsSystem* system_ = nullptr;
+  std::unique_ptr<Vehicle> vehicle_;
+  std::uint64_t userId_ = 0;
+  bool override_ = false;
+  float overrideThrottle_ = 0, overrideSteer_ = 0;
+  bool overrideHandBrake_ = false;
+};
+
+}  // namespace kb
