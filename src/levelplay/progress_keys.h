@@ -1,0 +1,30 @@
+// The saved-settings keys of the game's progress, spelled once.
+#pragma once
+#include <string>
+
+namespace kb {
+
+namespace keys {
+inline constexpr const char* LevelNumber = "Level_Number";
+inline constexpr const char* LevelCompleted = "Level_Completed";
+inline constexpr const char* SceneNumber = "SceneNumber";
+inline constexpr const char* Cash = "Cash";
+inline constexpr const char* EquipedItem = "EquipedItem";
+inline constexpr const char* EquipeItem = "EquipeItem";
+inline constexpr const char* CurrentItem = "CurrentItem";
+inline constexpr const char* Sound = "Sound";
+inline constexpr const char* Privacy = "Privacy";
+inline constexpr const char* ConsentSet = "ConsentSet";
+inline constexpr const char* GSound = "G_Sound";
+inline constexpr const char* GMusic = "G_Music";
+}  // namespace keys
+
+// "levels_<series>_<index>": 1 when that level is unlocked.
+inline std::string levelUnlockKey(int series, int index) {
+  return "levels_" + std::to_string(series) + "_" + std::to_string(index);
+}
+
+// "BuyItem_<index>": 1 when that model or item is owned.
+inline std::string buyItemKey(int index) { return "BuyItem_" + std::to_string(index); }
+
+}  // namespace kb
