@@ -7,6 +7,6 @@ namespace kb {
 
 void stateMachineBehavior::onStateExit(Animator& animator, const std::string&) { animator.SetBool("IsFade", false); }
 
-KB_COMPONENT(stateMachineBehavior) { t.base<StateHook>(); }
+KB_COMPONENT(stateMachineBehavior) {}
 
 }  // namespace kb
