@@ -103,7 +103,7 @@ std::string gamePlayScene(const GamePlayOptions& o) {
   return json{{"objects", objects}}.dump();
 }
 
-void GamePlayTest::load(int levelNumber) {
+void GamePlay::load(int levelNumber) {
   if (levelNumber > 0) store().setInt("Level_Number", levelNumber);
   w.addScene("GamePlay", gamePlayScene(options));
   w.addScene("MainMenu", R"({"objects": []})");
@@ -111,13 +111,13 @@ void GamePlayTest::load(int levelNumber) {
   w.frames(1);
 }
 
-GameObject& GamePlayTest::obj(const std::string& name) {
+GameObject& GamePlay::obj(const std::string& name) {
   GameObject* o = w.findAny(name);
   EXPECT_NE(o, nullptr) << name;
   return *o;
 }
 
-void GamePlayTest::enter(const std::string& watcher, const std::string& zoneName) {
+void GamePlay::enter(const std::string& watcher, const std::string& zoneName) {
   GameObject& z = obj(zoneName);
   Contact c;
   c.otherObject = Ref<GameObject>(&z);
@@ -125,14 +125,14 @@ void GamePlayTest::enter(const std::string& watcher, const std::string& zoneName
   obj(watcher).getComponent<CheckTriggers>()->onTriggerEnter(c);
 }
 
-void GamePlayTest::collide(const std::string& watcher) {
+void GamePlay::collide(const std::string& watcher) {
   Contact c;
   c.otherObject = Ref<GameObject>(&obj("Map"));
   c.otherTag = "Untagged";
   obj(watcher).getComponent<CheckTriggers>()->onCollisionEnter(c);
 }
 
-int GamePlayTest::reloadedLevelNumber() {
+int GamePlay::reloadedLevelNumber() {
   Ref<gameManager> before = gameManager::instance;
   w.frames(2);
   EXPECT_FALSE(before) << "the scene was not loaded again";

@@ -32,8 +32,7 @@ struct GamePlayOptions {
 
 std::string gamePlayScene(const GamePlayOptions& options);
 
-class GamePlayTest : public ::testing::Test {
- protected:
+struct GamePlay {
   World w;
   GamePlayOptions options;
 
@@ -53,5 +52,7 @@ class GamePlayTest : public ::testing::Test {
   // Runs the frames up to the end of the next scene load and reports the new scene's level.
   int reloadedLevelNumber();
 };
+
+class GamePlayTest : public ::testing::Test, public GamePlay {};
 
 }  // namespace kb::test
