@@ -22,6 +22,12 @@ json zone(const std::string& name, const std::string& tag) {
   return object(name + "Marker", name + "Marker", true, json::array(), json::array({volume}));
 }
 
+json pedestrian(const std::string& n) {
+  json p = object("Pedestrian" + n, "ped" + n, true, json::array({{{"type", "Animator"}}}));
+  p["tag"] = "Human";
+  return p;
+}
+
 json level(int i, bool cutScene) {
   const std::string n = std::to_string(i);
   json walk = object("Walk" + n, "walk" + n, true, json::array(),
@@ -32,8 +38,7 @@ json level(int i, bool cutScene) {
   json drive = object("Drive" + n, "drive" + n, false, json::array(),
                       json::array({object("Car" + n, "car" + n, true, json::array({car, {{"type", "CheckTriggers"}}})),
                                    zone("ParkZone" + n, "Park"), zone("CompleteZone" + n, "Complete"),
-                                   object("Pedestrian" + n, "ped" + n, true,
-                                          json::array({{{"type", "Animator"}}}))}));
+                                   pedestrian(n)}));
   json missions = json::array({walk});
   if (cutScene)
     missions.push_back(object("CutScene" + n, "cut" + n, false, json::array({{{"type", "CutSceneDuringLevel"}}})));

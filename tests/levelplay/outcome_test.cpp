@@ -2,6 +2,7 @@
 #include "gameplay_fixture.h"
 
 #include "levelplay/progress_keys.h"
+#include "platform/anim/animator.h"
 
 namespace kb::test {
 namespace {
@@ -120,7 +121,9 @@ TEST_P(ProgressTable, WritesTheSavedProgress) {
     } else if (a == "reward") {
       t.gm().OnFailAndRewardComplete();
     } else if (a == "pedestrian") {
-      t.enter("Player" + std::to_string(c.level - 1), "Pedestrian" + std::to_string(c.level - 1));
+      const std::string ped = "Pedestrian" + std::to_string(c.level - 1);
+      t.enter("Player" + std::to_string(c.level - 1), ped);
+      EXPECT_TRUE(t.obj(ped).getComponent<Animator>()->GetBool("IsDie"));
     } else if (a == "retry") {
       t.gm().Retry();
       loads = true;
