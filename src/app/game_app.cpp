@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/scenefile/scene_file.h"
+#include "platform/ui/sprite.h"
 
 namespace kb {
 
@@ -30,6 +31,7 @@ int runGame(const Options& options) {
   }
   Engine engine;
   useSceneDirectory(engine, assetDirectory() / "scenes");
+  engine.service<AssetDirectory>().root = assetDirectory();
   const std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (!engine.loadSceneNow(first)) {
     std::cerr << "kerbside: cannot start in scene \"" << first << "\"\n";

@@ -95,7 +95,7 @@ struct ProgressCase {
   std::vector<std::string> unlocked;     // keys that must read 1
   std::vector<std::string> notUnlocked;  // keys that must read 0
   int expectLevelCompleted;
-  const char* dialog;  // the dialog shown, or ""
+  const char* dialog;  // the outcome dialog shown
   int nextLoadPlays;   // the level the load after the last action plays (0: no load)
 };
 
@@ -132,15 +132,20 @@ TEST_P(ProgressTable, WritesTheSavedProgress) {
       loads = true;
     }
   }
-  if (std::string(c.dialog).size()) EXPECT_TRUE(t.active(c.dialog));
-  if (std::string(c.dialog) == "CompleteDialog" || std::string(c.dialog) == "GameCompleteDialog")
+  const std::string dialog = c.dialog;
+  EXPECT_TRUE(t.active(dialog));
+  if (dialog == "FailDialog") {
+    EXPECT_FALSE(t.active("CompleteDialog"));
+  } else {
     EXPECT_FALSE(t.active("FailDialog"));
-  if (std::string(c.dialog) == "FailDialog") EXPECT_FALSE(t.active("CompleteDialog"));
+  }
   EXPECT_EQ(t.store().getInt("Level_Number"), c.expectLevelNumber);
   EXPECT_EQ(t.store().getInt("Level_Completed"), c.expectLevelCompleted);
   for (auto& k : c.unlocked) EXPECT_EQ(t.store().getInt(k), 1) << k;
   for (auto& k : c.notUnlocked) EXPECT_FALSE(t.store().hasKey(k)) << k;
-  if (loads) EXPECT_EQ(t.reloadedLevelNumber(), c.nextLoadPlays);
+  if (loads) {
+    EXPECT_EQ(t.reloadedLevelNumber(), c.nextLoadPlays);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
