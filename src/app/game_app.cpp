@@ -7,6 +7,8 @@
 #include "platform/scenefile/scene_file.h"
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
+#include "platform/settings/settings_store.h"
+#include "platform/ui/sprite.h"
 
 namespace kb {
 
@@ -35,6 +37,10 @@ int runGame(const Options& options) {
   }
   Engine engine;
   useSceneDirectory(engine, assetDirectory() / "scenes");
+  engine.service<AssetDirectory>().root = assetDirectory();
+  // Saved settings and progress: a damaged file is set aside with one error line (in the log).
+  engine.service<SettingsService>().store = std::shared_ptr<Settings>(
+      SettingsStore::open(dataDirectory(options), [&engine](const std::string& line) { engine.log().error(line); }));
   const std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (!engine.loadSceneNow(first)) {
     std::cerr << "kerbside: cannot start in scene \"" << first << "\"\n";

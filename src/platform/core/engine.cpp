@@ -68,6 +68,8 @@ void Engine::step(float frameSeconds) {
   runStarts(comps);
   for (auto& c : comps)
     if (c->isActiveAndEnabled() && c->started_) c->update();
+  // Let go of the snapshot: what the end of the frame destroys must read as gone at once.
+  comps.clear();
 
   // 4. timed routines and delayed calls
   routines_.resumeDue(time_, log_);

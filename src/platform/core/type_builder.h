@@ -75,7 +75,7 @@ class TypeBuilder {
   template <class B>
   TypeBuilder& base() {
     static_assert(std::is_base_of_v<B, T>);
-    info_.base = registeredName(typeid(B));
+    info_.baseType = std::type_index(typeid(B));
     return *this;
   }
 

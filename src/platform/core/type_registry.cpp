@@ -72,8 +72,11 @@ void TypeRegistry::resolveBases() const {
   // copied in on first use: base first, so chains of several levels come out whole.
   std::vector<std::string> done;
   std::function<void(TypeInfo&)> resolve = [&](TypeInfo& t) {
-    if (t.base.empty() || std::find(done.begin(), done.end(), t.name) != done.end()) return;
+    if (!t.baseType || std::find(done.begin(), done.end(), t.name) != done.end()) return;
     done.push_back(t.name);
+    auto bt = byType_.find(*t.baseType);
+    if (bt == byType_.end()) return;
+    t.base = bt->second->name;
     auto it = byName_.find(t.base);
     if (it == byName_.end()) return;
     resolve(*it->second);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -57,7 +58,10 @@ struct TypeInfo {
   std::function<void*(Component&)> self;               // the component as its own type
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
-  std::string base;  // name of the registered base type whose fields and operations it inherits
+  // The registered base type whose fields and operations it inherits. Kept as a type, since the
+  // base may register after this type during static initialisation.
+  std::optional<std::type_index> baseType;
+  std::string base;  // its name, once resolved
 
   const FieldInfo* findField(const std::string& n) const;
   const OpInfo* findOp(const std::string& n) const;

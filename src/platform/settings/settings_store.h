@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings/settings.h"
 #include "platform/settings/sqlite_handle.h"
 
 namespace kb {
@@ -24,7 +25,7 @@ struct SettingEntry {
   float floatValue = 0.0f;    // meaningful when type is Float
 };
 
-class SettingsStore {
+class SettingsStore : public Settings {
  public:
   // Receives one human-readable line per problem (damaged file, failed write). It is
   // called with the store locked, so it must not call back into the store.
@@ -47,12 +48,12 @@ class SettingsStore {
   ~SettingsStore();
 
   // Missing keys, and keys stored with the other type, read as 0.
-  std::int32_t getInt(const std::string& key) const;
-  float getFloat(const std::string& key) const;
+  std::int32_t getInt(const std::string& key) const override;
+  float getFloat(const std::string& key) const override;
   // Writing replaces any earlier value under the key, whatever its type.
-  void setInt(const std::string& key, std::int32_t value);
-  void setFloat(const std::string& key, float value);
-  bool hasKey(const std::string& key) const;
+  void setInt(const std::string& key, std::int32_t value) override;
+  void setFloat(const std::string& key, float value) override;
+  bool hasKey(const std::string& key) const override;
 
   // The entry under `key` with its type, or nothing when the key is missing.
   std::optional<SettingEntry> find(const std::string& key) const;

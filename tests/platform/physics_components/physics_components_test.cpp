@@ -128,10 +128,14 @@ TEST_F(Road, DrivesForwardBrakesReversesAndTurnsFromTheNamedAxes) {
   input->injectAxis("Vertical", -1.0f);  // brake, then reverse
   world.seconds(4.0);
   EXPECT_LT(car->speed(), -1.0f);
+  input->injectAxis("Vertical", 0.0f);
+  world.seconds(3.0);
+  EXPECT_NEAR(car->speed(), 0.0f, 0.2f);  // rolls to a stop with no input
   input->injectAxis("Vertical", 0.5f);
   input->injectAxis("Horizontal", 1.0f);
   world.seconds(3.0);
-  EXPECT_GT(car->transform().eulerAngles().y, 30.0f);  // turned right
+  EXPECT_GT(car->transform().eulerAngles().y, 45.0f);  // turned right, tightly
+  EXPECT_LT(car->transform().eulerAngles().y, 300.0f);
   EXPECT_LT(car->transform().up().y, 1.01f);
   EXPECT_GT(car->transform().up().y, 0.95f);  // upright
   EXPECT_NE(world.findAny("Wheel FL")->transform().position(), glm::vec3(0.0f));

@@ -1,0 +1,127 @@
+// The level controller of the gameplay scene: picks the level from the saved progress, runs its
+// objective, countdown, pause, control overlays, hits and parking, and ends it (outcome in
+// game_manager_outcome.cpp).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
+#include "platform/core/record.h"
+#include "platform/services/scene_loader.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+
+namespace kb {
+
+class gameManager : public Component {
+ public:
+  struct LevelsData : Record {
+    bool IfLevelConsistTime = false;
+    float LevelsTime = 0.0f;
+    Ref<GameObject> Levels;
+  };
+
+  // A series has ten levels; completing index 9 (or above 8) ends it.
+  static constexpr int kLevelsPerSeries = 10;
+
+  static Ref<gameManager> instance;
+
+  // ---- designer-set ----
+  Ref<Text> gamePlayTime;
+  Ref<Image> Objective;
+  float letterPause = 0.1f;
+  Ref<AudioSource> sound;
+  std::string objective_text;
+  Ref<Text> textComp;
+  Ref<GameObject> hud;
+  Ref<GameObject> TimeUi;
+  Ref<GameObject> timeAlarm;
+  Ref<GameObject> LevelParent;
+  Ref<GameObject> OnComplete_CS_Parent;
+  Ref<GameObject> Fading;
+  Ref<GameObject> Objective_Dialouge;
+  Ref<GameObject> Map;
+  Ref<GameObject> JoyStick;
+  Ref<GameObject> Car_Hud;
+  Ref<GameObject> ParkedImg;
+  Ref<AudioSource> BtnSFX;
+  std::vector<Ref<GameObject>> Dialogs;
+  std::vector<Sprite> LevelObjectives;
+  std::vector<Ref<Toggle>> HitIndicator;
+  Ref<SceneLoader> Loading;
+  std::vector<LevelsData> AllLevelsData;
+
+  // ---- run-time ----
+  float gameTime = 0.0f;
+  float miliseconds = 0.0f;
+  float seconds = 0.0f;
+  float minutes = 0.0f;
+  int LevelNumber = 0;
+  bool isGameOver = false;
+  bool IsTimeStart = false;
+  bool IsTimeLess = false;
+  bool isLevelCompButRetry = false;
+  bool IsGameStart = false;
+  bool IsLastCutScene = false;
+  std::string message;
+  std::vector<Ref<GameObject>> OnCompleteCutScene;
+  bool IsCompleted = false;
+  int HitCount = 0;
+
+  // ---- lifecycle ----
+  void onCreate() override;
+  void onStart() override;
+  void update() override;
+
+  // ---- level controller ----
+  void StartObjective();
+  Routine TypeText();
+  void OK_Objective();
+  void Pause();
+  void Resume();
+  void buttonClick();
+  void UsingThirdPerson();
+  void UsingCar();
+  void OnHit();
+  void OnParkedImg();
+  Routine WhenParked();
+  void OnPark();
+  void OpenUrl(std::string UrlToBeLoaded);
+
+  // ---- outcome ----
+  void OnLevelFail();
+  Routine MissionFailed();
+  void OnLevelComplete();
+  Routine MissionCompleted();
+  Routine GameCompleted();
+  void OnFailAndRewardComplete();
+  void Next();
+  void Retry();
+  void Menu();
+
+  // Starts the full-screen fade ("IsFade" on Fading's animator).
+  void startFade();
+  // The countdown display: each value rounded, two digits at least, joined by colons.
+  static std::string formatTime(float minutes, float seconds, float miliseconds);
+
+ private:
+  void countdownStep();
+  void showTime();
+  // Scene references the level does not use may be empty: they are skipped.
+  void setActive(const Ref<GameObject>& o, bool active);
+  void showDialog(std::size_t index, bool active);
+  void progressAdvance();
+  void loadScene(const std::string& name);
+  int levelCount() const { return static_cast<int>(AllLevelsData.size()); }
+  LevelsData* currentLevel();
+
+  // What this load played and what its outcome wrote, so Retry can undo exactly that.
+  int playedLevel_ = 0;
+  bool progressAdvanced_ = false;
+  bool raisedLevelCompleted_ = false;
+};
+
+}  // namespace kb

@@ -1,0 +1,141 @@
+// The end of a level: failure and completion sequences, the saved progress they advance, the
+// reward after a failure, and the ways out (next level, retry, main menu).
+//
+// Decisions of our own: once the goal is reached (IsLastCutScene, set on entering the bay or
+// zone) or the level is completed, no failure starts; a completion that arrives after a failure
+// is ignored, so one outcome dialog shows at a time; Retry undoes exactly what this load's
+// outcome advanced, so it replays the level just played in every case.
+#include "ads/ads_manager.h"
+#include "levelplay/game_manager.h"
+#include "levelplay/progress_keys.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/settings/settings.h"
+
+namespace kb {
+
+namespace {
+constexpr const char* kGamePlayScene = "GamePlay";
+constexpr const char* kMainMenuScene = "MainMenu";
+constexpr std::size_t kLevelCompleteDialog = 1, kGameCompleteDialog = 2, kLevelFailedDialog = 3;
+constexpr int kLastLevelIndex = gameManager::kLevelsPerSeries - 1;
+}  // namespace
+
+void gameManager::OnLevelFail() {
+  if (IsCompleted || IsLastCutScene) return;
+  startRoutine(MissionFailed());
+}
+
+Routine gameManager::MissionFailed() {
+  setActive(JoyStick, false);
+  setActive(Car_Hud, false);
+  setActive(hud, false);
+  showDialog(kLevelFailedDialog, true);
+  setActive(Map, false);
+  isGameOver = true;
+  co_await WaitForSeconds{1.0f};
+  co_await WaitForSeconds{2.0f};
+  engine().service<AudioSystem>().setListenerVolume(0.0f);
+  engine().time().timeScale = 0.0f;
+  if (AdsManager* ads = AdsManager::instance.get()) {
+    ads->showAd(adLocation::LevelFail);
+    ads->ShowRewardedAd();
+  }
+}
+
+void gameManager::OnLevelComplete() {
+  if (IsCompleted || isGameOver) return;
+  startRoutine(MissionCompleted());
+  IsCompleted = true;
+}
+
+Routine gameManager::MissionCompleted() {
+  setActive(Car_Hud, false);
+  setActive(Map, false);
+  co_await WaitForSeconds{5.0f};
+  if (LevelNumber >= kLastLevelIndex) {
+    showDialog(kGameCompleteDialog, true);
+    settingsOf(engine()).setInt(keys::LevelNumber, kLevelsPerSeries);
+    progressAdvanced_ = true;
+  } else {
+    showDialog(kLevelCompleteDialog, true);
+    progressAdvance();
+  }
+  setActive(hud, false);
+  isLevelCompButRetry = true;
+  co_await WaitForSeconds{3.0f};
+  engine().service<AudioSystem>().setListenerVolume(0.0f);
+  engine().time().timeScale = 0.25f;
+  requestAd(adLocation::LevelComplete);
+}
+
+void gameManager::progressAdvance() {
+  Settings& s = settingsOf(engine());
+  if (s.getInt(keys::LevelCompleted) == s.getInt(keys::LevelNumber) + 1) {
+    s.setInt(keys::LevelCompleted, s.getInt(keys::LevelCompleted) + 1);
+    s.setInt(keys::LevelNumber, s.getInt(keys::LevelNumber) + 1);
+    raisedLevelCompleted_ = true;
+  }
+  if (LevelNumber < levelCount()) {
+    ++LevelNumber;
+    s.setInt(levelUnlockKey(s.getInt(keys::SceneNumber), LevelNumber), 1);
+    s.setInt(keys::LevelNumber, s.getInt(keys::LevelNumber) + 1);
+  }
+  progressAdvanced_ = true;
+}
+
+Routine gameManager::GameCompleted() {
+  setActive(Map, false);
+  co_await WaitForSeconds{3.0f};
+  engine().time().timeScale = 0.0f;
+}
+
+void gameManager::OnFailAndRewardComplete() {
+  if (LevelNumber >= kLastLevelIndex) {
+    settingsOf(engine()).setInt(keys::LevelNumber, kLevelsPerSeries);
+    progressAdvanced_ = true;
+    return;
+  }
+  progressAdvance();
+}
+
+void gameManager::Next() {
+  buttonClick();
+  requestAd(adLocation::Loading);
+  loadScene(engine().activeSceneName());
+  engine().time().timeScale = 1.0f;
+}
+
+void gameManager::Retry() {
+  if (isLevelCompButRetry || progressAdvanced_) {
+    Settings& s = settingsOf(engine());
+    if (raisedLevelCompleted_) s.setInt(keys::LevelCompleted, s.getInt(keys::LevelCompleted) - 1);
+    LevelNumber = playedLevel_;
+    s.setInt(levelUnlockKey(s.getInt(keys::SceneNumber), LevelNumber), 1);
+    s.setInt(keys::LevelNumber, playedLevel_ + 1);
+    progressAdvanced_ = raisedLevelCompleted_ = false;
+  }
+  buttonClick();
+  engine().time().timeScale = 1.0f;
+  loadScene(kGamePlayScene);
+  engine().time().timeScale = 1.0f;
+}
+
+void gameManager::Menu() {
+  buttonClick();
+  engine().time().timeScale = 1.0f;
+  engine().service<AudioSystem>().setListenerVolume(1.0f);
+  loadScene(kMainMenuScene);
+  requestAd(adLocation::Loading);
+}
+
+void gameManager::loadScene(const std::string& name) {
+  if (SceneLoader* loader = Loading.get()) {
+    loader->LoadLevel(name);
+    return;
+  }
+  log().error("gameManager: no Loading scene loader; loading " + name + " directly");
+  engine().loadScene(name);
+}
+
+}  // namespace kb

@@ -1,0 +1,35 @@
+#include "levelplay/mission_controller.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/type_builder.h"
+
+namespace kb {
+
+Ref<MissionController> MissionController::instance;
+
+void MissionController::onStart() {
+  if (!instance) instance = Ref<MissionController>(this);
+  Missions.clear();
+  for (auto& child : gameObject().children()) Missions.emplace_back(child.get());
+}
+
+void MissionController::OnMissionStart() {
+  const int count = static_cast<int>(Missions.size());
+  if (MissionNum - 1 >= 0 && MissionNum - 1 < count)
+    if (GameObject* previous = Missions[MissionNum - 1].get()) previous->setActive(false);
+  if (MissionNum < 0 || MissionNum >= count) {
+    log().error("MissionController: there is no mission " + std::to_string(MissionNum) + " (the level has " +
+                std::to_string(count) + ")");
+    return;
+  }
+  if (GameObject* next = Missions[MissionNum].get()) next->setActive(true);
+}
+
+KB_COMPONENT(MissionController) {
+  t.field("Missions", &MissionController::Missions)
+      .field("MissionNum", &MissionController::MissionNum)
+      .op("OnMissionStart", &MissionController::OnMissionStart);
+}
+
+}  // namespace kb
