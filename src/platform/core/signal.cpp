@@ -10,6 +10,8 @@ void Signal::invoke(const Value& eventValue) const {
   const auto listenersNow = listeners_;
   for (const Call& c : callsNow) {
     if (Component* target = c.target.get()) {
+      // Only the components of active objects receive calls.
+      if (!target->gameObject().activeInHierarchy()) continue;
       const TypeInfo* info = target->typeInfo();
       const OpInfo* op = info ? info->findOp(c.operation) : nullptr;
       if (!op) continue;

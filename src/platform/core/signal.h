@@ -25,7 +25,8 @@ class Signal {
 
   void addListener(std::function<void(const Value&)> listener) { listeners_.push_back(std::move(listener)); }
   void removeAllListeners() { listeners_.clear(); }
-  // Runs every bound call, then every listener. `eventValue` is what the control reports.
+  // Runs every bound call, then every listener. `eventValue` is what the control reports. Calls
+  // to components of inactive objects are skipped; SetActive on an inactive object still runs.
   void invoke(const Value& eventValue = {}) const;
   bool empty() const { return calls.empty() && listeners_.empty(); }
 

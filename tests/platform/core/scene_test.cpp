@@ -130,3 +130,23 @@ TEST(Placement, WorldAndLocalThroughParents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bindings, SkipComponentsOfInactiveObjects) {
+  World world;
+  world.addScene("B", R"({"objects": [
+    {"name": "Btn", "components": [{"type": "Probe", "clicked": [
+       {"target": "on", "operation": "Bump"}, {"target": "off", "operation": "Bump"},
+       {"target": "offObj", "operation": "SetActive", "argument": true}]}]},
+    {"name": "On", "components": [{"type": "Probe", "id": "on"}]},
+    {"name": "Off", "id": "offObj", "active": false, "components": [{"type": "Probe", "id": "off"}]}
+  ]})");
+  ASSERT_TRUE(world.loadScene("B"));
+  world.component<Probe>("Btn")->clicked.invoke();
+  EXPECT_EQ(world.component<Probe>("On")->counter, 1);
+  EXPECT_EQ(world.component<Probe>("Off")->counter, 0);
+  EXPECT_TRUE(world.findAny("Off")->activeSelf());
+}
+
+}  // namespace
