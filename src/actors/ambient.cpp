@@ -1,5 +1,5 @@
-// A small scene of the engine's own: a heartbeat that logs on a timed routine, a spinner, and a
-// survivor that keeps count across scene loads.
+// Small ambient behaviours: a heartbeat that logs on a timed routine (the engine's own demo
+// scene uses it), and a spinner that turns its object (camera rigs of the cut scenes).
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 

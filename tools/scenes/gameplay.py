@@ -1,0 +1,369 @@
+"""The gameplay scene: the level controller, the HUD and dialogs, the ten levels and their
+completion cut scenes."""
+from scenelib import Obj, Call, show
+from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch
+from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER
+from town import build_town
+import levels as L
+
+OBJECTIVE = ("Walk to the car and get in. Drive it through town to the yellow bay and park it. "
+             "Mind the pedestrians, and do not hit anything three times!")
+
+
+def camera(parent, name, pos=None, rot=None, fov=60.0, depth=0.0, rect_=None, clear=None, mask=-1, active=True,
+           orthographic=False, size=5.0):
+    c = Obj(name, pos=pos, rot=rot, parent=parent, active=active)
+    fields = {"fieldOfView": fov, "depth": depth, "cullingMask": mask}
+    if rect_ is not None:
+        fields["viewportRect"] = list(rect_)
+    if clear is not None:
+        fields["clearFlags"] = "SolidColor"
+        fields["clearColor"] = clear
+    if orthographic:
+        fields["orthographic"] = True
+        fields["orthographicSize"] = size
+    c.comp("Camera", **fields)
+    return c
+
+
+def car_model(parent, name, pos, yaw, with_physics):
+    car = Obj(name, pos=pos, rot=[0, yaw, 0], tag="Player" if with_physics else None, parent=parent)
+    body = Obj("Body", pos=[0, -0.1, 0], scale=[1.8, 0.6, 4.2], parent=car)
+    mesh(body, "Box", COLORS["car"])
+    cabin = Obj("Cabin", pos=[0, 0.45, -0.3], scale=[1.6, 0.55, 2.2], parent=car)
+    mesh(cabin, "Box", COLORS["car_glass"])
+    roof = Obj("Roof", pos=[0, 0.75, -0.3], scale=[1.62, 0.06, 2.0], parent=car)
+    mesh(roof, "Box", COLORS["car"])
+    for wname, x, z in (("Wheel FL", -0.8, 1.35), ("Wheel FR", 0.8, 1.35), ("Wheel RL", -0.8, -1.35),
+                        ("Wheel RR", 0.8, -1.35)):
+        w = Obj(wname, pos=[x, -0.5, z], parent=car)
+        tyre = Obj("Tyre", rot=[0, 0, 90], scale=[0.76, 0.13, 0.76], parent=w)
+        mesh(tyre, "Cylinder", COLORS["tyre"])
+    marker(car, "Map Marker", [0, 1.5, 0], [2.5, 5], "#FF3B30")
+    if not with_physics:
+        car.comp("BoxCollider", size=[1.8, 1.2, 4.2])
+    return car
+
+
+def walker_model(obj, shirt):
+    legs = Obj("Legs", pos=[0, 0.45, 0], scale=[0.45, 0.45, 0.3], parent=obj)
+    mesh(legs, "Box", COLORS["trousers"])
+    torso = Obj("Torso", pos=[0, 1.15, 0], scale=[0.55, 0.65, 0.32], parent=obj)
+    mesh(torso, "Box", shirt)
+    head = Obj("Head", pos=[0, 1.68, 0], scale=[0.32, 0.32, 0.32], parent=obj)
+    mesh(head, "Sphere", COLORS["skin"])
+    nose = Obj("Face", pos=[0, 1.7, 0.16], scale=[0.1, 0.06, 0.06], parent=obj)
+    mesh(nose, "Box", "#8E6E53")
+
+
+class Scene:
+    def __init__(self):
+        self.roots = []
+        self.gm_obj = Obj("GameManager")
+        self.gm = None
+        self.players = []
+        self.cars = []
+        self.camera_switchers = []
+
+    # ---- interface -------------------------------------------------------------------------
+    def build_ui(self):
+        gm = self.gm
+        ui = canvas("GameCanvas")
+        self.ui = ui
+        hud = Obj("HUD", parent=ui)
+        stretch(hud)
+        self.hud = hud
+        # Time display and low-time alarm.
+        time_ui = panel(hud, "TimeUi", "top", (0, -14), (260, 64), PALETTE["panel"], active=False)
+        time_ui.components[0].set(pivot=[0.5, 1])
+        self.time_text = label(time_ui, "Time", "00:00:00", size=(240, 56), font=38, bold=True)
+        alarm = Obj("TimeAlarm", parent=hud, active=False)
+        rect(alarm, "top", (0, -84), (300, 40), pivot=(0.5, 1))
+        alarm.comp("Image", color=PALETTE["danger"])
+        label(alarm, "Hurry", "HURRY UP!", size=(300, 40), font=26, bold=True)
+        alarm.comp("AudioSource", clip="alarm", loop=True, playOnAwake=True, volume=0.6, outputGroup="SFX")
+        self.alarm = alarm
+        # Hits: three lights, the first never goes out.
+        hits = panel(hud, "Hits", "top-left", (120, -14), (200, 56), PALETTE["panel"])
+        hits.components[0].set(pivot=[0, 1])
+        label(hits, "Caption", "HITS", "left", (10, 0), (60, 40), font=20, align="MiddleLeft", color=PALETTE["muted"],)
+        self.hit_toggles = []
+        for i in range(3):
+            t = Obj("Hit %d" % i, parent=hits)
+            rect(t, "left", (80 + i * 38, 0), (30, 30), pivot=(0, 0.5))
+            t.comp("Image", color=PALETTE["ok"])
+            self.hit_toggles.append(t.comp("Toggle", isOn=True))
+        # Pause.
+        _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause")], "top-left", (14, -14), (90, 56),
+                              PALETTE["info"], font=30)
+        pause_btn_obj = hud.children[-1]
+        pause_btn_obj.components[0].set(pivot=[0, 1])
+        # Minimap: the camera draws into the top-right corner; the frame is four thin bars.
+        m = Obj("Map", parent=hud)
+        stretch(m)
+        self.map = m
+        mx, my, mw, mh = 0.79, 0.60, 0.195, 0.37
+        cam = camera(m, "MinimapCamera", pos=[0, 60, 0], rot=[90, 0, 0], depth=5, rect_=[mx, my, mw, mh],
+                     clear="#6FAF5A", orthographic=True, size=28)
+        self.minimap = cam.comp("MinimapFollow", targets=[], height=60)
+        for nm, a0, a1, size in (("Top", (mx, my + mh), (mx + mw, my + mh), (0, 6)),
+                                  ("Bottom", (mx, my), (mx + mw, my), (0, 6)),
+                                  ("Left", (mx, my), (mx, my + mh), (6, 0)),
+                                  ("Right", (mx + mw, my), (mx + mw, my + mh), (6, 0))):
+            bar = Obj("Frame " + nm, parent=m)
+            bar.comp("UiRect", anchorMin=list(a0), anchorMax=list(a1), pivot=[0.5, 0.5], anchoredPosition=[0, 0],
+                     sizeDelta=list(size))
+            bar.comp("Image", color=PALETTE["dark"])
+        label(m, "MapCaption", "MAP", anchor=(mx + mw / 2, my), pos=(0, -16), size=(120, 26), font=18,
+              color=PALETTE["text"], bold=True)
+
+        # Walking overlay: arrows and jump.
+        joy = Obj("JoyStick", parent=ui, active=False)
+        stretch(joy)
+        self.joystick = joy
+
+        def axis_pad(parent, name, text, axis, positive, anchor, pos):
+            p = pad(parent, name, text, [], [], anchor, pos)
+            ci = p.comp("CheckInput", Name=axis)
+            events = p.components[2]  # UiRect, Image, PointerEvents
+            events.set(onPointerDown=[Call(ci, "SetAxisPositiveState" if positive else "SetAxisNegativeState")],
+                       onPointerUp=[Call(ci, "SetAxisNeutralState")])
+            return p
+
+        def button_pad(parent, name, text, vbutton, anchor, pos, color=None, size=(120, 120)):
+            p = Obj(name, parent=parent)
+            ci = p.comp("CheckInput", Name=vbutton)
+            rect(p, anchor, pos, size)
+            p.comp("Image", color=color or PALETTE["pad"])
+            p.comp("PointerEvents", onPointerDown=[Call(ci, "SetDownState")], onPointerUp=[Call(ci, "SetUpState")])
+            lab = Obj("Label", parent=p)
+            stretch(lab)
+            lab.comp("Text", text=text, fontSize=28, color=PALETTE["text"], alignment="MiddleCenter", bold=True)
+            return p
+
+        axis_pad(joy, "Left", "<", "Horizontal", False, "bottom-left", (40, 150))
+        axis_pad(joy, "Right", ">", "Horizontal", True, "bottom-left", (280, 150))
+        axis_pad(joy, "Up", "^", "Vertical", True, "bottom-left", (160, 270))
+        axis_pad(joy, "Down", "v", "Vertical", False, "bottom-left", (160, 30))
+        button_pad(joy, "Jump", "JUMP", "Jump", "bottom-right", (-40, 40), PALETTE["info"] + "C0")
+
+        # Driving overlay: steering, pedals, hand brake, camera.
+        car_hud = Obj("Car_Hud", parent=ui, active=False)
+        stretch(car_hud)
+        self.car_hud = car_hud
+        axis_pad(car_hud, "SteerLeft", "<", "Horizontal", False, "bottom-left", (40, 40))
+        axis_pad(car_hud, "SteerRight", ">", "Horizontal", True, "bottom-left", (190, 40))
+        axis_pad(car_hud, "Throttle", "GO", "Vertical", True, "bottom-right", (-40, 40))
+        axis_pad(car_hud, "Brake", "BRK", "Vertical", False, "bottom-right", (-190, 40))
+        button_pad(car_hud, "HandBrake", "HB", "HandBrake", "bottom-right", (-115, 190), PALETTE["danger"] + "C0",
+                   size=(90, 90))
+        cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -90), (90, 56),
+                                             PALETTE["info"], font=24)
+        cam_btn.components[0].set(pivot=[0, 1])
+
+        # Objective dialog with its picture and typed text.
+        obj_dlg, box_ = dialog(ui, "Objective_Dialouge", "YOUR MISSION", PALETTE["info"], (760, 420), active=True)
+        self.objective_dialog = obj_dlg
+        pic = Obj("Picture", parent=box_)
+        rect(pic, "left", (30, -10), (260, 260), pivot=(0, 0.5))
+        self.objective_image = pic.comp("Image", color="#FFFFFF")
+        self.objective_text = label(box_, "Text", "", "left", (310, 10), (420, 240), font=24, align="UpperLeft")
+        ok, _ = button(box_, "OK", "LET'S GO", [Call(gm, "OK_Objective")], "bottom", (0, 30), (240, 64), PALETTE["ok"])
+        ok.components[0].set(pivot=[0.5, 0])
+        obj_dlg.comp("LifecycleEvents", onEnabled=[Call(gm, "StartObjective"), Call(gm, "TypeText")])
+
+        # Outcome and pause dialogs.
+        self.dialogs = []
+        d, b = dialog(ui, "PauseDialog", "PAUSED", PALETTE["info"])
+        button(b, "Resume", "RESUME", [Call(gm, "Resume")], "center", (0, 20), (300, 70), PALETTE["ok"])
+        button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -80), (300, 70), PALETTE["accent"])
+        self.dialogs.append(d)
+        d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"])
+        label(b, "Well", "Nicely parked. The next level is unlocked.", "center", (0, 70), (500, 60), font=24)
+        button(b, "Next", "NEXT LEVEL", [Call(gm, "Next")], "center", (0, -20), (300, 70), PALETTE["ok"])
+        button(b, "Retry", "RETRY", [Call(gm, "Retry")], "bottom-left", (40, 30), (220, 60), PALETTE["info"])
+        button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom-right", (-40, 30), (220, 60), PALETTE["accent"])
+        d.comp("AudioSource", clip="win", playOnAwake=True, outputGroup="SFX")
+        self.dialogs.append(d)
+        d, b = dialog(ui, "GameCompleteDialog", "ALL LEVELS DONE!", PALETTE["accent"])
+        label(b, "Well", "You have parked your way through the whole town.", "center", (0, 60), (500, 80), font=24)
+        button(b, "Retry", "PLAY AGAIN", [Call(gm, "Retry")], "center", (0, -40), (300, 70), PALETTE["ok"])
+        button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
+        d.comp("AudioSource", clip="win", playOnAwake=True, outputGroup="SFX")
+        self.dialogs.append(d)
+        d, b = dialog(ui, "LevelFailedDialog", "LEVEL FAILED", PALETTE["danger"])
+        label(b, "Why", "Careful out there. Try again?", "center", (0, 60), (500, 60), font=24)
+        button(b, "Retry", "RETRY", [Call(gm, "Retry")], "center", (0, -30), (300, 70), PALETTE["ok"])
+        button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
+        d.comp("AudioSource", clip="fail", playOnAwake=True, outputGroup="SFX")
+        self.dialogs.append(d)
+
+        # The parked banner and the fade.
+        parked = panel(ui, "ParkedImg", "center", (0, 160), (420, 90), PALETTE["ok"], active=False)
+        label(parked, "Text", "PARKED!", size=(400, 80), font=48, bold=True)
+        self.parked = parked
+        fade = full(ui, "Fading", "#000000")
+        fade.comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)
+        self.fade_hook = fade.comp("stateMachineBehavior")
+        fade.comp("Animator", states=[{"name": "Fade", "parameter": "IsFade", "duration": 1.0,
+                                       "hooks": [self.fade_hook]}])
+        fade.comp("AnimatorAlpha", state="Fade")
+        self.fading = fade
+
+        # Loading screen of the scene loader.
+        loading = full(ui, "LoadingScreen", PALETTE["dark"], active=False)
+        label(loading, "Text", "LOADING...", "center", (0, 40), (500, 60), font=40, bold=True)
+        bar_bg = panel(loading, "BarBack", "center", (0, -30), (600, 24), PALETTE["panel_light"])
+        bar = Obj("Bar", parent=bar_bg)
+        stretch(bar)
+        bar.comp("Image", color=PALETTE["accent"], fillAmount=0.0)
+        self.loading_screen = loading
+        loader = Obj("Loading", parent=None)
+        self.loader = loader.comp("SceneLoader", loadingScreen=loading)
+        self.roots.append(loader)
+        return ui
+
+    # ---- a level ---------------------------------------------------------------------------
+    def build_level(self, lv):
+        n = lv["number"]
+        root = Obj("Level %d" % n, active=False)
+        missions = Obj("Missions", parent=root)
+        stepper = missions.comp("MissionController")
+        # Mission 0: on foot.
+        foot = Obj("OnFoot", parent=missions)
+        sx, sz = lv["start"]
+        player = Obj("Player", pos=[sx, 0.05, sz], tag="Player", parent=foot)
+        player.comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9, 0], slopeLimit=45, stepOffset=0.3)
+        glow = Obj("HealFX", active=False, pos=[0, 0, 0], parent=root)
+        mesh(glow, "Sphere", "#7CFFB2")
+        player.comp("Controller", healFX=glow, moveSpeed=5)
+        player.comp("CheckTriggers")
+        player.comp("UsingThirdPerson", onThirdPersonStart=[Call(self.gm, "UsingThirdPerson")])
+        walker_model(player, COLORS["shirt"])
+        Obj("FXPos", pos=[0, 2.1, 0], parent=player)
+        marker(player, "Map Marker", [0, 1.5, 0], [2.0, 2.0], "#2E86DE")
+        self.players.append(player)
+        foot_cam = camera(foot, "FootCamera", pos=[sx, 6, sz - 9], depth=0)
+        foot_cam.comp("SmoothFollowCamera", target=player, distance=7, height=4.5, heightDamping=2, rotationDamping=3)
+        cx, cz, yaw = lv["car"]
+        car_model(foot, "ParkedCar", [cx, 0.75, cz], yaw, with_physics=False)
+        dzx, dzz = lv["drive_zone"]
+        entry = Obj("CarEntry", pos=[dzx, 0.16, dzz], parent=foot)
+        ring = Obj("Ring", scale=[1.8, 0.02, 2.6], parent=entry)
+        mesh(ring, "Box", COLORS["zone"], unlit=True)
+        marker(entry, "Map Marker", [0, 1.0, 0], [2, 3], COLORS["zone"])
+        trigger(entry, "DriveTrigger", [0, 1, 0], [1.8, 2, 2.6], "Drive")
+
+        # The in-level cut scene between walking and driving, where the level has one.
+        if lv["cutscene"]:
+            cs = Obj("CutScene", parent=missions, active=False)
+            cs.comp("CutSceneDuringLevel")
+            rig = Obj("Rig", pos=[cx, 0, cz], parent=cs)
+            rig.comp("Spinner", degreesPerSecond=30)
+            camera(rig, "CutSceneCamera", pos=[0, 5, -10], rot=[20, 0, 0], depth=2)
+            car_model(cs, "WaitingCar", [cx, 0.75, cz], yaw, with_physics=False)
+        # The drive.
+        drive = Obj("Driving", parent=missions, active=False)
+        car = car_model(drive, "Car", [cx, 0.9, cz], yaw, with_physics=True)
+        car.comp("CarController", onStarted=[show(self.car_hud, True)], topSpeed=14)
+        car.comp("CheckTriggers")
+        car.comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35, outputGroup="SFX")
+        self.cars.append(car)
+        chase = camera(drive, "ChaseCamera", pos=[cx, 5, cz - 10], depth=0)
+        chase.comp("CameraFollowScript", target=car, distance=9, height=4, rotationDamping=3, heightDamping=2)
+        high = camera(drive, "HighCamera", pos=[cx, 12, cz - 14], depth=0, active=False)
+        high.comp("SmoothFollowCamera", target=car, distance=12, height=10, heightDamping=2, rotationDamping=2)
+        top_rig = Obj("TopRig", pos=[cx, 0, cz], parent=drive)
+        top_rig.comp("UpdatePosition", Anchor=car, AnchorRotation=car, IsYRotate=False)
+        top = camera(top_rig, "TopCamera", pos=[0, 22, -6], rot=[72, 0, 0], depth=0, active=False)
+        switcher = car.comp("CameraIndexChange", cameras=[chase.components[0], high.components[0], top.components[0]])
+        self.camera_switchers.append(switcher)
+
+        # Goals.
+        bx, bz, byaw = lv["bay"]
+        bay = Obj("Bay", pos=[bx, 0.02, bz], rot=[0, byaw, 0], parent=root)
+        for nm, px, pz, sxz in (("Left", -1.3, 0, (0.15, 5.4)), ("Right", 1.3, 0, (0.15, 5.4)),
+                                ("End", 0, 2.7, (2.75, 0.15))):
+            line = Obj(nm, pos=[px, 0, pz], scale=[sxz[0], 0.02, sxz[1]], parent=bay)
+            mesh(line, "Box", COLORS["bay"], unlit=True)
+        sign = Obj("Sign", pos=[0, 0.02, 0], scale=[2.4, 0.01, 5.2], parent=bay)
+        mesh(sign, "Box", COLORS["bay"] + "40", unlit=True)
+        marker(bay, "Map Marker", [0, 1.2, 0], [3, 6], COLORS["bay"])
+        trigger(bay, "ParkTrigger", [0, 1, 0.4], [2.0, 2, 3.2], "Park")
+        if lv["complete"]:
+            zx, zz = lv["complete"]
+            zone = Obj("CompletionZone", pos=[zx, 0.02, zz], parent=root)
+            disc = Obj("Disc", scale=[4, 0.02, 4], parent=zone)
+            mesh(disc, "Cylinder", COLORS["complete"], unlit=True)
+            marker(zone, "Map Marker", [0, 1.2, 0], [4, 4], COLORS["complete"])
+            trigger(zone, "CompleteTrigger", [0, 1, 0], [4, 2, 4], "Complete")
+
+        # Pedestrians walking their loops.
+        peds = Obj("Pedestrians", parent=root)
+        for i, loop in enumerate(lv["peds"]):
+            route = Obj("Route %d" % i, parent=peds)
+            for j, (px, pz) in enumerate(loop):
+                Obj("Point %d" % j, pos=[px, 0.15, pz], parent=route)
+            ped = Obj("Pedestrian %d" % i, pos=[loop[0][0], 0.15, loop[0][1]], tag="Human", parent=peds)
+            ped.comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0])
+            ped.comp("WayPoints", wayPointsRoot=route, Stop=0.5, speed=1)
+            ped.comp("Animator", states=[{"name": "Die", "parameter": "IsDie", "duration": 0}])
+            ped.comp("FallOnDie")
+            walker_model(ped, COLORS["ped_shirts"][(n + i) % len(COLORS["ped_shirts"])])
+        # Obstacles on the far side of the street.
+        for i, (ox, oz) in enumerate(lv["cones"]):
+            cone = Obj("Cone %d" % i, pos=[ox, 0.4, oz], parent=root)
+            mesh(Obj("Base", pos=[0, -0.38, 0], scale=[0.6, 0.04, 0.6], parent=cone), "Box", COLORS["cone"])
+            mesh(Obj("Top", scale=[0.35, 0.4, 0.35], parent=cone), "Cylinder", COLORS["cone"])
+            cone.comp("BoxCollider", size=[0.5, 0.8, 0.5])
+        # The route the autoplay driver follows: walk points, then drive points.
+        autoroute = Obj("AutoRoute", parent=root)
+        walk = Obj("Walk", parent=autoroute)
+        for j, (px, pz) in enumerate(lv["walk"]):
+            Obj("W%d" % j, pos=[px, 0, pz], parent=walk)
+        dr = Obj("Drive", parent=autoroute)
+        for j, (px, pz) in enumerate(lv["drive"]):
+            Obj("D%d" % j, pos=[px, 0, pz], parent=dr)
+        return root, (bx, bz, byaw)
+
+    def build_cut_scene(self, n, bay):
+        bx, bz, byaw = bay
+        cs = Obj("CutScene %d" % n, active=False)
+        car_model(cs, "ParkedCar", [bx, 0.75, bz], byaw, with_physics=False)
+        rig = Obj("Rig", pos=[bx, 0, bz], parent=cs)
+        rig.comp("Spinner", degreesPerSecond=25)
+        camera(rig, "CircleCamera", pos=[0, 4, -9], rot=[18, 0, 0], depth=3)
+        return cs
+
+    def build(self):
+        gm_obj = self.gm_obj
+        self.gm = gm_obj.comp("gameManager")
+        click = gm_obj.comp("AudioSource", clip="click", outputGroup="SFX")
+        type_sound = gm_obj.comp("AudioSource", clip="type", volume=0.5, outputGroup="SFX")
+        light = Obj("Sun", rot=[50, 35, 0])
+        light.comp("Light", lightType="Directional", color="#FFF4E0", intensity=1.0)
+        self.build_ui()
+        level_parent = Obj("Levels")
+        cs_parent = Obj("CompletionCutScenes")
+        records = []
+        for lv in L.LEVELS:
+            root, bay = self.build_level(lv)
+            level_parent.add(root)
+            cs_parent.add(self.build_cut_scene(lv["number"], bay))
+            records.append({"IfLevelConsistTime": lv["timed"], "LevelsTime": lv["time"]})
+        self.camera_button.set(onClick=[Call(s, "changeCamera") for s in self.camera_switchers])
+        self.minimap.set(targets=self.players + self.cars)
+        self.gm.set(
+            gamePlayTime=self.time_text.components[-1], Objective=self.objective_image, letterPause=0.04,
+            sound=type_sound, objective_text=OBJECTIVE, textComp=self.objective_text.components[-1],
+            hud=self.hud, TimeUi=self.hud.children[0], timeAlarm=self.alarm, LevelParent=level_parent,
+            OnComplete_CS_Parent=cs_parent, Fading=self.fading, Objective_Dialouge=self.objective_dialog,
+            Map=self.map, JoyStick=self.joystick, Car_Hud=self.car_hud, ParkedImg=self.parked, BtnSFX=click,
+            Dialogs=self.dialogs, LevelObjectives=["objective_%d" % lv["number"] for lv in L.LEVELS],
+            HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records)
+        music = Obj("Music")
+        music.comp("AudioSource", clip="music_gameplay", loop=True, playOnAwake=True, volume=0.5, outputGroup="Music")
+        story = Obj("Story")
+        story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park the red car." % lv["number"]
+                                     for lv in L.LEVELS})
+        return [light, build_town(), gm_obj, level_parent, cs_parent, self.ui, music, story] + self.roots

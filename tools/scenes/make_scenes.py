@@ -1,0 +1,27 @@
+"""Writes the game's generated scene files and pictures into assets/.
+
+    python3 tools/scenes/make_scenes.py
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+ASSETS = os.path.join(HERE, "..", "..", "assets")
+
+from scenelib import write_scene  # noqa: E402
+import gameplay  # noqa: E402
+import levels  # noqa: E402
+import pictures  # noqa: E402
+
+
+def main():
+    os.makedirs(os.path.join(ASSETS, "sprites"), exist_ok=True)
+    for lv in levels.LEVELS:
+        pictures.objective_picture(lv, os.path.join(ASSETS, "sprites", "objective_%d.png" % lv["number"]))
+    write_scene(os.path.join(ASSETS, "scenes", "GamePlay.json"), gameplay.Scene().build())
+    print("scenes written")
+
+
+if __name__ == "__main__":
+    main()
