@@ -1,0 +1,45 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace kb {
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_shared<AudioBackend>()) {}
+
+int AudioSystem::play(PlayedSound sound) {
+  sound.time = engine_.time().time;
+  if (GameObject* o = sound.source.get()) sound.sourceName = o->name;
+  played_.push_back(sound);
+  return backend_->play(played_.back());
+}
+
+void AudioSystem::stop(int handle) {
+  if (handle) backend_->stop(handle);
+}
+
+void AudioSystem::pause(int handle, bool paused) {
+  if (handle) backend_->pause(handle, paused);
+}
+
+void AudioSystem::setListenerVolume(float volume) {
+  listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  backend_->setListenerVolume(listenerVolume_);
+}
+
+void AudioSystem::setBackend(std::shared_ptr<AudioBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_shared<AudioBackend>();
+  backend_->setListenerVolume(listenerVolume_);
+}
+
+int AudioSystem::countPlayed(const std::string& clip) const {
+  return static_cast<int>(std::count_if(played_.begin(), played_.end(), [&](auto& p) { return p.clip == clip; }));
+}
+
+int AudioSystem::countPlayedBy(const GameObject* source) const {
+  return static_cast<int>(
+      std::count_if(played_.begin(), played_.end(), [&](auto& p) { return p.source.get() == source; }));
+}
+
+}  // namespace kb

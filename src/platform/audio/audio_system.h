@@ -1,0 +1,62 @@
+// The engine's sound service: what was played, by which source and when, and the global listener
+// volume. A backend (the real device and mixer) plugs in behind AudioBackend; the default records.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/ref.h"
+
+namespace kb {
+
+class Engine;
+class GameObject;
+
+struct PlayedSound {
+  std::string clip;
+  Ref<GameObject> source;
+  std::string sourceName;  // kept for reports after the source is gone
+  double time = 0.0;       // game time of the request
+  float volume = 1.0f;
+  bool oneShot = false;
+  bool loop = false;
+  std::string outputGroup;
+};
+
+// What a real sound device implements; every call comes on the main thread.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // Returns a handle for stop/pause, or 0 when nothing was started.
+  virtual int play(const PlayedSound&) { return 0; }
+  virtual void stop(int /*handle*/) {}
+  virtual void pause(int /*handle*/, bool /*paused*/) {}
+  virtual void setListenerVolume(float) {}
+};
+
+class AudioSystem {
+ public:
+  explicit AudioSystem(Engine& engine);
+
+  int play(PlayedSound sound);
+  void stop(int handle);
+  void pause(int handle, bool paused);
+
+  float listenerVolume() const { return listenerVolume_; }
+  void setListenerVolume(float volume);
+
+  void setBackend(std::shared_ptr<AudioBackend> backend);
+
+  const std::vector<PlayedSound>& played() const { return played_; }
+  int countPlayed(const std::string& clip) const;
+  int countPlayedBy(const GameObject* source) const;
+  void clearPlayed() { played_.clear(); }
+
+ private:
+  Engine& engine_;
+  std::shared_ptr<AudioBackend> backend_;
+  std::vector<PlayedSound> played_;
+  float listenerVolume_ = 1.0f;
+};
+
+}  // namespace kb

@@ -1,0 +1,23 @@
+// The root of an interface: the resolution its layout is designed for, and its drawing order.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+
+namespace kb {
+
+class Canvas : public Component {
+ public:
+  glm::vec2 referenceResolution{1280.0f, 720.0f};
+  int sortOrder = 0;
+};
+
+// Fades and disables a whole group of widgets at once.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+}  // namespace kb

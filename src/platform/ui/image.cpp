@@ -1,0 +1,29 @@
+#include "platform/ui/image.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/type_builder.h"
+#include "platform/ui/ui_rect.h"
+
+namespace kb {
+
+void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+
+void Image::SetNativeSize() {
+  auto* rect = gameObject().getComponent<UiRect>();
+  if (!rect) rect = &gameObject().addComponent<UiRect>();
+  rect->sizeDelta = sprite.size;
+}
+
+KB_ENUM(FillMethod, {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
+
+KB_COMPONENT(Image) {
+  t.field("sprite", &Image::sprite)
+      .field("color", &Image::color)
+      .field("fillAmount", &Image::fillAmount_)
+      .field("fillMethod", &Image::fillMethod)
+      .op("SetNativeSize", &Image::SetNativeSize);
+}
+
+}  // namespace kb

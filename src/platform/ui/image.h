@@ -1,0 +1,26 @@
+// An image widget: a picture, its tint and how much of it is filled in (bars, radial timers).
+#pragma once
+#include "platform/core/component.h"
+#include "platform/ui/sprite.h"
+
+namespace kb {
+
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+class Image : public Component {
+ public:
+  Sprite sprite;
+  Color color;
+  FillMethod fillMethod = FillMethod::Horizontal;
+
+  float fillAmount() const { return fillAmount_; }
+  void setFillAmount(float amount);
+  // Sizes the widget's rectangle on this object to the picture's own size.
+  void SetNativeSize();
+  void onCreate() override { setFillAmount(fillAmount_); }
+
+  // Registration reads the designer-set fill amount through this member.
+  float fillAmount_ = 1.0f;
+};
+
+}  // namespace kb
