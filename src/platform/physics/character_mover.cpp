@@ -36,10 +36,10 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                            bool normalInWorldSpace) override {
-    const btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
-                                           : result.m_hitCollisionObject->getWorldTransform()
-                                                     .getBasis() *
-                                                 result.m_hitNormalLocal;
+    const btVector3 n =
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }
@@ -95,7 +95,9 @@ CharacterMover::CharacterMover(PhysicsWorld& world, const MoverDesc& desc)
   body_ = world_.addBody(body);
 }
 
-CharacterMover::~CharacterMover() { world_.removeBody(body_); }
+CharacterMover::~CharacterMover() {
+  world_.removeBody(body_);
+}
 
 glm::vec3 CharacterMover::footPosition() const {
   return position_ - kUp * (0.5f * desc_.height);
@@ -177,8 +179,8 @@ std::optional<CharacterMover::Hit> CharacterMover::sweep(glm::vec3 from, glm::ve
   return hit;
 }
 
-glm::vec3 CharacterMover::slide(glm::vec3 pos, glm::vec3 displacement, Stage stage,
-                                MoveResult& out, bool& blocked) const {
+glm::vec3 CharacterMover::slide(glm::vec3 pos, glm::vec3 displacement, Stage stage, MoveResult& out,
+                                bool& blocked) const {
   const float skin = desc_.skinWidth;
   glm::vec3 remaining = displacement;
   std::array<glm::vec3, kMaxSlides> planes{};
@@ -279,6 +281,8 @@ void CharacterMover::record(const Hit& hit, glm::vec3 dir, float length, MoveRes
   out.contacts.push_back(MoverContact{hit.body, hit.userId, hit.point, hit.normal, dir, length});
 }
 
-void CharacterMover::syncBody() { world_.setTransform(body_, Pose{position_}, false); }
+void CharacterMover::syncBody() {
+  world_.setTransform(body_, Pose{position_}, false);
+}
 
 }  // namespace kb

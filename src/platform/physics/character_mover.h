@@ -16,11 +16,11 @@ class PhysicsWorld;
 
 struct MoverDesc {
   float radius = 0.4f;
-  float height = 1.8f;        // total, caps included
-  float slopeLimit = 45.0f;   // degrees from up; steeper surfaces act as walls
-  float stepOffset = 0.3f;    // highest ledge climbed without a jump
-  float skinWidth = 0.02f;    // gap kept from surfaces so sweeps start clear of them
-  glm::vec3 position{0.0f};   // capsule centre
+  float height = 1.8f;       // total, caps included
+  float slopeLimit = 45.0f;  // degrees from up; steeper surfaces act as walls
+  float stepOffset = 0.3f;   // highest ledge climbed without a jump
+  float skinWidth = 0.02f;   // gap kept from surfaces so sweeps start clear of them
+  glm::vec3 position{0.0f};  // capsule centre
   std::uint64_t userId = 0;
   std::uint32_t layer = 1;
   std::uint32_t mask = ~0u;
@@ -36,10 +36,10 @@ struct MoverContact {
 };
 
 struct MoveResult {
-  glm::vec3 moved{0.0f};  // actual displacement
-  bool grounded = false;  // touched a surface within the slope limit
-  bool hitSides = false;  // touched something too steep to stand on
-  bool hitAbove = false;  // touched a ceiling
+  glm::vec3 moved{0.0f};               // actual displacement
+  bool grounded = false;               // touched a surface within the slope limit
+  bool hitSides = false;               // touched something too steep to stand on
+  bool hitAbove = false;               // touched a ceiling
   std::vector<MoverContact> contacts;  // in the order they happened
 };
 

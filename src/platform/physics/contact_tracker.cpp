@@ -12,8 +12,7 @@ namespace {
 // Bullet keeps any point at all, so resting bodies that jitter do not flicker in and out.
 constexpr float kEnterDistance = 0.005f;
 
-glm::vec3 velocityAt(const btCollisionObject* object, const BodyTag& tag,
-                     const btVector3& point) {
+glm::vec3 velocityAt(const btCollisionObject* object, const BodyTag& tag, const btVector3& point) {
   const btRigidBody* body = btRigidBody::upcast(object);
   if (!body) return glm::vec3(0.0f);
   const btVector3 r = point - body->getCenterOfMassPosition();
@@ -64,24 +63,32 @@ void ContactTracker::update(btDispatcher& dispatcher) {
     const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
     e.point = toGlm(point);
     e.normal = toGlm(pt.m_normalWorldOnB);
-    e.relativeVelocity = velocityAt(manifold->getBody0(), *a, point) -
-                         velocityAt(manifold->getBody1(), *b, point);
+    e.relativeVelocity =
+        velocityAt(manifold->getBody0(), *a, point) - velocityAt(manifold->getBody1(), *b, point);
     if (was == touching_.end()) began_.push_back(e);
-    next_.emplace(k, e);
+    next_.emplace(k, Pair{e, false});
   }
-  for (const auto& [k, e] : touching_) {
-    if (!next_.count(k)) ended_.push_back(e);
+  // Bullet now and then rebuilds a manifold empty for one step while two bodies stay pressed
+  // together (a car against a wall); a pair ends only after two steps without points.
+  for (const auto& [k, pair] : touching_) {
+    if (next_.count(k)) continue;
+    if (pair.missed) {
+      ended_.push_back(pair.event);
+    } else {
+      next_.emplace(k, Pair{pair.event, true});
+    }
   }
   touching_.swap(next_);
 }
 
 void ContactTracker::forget(BodyId body) {
-  std::erase_if(touching_,
-                [body](const auto& entry) {
-                  return entry.second.bodyA == body || entry.second.bodyB == body;
-                });
+  std::erase_if(touching_, [body](const auto& entry) {
+    return entry.second.event.bodyA == body || entry.second.event.bodyB == body;
+  });
 }
 
-void ContactTracker::forget(BodyId a, BodyId b) { touching_.erase(key(a, b)); }
+void ContactTracker::forget(BodyId a, BodyId b) {
+  touching_.erase(key(a, b));
+}
 
 }  // namespace kb

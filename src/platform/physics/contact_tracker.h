@@ -26,8 +26,13 @@ class ContactTracker {
  private:
   static std::uint64_t key(BodyId a, BodyId b);
 
-  std::unordered_map<std::uint64_t, ContactEvent> touching_;
-  std::unordered_map<std::uint64_t, ContactEvent> next_;
+  struct Pair {
+    ContactEvent event;
+    bool missed = false;  // no points in the last step; ends if none in this one either
+  };
+
+  std::unordered_map<std::uint64_t, Pair> touching_;
+  std::unordered_map<std::uint64_t, Pair> next_;
   std::vector<ContactEvent> began_;
   std::vector<ContactEvent> ended_;
 };

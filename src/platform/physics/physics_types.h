@@ -18,9 +18,9 @@ enum class ShapeType { Box, Sphere, Capsule, Mesh };
 
 struct ShapeDesc {
   ShapeType type = ShapeType::Box;
-  glm::vec3 halfExtents{0.5f};  // Box
-  float radius = 0.5f;          // Sphere, Capsule
-  float height = 2.0f;          // Capsule: total height along Y, caps included
+  glm::vec3 halfExtents{0.5f};         // Box
+  float radius = 0.5f;                 // Sphere, Capsule
+  float height = 2.0f;                 // Capsule: total height along Y, caps included
   std::vector<glm::vec3> vertices;     // Mesh (static bodies only)
   std::vector<std::uint32_t> indices;  // Mesh: three per triangle
 

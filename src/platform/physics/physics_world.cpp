@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <stdexcept>
@@ -149,7 +150,9 @@ void PhysicsWorld::removeBody(BodyId id) {
   bodies_.erase(it);
 }
 
-bool PhysicsWorld::hasBody(BodyId id) const { return bodies_.count(id) != 0; }
+bool PhysicsWorld::hasBody(BodyId id) const {
+  return bodies_.count(id) != 0;
+}
 
 std::uint64_t PhysicsWorld::userId(BodyId id) const {
   const Body* b = find(id);
@@ -265,6 +268,8 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std::u
                                             bool hitTriggers) const {
   if (from == to) return std::nullopt;
   RayCallback cb(toBt(from), toBt(to), hitTriggers);
+  // The default ray-versus-convex test drifts by centimetres on large boxes such as a ground.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = static_cast<int>(mask);
   bt_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
@@ -311,10 +316,16 @@ void PhysicsWorld::setGravity(glm::vec3 gravity) {
   }
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return toGlm(bt_->world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+  return toGlm(bt_->world.getGravity());
+}
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return bt_->world; }
-const btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const { return bt_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+  return bt_->world;
+}
+const btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const {
+  return bt_->world;
+}
 
 btRigidBody* PhysicsWorld::bulletBody(BodyId id) const {
   const Body* b = find(id);

@@ -33,8 +33,7 @@ BodyDesc dynamicBox(glm::vec3 centre, std::uint64_t user) {
 int countPairs(const std::vector<ContactEvent>& events, std::uint64_t u1, std::uint64_t u2,
                ContactKind kind) {
   return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const ContactEvent& e) {
-    return e.kind == kind &&
-           ((e.userA == u1 && e.userB == u2) || (e.userA == u2 && e.userB == u1));
+    return e.kind == kind && ((e.userA == u1 && e.userB == u2) || (e.userA == u2 && e.userB == u1));
   }));
 }
 
@@ -172,6 +171,17 @@ TEST_F(PhysicsWorldTest, RaycastHitsClosestSolidBodyOnMaskedLayers) {
   hit = world.raycast({10, 10, 0}, {10, -10, 0}, 4u);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->userId, 500u);
+}
+
+TEST(PhysicsWorldRay, PreciseOnLargeGround) {
+  PhysicsWorld world;
+  BodyDesc ground = staticBox({0, -0.5f, 0}, {500, 0.5f, 500}, kFloorUser);
+  world.addBody(ground);
+  for (float x : {0.0f, 3.3f, -7.9f, 120.0f}) {
+    auto hit = world.raycast({x, 1, 0.7f * x}, {x, -1, 0.7f * x});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f) << "at x = " << x;
+  }
 }
 
 TEST_F(PhysicsWorldTest, RemovingBodiesWhileHandlingEventsIsSafe) {
