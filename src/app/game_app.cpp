@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/app_hooks.h"
+#include "app/audio_setup.h"
+#include "app/window_loop.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/sprite.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
@@ -28,18 +33,9 @@ int settingsCommand(const Options& options, std::ostream& out, std::ostream& err
   return runSettingsCommand(options.settingsArgs, dataDirectory(options), out, err);
 }
 
-int runGame(const Options& options) {
-  if (!options.headless) {
-    std::cerr << "kerbside: this build has no window yet; run with --headless\n";
-    return 2;
-  }
-  Engine engine;
-  useSceneDirectory(engine, assetDirectory() / "scenes");
-  const std::string first = options.scene.empty() ? kFirstScene : options.scene;
-  if (!engine.loadSceneNow(first)) {
-    std::cerr << "kerbside: cannot start in scene \"" << first << "\"\n";
-    return 1;
-  }
+namespace {
+
+int runHeadless(const Options& options, Engine& engine) {
   long frames = 0;
   const long limit = options.frames ? *options.frames
                      : options.seconds ? static_cast<long>(*options.seconds / kHeadlessFrame + 0.5)
@@ -49,6 +45,27 @@ int runGame(const Options& options) {
     ++frames;
   }
   return 0;
+}
+
+}  // namespace
+
+int runGame(const Options& options) {
+  const bool screenshot = !options.screenshot.empty();
+  Engine engine;
+  engine.service<AssetDirectory>().root = assetDirectory();
+  useSceneDirectory(engine, assetDirectory() / "scenes");
+  // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
+  installAudio(engine, !options.headless && !screenshot);
+  engine.service<RenderSystem>();
+  connectOverlay(engine);
+  const std::string first = options.scene.empty() ? kFirstScene : options.scene;
+  if (!engine.loadSceneNow(first)) {
+    std::cerr << "kerbside: cannot start in scene \"" << first << "\"\n";
+    return 1;
+  }
+  if (screenshot) return runScreenshot(options, engine);
+  if (options.headless) return runHeadless(options, engine);
+  return runWindowed(options, engine);
 }
 
 }  // namespace kb
