@@ -3,12 +3,18 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/app_hooks.h"
+#include "app/audio_setup.h"
+#include "app/window_loop.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/sprite.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
 #include "platform/settings/settings_store.h"
-#include "platform/ui/sprite.h"
+#include "levelplay/progress_keys.h"
+#include "player/auto_pilot.h"
 
 namespace kb {
 
@@ -30,22 +36,9 @@ int settingsCommand(const Options& options, std::ostream& out, std::ostream& err
   return runSettingsCommand(options.settingsArgs, dataDirectory(options), out, err);
 }
 
-int runGame(const Options& options) {
-  if (!options.headless) {
-    std::cerr << "kerbside: this build has no window yet; run with --headless\n";
-    return 2;
-  }
-  Engine engine;
-  useSceneDirectory(engine, assetDirectory() / "scenes");
-  engine.service<AssetDirectory>().root = assetDirectory();
-  // Saved settings and progress: a damaged file is set aside with one error line (in the log).
-  engine.service<SettingsService>().store = std::shared_ptr<Settings>(
-      SettingsStore::open(dataDirectory(options), [&engine](const std::string& line) { engine.log().error(line); }));
-  const std::string first = options.scene.empty() ? kFirstScene : options.scene;
-  if (!engine.loadSceneNow(first)) {
-    std::cerr << "kerbside: cannot start in scene \"" << first << "\"\n";
-    return 1;
-  }
+namespace {
+
+int runHeadless(const Options& options, Engine& engine) {
   long frames = 0;
   const long limit = options.frames ? *options.frames
                      : options.seconds ? static_cast<long>(*options.seconds / kHeadlessFrame + 0.5)
@@ -55,6 +48,34 @@ int runGame(const Options& options) {
     ++frames;
   }
   return 0;
+}
+
+}  // namespace
+
+int runGame(const Options& options) {
+  const bool screenshot = !options.screenshot.empty();
+  Engine engine;
+  engine.service<AssetDirectory>().root = assetDirectory();
+  useSceneDirectory(engine, assetDirectory() / "scenes");
+  // Saved settings and progress: a damaged file is set aside with one error line (in the log).
+  engine.service<SettingsService>().store = std::shared_ptr<Settings>(
+      SettingsStore::open(dataDirectory(options), [&engine](const std::string& line) { engine.log().error(line); }));
+  // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
+  installAudio(engine, !options.headless && !screenshot);
+  engine.service<RenderSystem>();
+  connectOverlay(engine);
+  if (options.level > 0) settingsOf(engine).setInt(keys::LevelNumber, options.level);
+  std::string first = options.scene.empty() ? kFirstScene : options.scene;
+  if (options.scene.empty() && (options.level > 0 || options.autoplay)) first = "GamePlay";
+  if (!engine.loadSceneNow(first)) {
+    std::cerr << "kerbside: cannot start in scene \"" << first << "\"\n";
+    return 1;
+  }
+  if (options.autoplay) engine.createObject("AutoPilot").addComponent<AutoPilot>();
+  if (screenshot) return runScreenshot(options, engine);
+  const int code = options.headless ? runHeadless(options, engine) : runWindowed(options, engine);
+  if (auto* outcome = engine.findService<AutoplayOutcome>(); outcome && outcome->code >= 0) return outcome->code;
+  return code;
 }
 
 }  // namespace kb

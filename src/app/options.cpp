@@ -13,6 +13,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber)->excludes(secs);
   app.add_option("--data-dir", o.dataDir, "Keep saved settings and progress in this directory");
   app.add_option("--screenshot", o.screenshot, "Render, write the last frame to this PNG file and exit");
+  app.add_option("--level", o.level, "Start this level (1-10) as if level selection had stored it")
+      ->check(CLI::Range(1, 10));
+  app.add_flag("--autoplay", o.autoplay,
+               "Play the stored level with the game's own driver; exit 0 when it is completed");
+  app.add_option("--record", o.record, "Record the player's input with frame times into this file");
+  app.add_option("--replay", o.replay, "Replay input recorded with --record")->check(CLI::ExistingFile);
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
 

@@ -14,6 +14,10 @@ struct Options {
   std::optional<long> frames;
   std::filesystem::path dataDir;  // empty: the user's data directory
   std::string screenshot;
+  int level = 0;  // 1..10: start that level as if level selection had stored it
+  bool autoplay = false;
+  std::string record;
+  std::string replay;
   int width = 1280;
   int height = 720;
 

@@ -38,7 +38,8 @@ void AutoPilot::update() {
     // The dialog shows, and the progress is saved, five seconds after the completion began.
     for (int d : {1, 2})
       if (d < static_cast<int>(gm->Dialogs.size()) && gm->Dialogs[d] && gm->Dialogs[d]->activeInHierarchy())
-        return finish(0, "autoplay: level " + std::to_string(level) + " completed");
+        return finish(0, "autoplay: level " + std::to_string(level) + " completed (" +
+                             std::to_string(gm->HitCount) + " hits)");
     return;
   }
   if (gm->isGameOver) return finish(1, "autoplay: level " + std::to_string(level) + " failed");

@@ -124,6 +124,9 @@ def show(obj, on=True):
 
 
 def write_scene(path, roots):
+    # Ids are handed out when something refers to an object or component; the first pass hands
+    # them all out, so the second writes every id beside its object.
+    [r.to_json() for r in roots]
     doc = {"objects": [r.to_json() for r in roots]}
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)

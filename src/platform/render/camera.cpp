@@ -4,24 +4,19 @@
 
 namespace kb {
 
-KB_ENUM(CameraClearFlags, {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
-
-KB_RECORD(ViewportRect) {
-  t.field("x", &ViewportRect::x)
-      .field("y", &ViewportRect::y)
-      .field("w", &ViewportRect::w)
-      .field("h", &ViewportRect::h);
-}
+KB_ENUM(CameraClearFlags, {{"Skybox", 0}, {"SolidColor", 1}, {"Depth", 2}, {"Nothing", 3}});
 
 KB_COMPONENT(Camera) {
   t.field("fieldOfView", &Camera::fieldOfView)
       .field("nearClip", &Camera::nearClip)
       .field("farClip", &Camera::farClip)
-      .field("clearFlags", &Camera::clearFlags)
       .field("clearColor", &Camera::clearColor)
+      .field("clearFlags", &Camera::clearFlags)
       .field("depth", &Camera::depth)
-      .field("rect", &Camera::rect)
-      .field("cullingMask", &Camera::cullingMask);
+      .field("viewportRect", &Camera::viewportRect)
+      .field("cullingMask", &Camera::cullingMask)
+      .field("orthographic", &Camera::orthographic)
+      .field("orthographicSize", &Camera::orthographicSize);
 }
 
 }  // namespace kb

@@ -1,31 +1,28 @@
-// A camera's settings as the scene gives them. Data only: the renderer reads them when it draws.
+// A camera on a scene object: what it sees from the object's placement (looking along its +Z),
+// where on screen it draws and how it clears. Data only; the RenderSystem turns it into a view.
 #pragma once
+#include <glm/glm.hpp>
+
 #include "platform/core/color.h"
 #include "platform/core/component.h"
-#include "platform/core/record.h"
 
 namespace kb {
 
-enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
-
-// The part of the screen drawn into, normalised to [0, 1], origin bottom-left.
-struct ViewportRect : Record {
-  float x = 0.0f;
-  float y = 0.0f;
-  float w = 1.0f;
-  float h = 1.0f;
-};
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000.0f;
+  Color clearColor = Color::hex(0x314D79);
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
-  Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};
   float depth = 0.0f;  // cameras draw in increasing depth
-  ViewportRect rect;
-  int cullingMask = -1;  // layers drawn, one bit each; all by default
+  // x, y, w, h of the screen, normalised, origin bottom-left.
+  glm::vec4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};
+  int cullingMask = -1;  // bit i set: sees layer i; -1 sees everything
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view height in world units
 };
 
 }  // namespace kb

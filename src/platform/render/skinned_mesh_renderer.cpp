@@ -4,8 +4,6 @@
 
 namespace kb {
 
-KB_COMPONENT(SkinnedMeshRenderer) {
-  t.field("mesh", &SkinnedMeshRenderer::mesh);
-}
+KB_COMPONENT(SkinnedMeshRenderer) { t.base<MeshRenderer>(); }
 
 }  // namespace kb

@@ -1,15 +1,11 @@
-// A character's skinned body as the scene gives it. Data only for now: whether it is shown is
-// the component's enabled state, which the game switches; the renderer will draw it later.
+// A character's body. There is no skinning yet: it draws its primitive at its object's placement
+// like a MeshRenderer, so characters show as low-poly stand-ins and their animation is placement.
 #pragma once
-#include <string>
 
-#include "platform/core/component.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace kb {
 
-class SkinnedMeshRenderer : public Component {
- public:
-  std::string mesh;  // the body's mesh asset
-};
+class SkinnedMeshRenderer : public MeshRenderer {};
 
 }  // namespace kb

@@ -1,6 +1,8 @@
 #include "platform/services/app_services.h"
 
 #include "platform/core/engine.h"
+#include "platform/services/network_reachability.h"
+#include "platform/services/url_opener.h"
 
 namespace kb {
 
@@ -22,8 +24,14 @@ AppServices::AppServices(Engine& engine) : engine_(engine), platform_(buildPlatf
 
 void AppServices::openUrl(const std::string& url) {
   openedUrls_.push_back(url);
+  if (!urlAllowed(url)) {
+    engine_.log().plain("refused to open \"" + url + "\": only http, https and market addresses are opened");
+    return;
+  }
   if (opener_) opener_(url);
 }
+
+bool AppServices::internetReachable() const { return reachability_ ? reachability_() : nonLoopbackInterfaceUp(); }
 
 void AppServices::quit() { engine_.requestQuit(); }
 

@@ -1,0 +1,141 @@
+#include "app/window_loop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/app_hooks.h"
+#include "app/game_app.h"
+#include "app/sdl_events.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/window.h"
+#include "platform/services/app_services.h"
+#include "platform/services/url_opener.h"
+
+namespace kb {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The window and its renderer, attached to the engine's RenderSystem for their life.
+class Graphics {
+ public:
+  Graphics(Engine& engine, const WindowOptions& options) : engine_(engine) {
+    window_ = std::make_unique<Window>(options);
+    renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()));
+    auto& rs = engine.service<RenderSystem>();
+    rs.attachRenderer(renderer_.get(), assetDirectory());
+    rs.setFramebufferSize(window_->drawableSize());
+  }
+  ~Graphics() { engine_.service<RenderSystem>().attachRenderer(nullptr, {}); }
+  Window& window() { return *window_; }
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+std::unique_ptr<Graphics> openGraphics(Engine& engine, const Options& options, bool hidden) {
+  WindowOptions w;
+  w.width = options.width;
+  w.height = options.height;
+  w.hidden = hidden;
+  try {
+    return std::make_unique<Graphics>(engine, w);
+  } catch (const WindowError& e) {
+    std::cerr << "kerbside: no display (" << e.what()
+              << "); use --headless or --screenshot with SDL_VIDEODRIVER=offscreen\n";
+  } catch (const std::exception& e) {
+    std::cerr << "kerbside: cannot start drawing: " << e.what() << "\n";
+  }
+  return nullptr;
+}
+
+long frameLimit(const Options& options, float frameSeconds) {
+  if (options.frames) return *options.frames;
+  if (options.seconds) return std::max(1L, static_cast<long>(*options.seconds / frameSeconds + 0.5));
+  return -1;
+}
+
+}  // namespace
+
+void preferOffscreenWithoutDisplay() {
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+int runWindowed(const Options& options, Engine& engine) {
+  auto graphics = openGraphics(engine, options, false);
+  if (!graphics) return 3;
+  Window& window = graphics->window();
+  AppHooks hooks = makeAppHooks(engine);
+  EventTarget target{engine, window, hooks};
+
+  auto& services = engine.service<AppServices>();
+  SystemUrlOpener opener;
+  services.setUrlOpener([&](const std::string& url) {
+    if (!opener.open(url)) engine.log().error("cannot start xdg-open for \"" + url + "\"");
+  });
+
+  const long limit = frameLimit(options, 1.0f / 60.0f);
+  long frames = 0;
+  Clock::time_point last = Clock::now();
+  while (!engine.quitRequested() && (limit < 0 || frames < limit)) {
+    const Clock::time_point start = Clock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) dispatchSdlEvent(event, target);
+    if (engine.quitRequested()) break;
+    const float dt = std::chrono::duration<float>(start - last).count();
+    last = start;
+    engine.service<RenderSystem>().setFramebufferSize(window.drawableSize());
+    engine.step(frames == 0 ? 1.0f / services.effectiveFrameRate() : dt);
+    window.swap();
+    opener.reap();
+    ++frames;
+    // Pace to the target rate whether or not the swap waits for the display.
+    const auto period = std::chrono::duration<double>(1.0 / services.effectiveFrameRate());
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period));
+  }
+  services.setUrlOpener(nullptr);
+  return 0;
+}
+
+int runScreenshot(const Options& options, Engine& engine) {
+  preferOffscreenWithoutDisplay();
+  auto graphics = openGraphics(engine, options, false);
+  if (!graphics) return 3;
+  Window& window = graphics->window();
+  auto& rs = engine.service<RenderSystem>();
+  constexpr float kFrame = 1.0f / 60.0f;
+  const long frames = std::max(1L, frameLimit(options, kFrame));
+  rs.setFramebufferSize(window.drawableSize());
+  rs.setDrawing(false);
+  for (long i = 0; i < frames; ++i) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    if (i == frames - 1) rs.setDrawing(true);
+    engine.step(kFrame);
+  }
+  try {
+    const Image image = captureFramebuffer(window.drawableSize());
+    writePng(options.screenshot, image.width, image.height, image.rgba);
+  } catch (const std::exception& e) {
+    std::cerr << "kerbside: cannot write the screenshot: " << e.what() << "\n";
+    return 1;
+  }
+  std::cout << "kerbside: wrote " << options.screenshot << " (" << window.drawableSize().x << "x"
+            << window.drawableSize().y << ", " << frames << " frames of " << engine.activeSceneName() << ")\n";
+  return 0;
+}
+
+}  // namespace kb

@@ -1,0 +1,16 @@
+#include "platform/render/light.h"
+
+#include "platform/core/type_builder.h"
+
+namespace kb {
+
+KB_ENUM(LightType, {{"Directional", 0}, {"Point", 1}});
+
+KB_COMPONENT(Light) {
+  t.field("lightType", &Light::type)  // "type" names the component in scene files
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("range", &Light::range);
+}
+
+}  // namespace kb

@@ -1,0 +1,20 @@
+// Lights on scene objects: a directional light shines along its object's +Z; a point light
+// lights what lies within its range of the object's position.
+#pragma once
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+
+namespace kb {
+
+enum class LightType { Directional, Point };
+
+class Light : public Component {
+ public:
+  LightType type = LightType::Directional;
+  Color color;
+  float intensity = 1.0f;
+  float range = 10.0f;  // point lights only
+};
+
+}  // namespace kb

@@ -1,0 +1,19 @@
+#include "platform/render/mesh_renderer.h"
+
+#include "platform/core/type_builder.h"
+
+namespace kb {
+
+KB_ENUM(PrimitiveMesh, {{"Box", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Plane", 4}, {"Quad", 5}});
+
+KB_COMPONENT(MeshRenderer) {
+  t.field("mesh", &MeshRenderer::mesh)
+      .field("color", &MeshRenderer::color)
+      .field("texture", &MeshRenderer::texture)
+      .field("textureOffset", &MeshRenderer::textureOffset)
+      .field("textureScale", &MeshRenderer::textureScale)
+      .field("unlit", &MeshRenderer::unlit)
+      .field("layer", &MeshRenderer::layer);
+}
+
+}  // namespace kb

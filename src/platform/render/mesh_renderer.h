@@ -1,0 +1,27 @@
+// Draws one of the built-in low-poly primitives at its object's placement, in a flat colour
+// or with a texture (a PNG of assets/textures, or a procedural "checker", "stripes", "road").
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+
+namespace kb {
+
+// Sizes as in meshes.h: Box 1x1x1, Sphere diameter 1, Cylinder/Capsule 1 wide and 2 tall,
+// Plane 10x10 facing +Y, Quad 1x1 facing -Z.
+enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+
+class MeshRenderer : public Component {
+ public:
+  PrimitiveMesh mesh = PrimitiveMesh::Box;
+  Color color;
+  std::string texture;  // empty: flat colour
+  glm::vec2 textureOffset{0.0f};
+  glm::vec2 textureScale{1.0f};
+  bool unlit = false;
+  int layer = 0;  // bit index, matched against a camera's cullingMask
+};
+
+}  // namespace kb

@@ -1,0 +1,75 @@
+#include "platform/render/render_resources.h"
+
+#include "platform/core/log.h"
+#include "platform/render/procedural_images.h"
+
+namespace kb {
+
+namespace {
+
+// Asphalt with a dashed white centre line running along V, for road strips.
+Image roadImage() {
+  const int w = 64, h = 128;
+  Image img = solidImage(w, h, {0.23f, 0.24f, 0.26f, 1.0f});
+  for (int y = 0; y < h; ++y) {
+    const bool dash = (y % 64) < 36;
+    for (int x = 0; x < w; ++x) {
+      const bool centre = dash && x >= 30 && x < 34;
+      const bool edge = x < 3 || x >= w - 3;
+      if (!centre && !edge) continue;
+      std::uint8_t* p = &img.rgba[static_cast<std::size_t>((y * w + x) * 4)];
+      p[0] = p[1] = p[2] = centre ? 235 : 200;
+    }
+  }
+  return img;
+}
+
+std::optional<Image> proceduralImage(const std::string& name) {
+  if (name == "checker") return checkerImage(64, 64, 16, {0.93f, 0.93f, 0.93f, 1}, {0.62f, 0.64f, 0.66f, 1});
+  if (name == "stripes") return stripeImage(64, 64, 32, 16, {0.95f, 0.95f, 0.95f, 1}, {0.85f, 0.2f, 0.2f, 1});
+  if (name == "road") return roadImage();
+  return std::nullopt;
+}
+
+}  // namespace
+
+RenderResources::RenderResources(Renderer& renderer, std::filesystem::path assetDir, Log& log)
+    : renderer_(renderer), assetDir_(std::move(assetDir)), log_(log) {}
+
+MeshId RenderResources::mesh(PrimitiveMesh mesh) const {
+  return renderer_.primitive(static_cast<Primitive>(mesh));
+}
+
+TextureId RenderResources::texture(const std::string& name) {
+  if (name.empty()) return kNoTexture;
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (auto img = proceduralImage(name)) {
+    const TextureId id = renderer_.createTexture(img->width, img->height, img->rgba);
+    textures_[name] = id;
+    return id;
+  }
+  return load(name, assetDir_ / "textures" / (name + ".png"), {});
+}
+
+TextureId RenderResources::sprite(const std::string& name) {
+  if (name.empty()) return kNoTexture;
+  const std::string key = "sprite:" + name;
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  TextureOptions options;
+  options.repeat = false;
+  return load(key, assetDir_ / "sprites" / (name + ".png"), options);
+}
+
+TextureId RenderResources::load(const std::string& key, const std::filesystem::path& file,
+                                const TextureOptions& options) {
+  TextureId id = kNoTexture;
+  try {
+    id = renderer_.loadTexture(file.string(), options);
+  } catch (const std::exception& e) {
+    log_.error(std::string("texture \"") + key + "\" is drawn untextured: " + e.what());
+  }
+  textures_[key] = id;
+  return id;
+}
+
+}  // namespace kb

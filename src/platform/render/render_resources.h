@@ -1,0 +1,37 @@
+// The RenderSystem's names for GPU resources: primitive meshes and textures by name, loaded
+// on first use through the Renderer and kept for its life. A texture that cannot be made is
+// reported once and drawn untextured.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
+
+namespace kb {
+
+class Log;
+
+class RenderResources {
+ public:
+  RenderResources(Renderer& renderer, std::filesystem::path assetDir, Log& log);
+
+  MeshId mesh(PrimitiveMesh mesh) const;
+  // "checker", "stripes", "road" are made in code; any other name is
+  // assets/textures/<name>.png. Empty: no texture.
+  TextureId texture(const std::string& name);
+  // assets/sprites/<name>.png, clamped at the edges.
+  TextureId sprite(const std::string& name);
+  Renderer& renderer() { return renderer_; }
+
+ private:
+  TextureId load(const std::string& key, const std::filesystem::path& file, const TextureOptions& options);
+
+  Renderer& renderer_;
+  std::filesystem::path assetDir_;
+  Log& log_;
+  std::map<std::string, TextureId> textures_;  // kNoTexture remembers a failure
+};
+
+}  // namespace kb

@@ -1,0 +1,91 @@
+// The engine's drawing service: each frame it turns the active cameras, mesh and sprite
+// renderers and lights of the scene into a RenderFrame, adds the interface overlay, keeps the
+// frame for tests, and draws it when a real Renderer is attached. Headless it only builds.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_types.h"
+
+namespace kb {
+
+class Camera;
+class Engine;
+class FontLibrary;
+class GameObject;
+class Renderer;
+class RenderResources;
+class SpriteRenderer;
+
+// Appends the interface's overlay for a framebuffer of this size; fonts measure text (null
+// when no font could be loaded).
+using OverlaySource =
+    std::function<void(glm::vec2 framebufferSize, const FontLibrary* fonts, std::vector<OverlayItem>& out)>;
+
+// What each draw of the last frame came from, index for index with RenderFrame::draws.
+struct DrawSource {
+  const GameObject* object = nullptr;
+  PrimitiveMesh mesh = PrimitiveMesh::Box;
+  std::string texture;  // texture name, or the sprite's name for sprites
+  bool sprite = false;
+};
+
+class RenderSystem : public EngineSystem {
+ public:
+  static constexpr glm::ivec2 kDefaultFramebuffer{1280, 720};
+
+  explicit RenderSystem(Engine& engine);
+  ~RenderSystem() override;
+
+  // Draw with this renderer from now on (it must outlive the attachment); textures and
+  // sprites come from assetDir. Null detaches.
+  void attachRenderer(Renderer* renderer, const std::filesystem::path& assetDir);
+  Renderer* renderer() const { return renderer_; }
+  // Screenshot runs build every frame but draw only the last.
+  void setDrawing(bool drawing) { drawing_ = drawing; }
+
+  // The size frames are built for: the window's drawable size, or kDefaultFramebuffer.
+  void setFramebufferSize(glm::ivec2 size) { framebufferSize_ = size; }
+  glm::ivec2 framebufferSize() const { return framebufferSize_; }
+
+  void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
+
+  void render(Engine&) override;
+  int order() const override { return 100; }  // after the other systems' drawing work
+
+  // Builds (and keeps) the frame the scene shows now.
+  const RenderFrame& buildFrame();
+  const RenderFrame& lastFrame() const { return frame_; }
+  const std::vector<DrawSource>& lastSources() const { return sources_; }
+
+  // Whether the sprite's quad lies in the view of any active, enabled camera that sees its layer.
+  static bool spriteVisible(Engine& engine, const SpriteRenderer& sprite, glm::ivec2 framebufferSize);
+
+ private:
+  void addCameras();
+  void addMeshes();
+  void addSprites();
+  void addLights();
+  void addOverlay();
+  const FontLibrary* fonts();
+
+  Engine& engine_;
+  Renderer* renderer_ = nullptr;
+  std::unique_ptr<RenderResources> resources_;
+  std::unique_ptr<FontLibrary> headlessFonts_;
+  bool triedHeadlessFonts_ = false;
+  bool drawing_ = true;
+  glm::ivec2 framebufferSize_ = kDefaultFramebuffer;
+  OverlaySource overlaySource_;
+  RenderFrame frame_;
+  std::vector<DrawSource> sources_;
+  glm::vec4 sky_{0.56f, 0.77f, 0.91f, 1.0f};
+};
+
+}  // namespace kb
