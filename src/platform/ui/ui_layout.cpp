@@ -14,6 +14,12 @@ float canvasScale(glm::vec2 screen, glm::vec2 reference, float match) {
 }
 
 LayoutBox resolveRect(const LayoutBox& parent, const UiRect& r, float scale) {
+  return resolveRect(
+      parent, RectPlacement{r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta},
+      scale);
+}
+
+LayoutBox resolveRect(const LayoutBox& parent, const RectPlacement& r, float scale) {
   const glm::vec2 ps = parent.size();
   const glm::vec2 anchorLo = parent.min + ps * r.anchorMin;
   const glm::vec2 anchorHi = parent.min + ps * r.anchorMax;

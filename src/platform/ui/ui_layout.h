@@ -23,8 +23,18 @@ struct LayoutBox {
 // by height (match 1) or a log-space blend between.
 float canvasScale(glm::vec2 screen, glm::vec2 referenceResolution, float matchWidthOrHeight);
 
+// A UiRect's placement as a plain value.
+struct RectPlacement {
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 anchoredPosition{0.0f};
+  glm::vec2 sizeDelta{100.0f};
+};
+
 // A child's box from its parent's: anchors pick points of the parent, sizeDelta and
 // anchoredPosition (reference units, times `scale`) grow and move it about its pivot.
+LayoutBox resolveRect(const LayoutBox& parent, const RectPlacement& rect, float scale);
 LayoutBox resolveRect(const LayoutBox& parent, const UiRect& rect, float scale);
 
 PixelRect toPixelRect(const LayoutBox& box, float screenHeight);
