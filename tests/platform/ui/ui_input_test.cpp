@@ -164,6 +164,21 @@ TEST(UiPointer, PointerEventsFollowEachFingerSeparately) {
   EXPECT_EQ(w.ui.pointersDown(), 0);
 }
 
+TEST(UiPointer, PedalsInAGroupThatIsNotInteractableStayQuiet) {
+  UiWorld w(
+      R"([{"name": "Hud", "components": [{"type": "Canvas"}, {"type": "CanvasGroup", "interactable": false}],
+    "children": [{"name": "Gas", "components": [{"type": "UiRect"}, {"type": "Image"}, {"type": "PointerEvents"}]}]},
+    {"name": "Listener", "components": [{"type": "InterfaceRecorder"}]}])");
+  int heard = 0;
+  auto& gas = w.get<PointerEvents>("Gas");
+  for (Signal* s : {&gas.onPointerDown, &gas.onPointerUp, &gas.onPointerClick})
+    s->addListener([&](const Value&) { heard++; });
+  w.click({640, 360});
+  EXPECT_EQ(heard, 0);
+  EXPECT_EQ(w.get<InterfaceRecorder>("Listener").events,
+            (std::vector<std::string>{"press+used#0", "release+used#0"}));
+}
+
 TEST(UiPointer, SeveralEventsInOneFrameAreHandledInOrder) {
   UiWorld w(kButtons);
   ClickCounter counter;
