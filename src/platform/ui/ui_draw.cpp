@@ -98,16 +98,15 @@ std::pair<HAlign, VAlign> overlayAlignment(TextAlignment a) {
 
 void drawWidget(const UiNode& node, WidgetState state, const WidgetLook& look,
                 const SpriteTextureResolver& textures, std::vector<OverlayItem>& out) {
-  const GameObject& o = *node.object;
-  const bool isControl =
-      enabledComponent<Button>(o) || enabledComponent<Toggle>(o) || enabledComponent<Slider>(o);
+  const UiWidgets& w = node.widgets;
+  const bool isControl = w.button || w.toggle || w.slider;
   glm::vec4 tint(1.0f, 1.0f, 1.0f, node.alpha);
   if (isControl && !state.interactable)
     tint *= look.disabledTint;
   else if (isControl && state.pressed)
     tint *= look.pressedTint;
 
-  const Image* image = enabledComponent<Image>(o);
+  const Image* image = w.image;
   if (image) {
     OverlayRect r;
     r.rect = node.rect;
@@ -116,12 +115,12 @@ void drawWidget(const UiNode& node, WidgetState state, const WidgetLook& look,
     r.fill = overlayFill(*image);
     if (r.colour.a > 0.0f && r.fill.amount > 0.0f) out.emplace_back(r);
   }
-  if (auto* s = enabledComponent<Slider>(o); s && !s->fillRect && !s->handleRect)
+  if (auto* s = w.slider; s && !s->fillRect && !s->handleRect)
     drawSlider(node, *s, image != nullptr, tint, look, out);
-  if (auto* t = enabledComponent<Toggle>(o); t && !t->graphic)
+  if (auto* t = w.toggle; t && !t->graphic)
     drawToggle(node, t->isOn, image != nullptr, tint, look, out);
 
-  if (auto* text = enabledComponent<Text>(o); text && !text->text.empty()) {
+  if (auto* text = w.text; text && !text->text.empty()) {
     OverlayText t;
     t.text = text->text;
     t.rect = node.rect;

@@ -30,20 +30,20 @@ struct Walker {
 
   void visit(GameObject& o, int parentIndex, const LayoutBox& parentBox, UiNode inherited) {
     if (!o.activeSelf() || hidden.count(&o)) return;
+    const UiWidgets w = widgetsOf(o);
     LayoutBox box = parentBox;
-    if (parentIndex >= 0)
-      if (auto* r = enabledComponent<UiRect>(o)) box = resolveRect(parentBox, *r, inherited.scale);
-    if (auto* g = enabledComponent<CanvasGroup>(o)) {
+    if (parentIndex >= 0 && w.rect) box = resolveRect(parentBox, *w.rect, inherited.scale);
+    if (auto* g = w.group) {
       inherited.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
       inherited.interactable = inherited.interactable && g->interactable;
       inherited.blocksRaycasts = inherited.blocksRaycasts && g->blocksRaycasts;
     }
-    if (auto* t = enabledComponent<Toggle>(o); t && !t->isOn && t->graphic)
-      hidden.insert(t->graphic.get());
-    if (auto* s = enabledComponent<Slider>(o)) s->updateVisuals();
+    if (auto* t = w.toggle; t && !t->isOn && t->graphic) hidden.insert(t->graphic.get());
+    if (w.slider) w.slider->updateVisuals();
 
     UiNode node = inherited;
     node.object = &o;
+    node.widgets = w;
     node.parent = parentIndex;
     node.rect = toPixelRect(box, screenHeight);
     const int index = static_cast<int>(out.size());
@@ -75,32 +75,44 @@ std::vector<UiNode> layoutInterface(const Engine& engine, glm::vec2 screen) {
   return out;
 }
 
-int controlNodeFor(const std::vector<UiNode>& nodes, int index) {
-  for (int i = index; i >= 0; i = nodes[i].parent) {
-    const GameObject& o = *nodes[i].object;
-    if (enabledComponent<Button>(o) || enabledComponent<Toggle>(o) || enabledComponent<Slider>(o) ||
-        enabledComponent<PointerEvents>(o))
-      return i;
+UiWidgets widgetsOf(const GameObject& o) {
+  UiWidgets w;
+  for (auto& c : o.components()) {
+    Component* p = c.get();
+    if (!p->enabled()) continue;
+    // Each component fills the first empty slot it fits; later ones of a kind are ignored.
+    if (!w.rect && (w.rect = dynamic_cast<UiRect*>(p))) continue;
+    if (!w.image && (w.image = dynamic_cast<Image*>(p))) continue;
+    if (!w.text && (w.text = dynamic_cast<Text*>(p))) continue;
+    if (!w.button && (w.button = dynamic_cast<Button*>(p))) continue;
+    if (!w.group && (w.group = dynamic_cast<CanvasGroup*>(p))) continue;
+    if (!w.toggle && (w.toggle = dynamic_cast<Toggle*>(p))) continue;
+    if (!w.slider && (w.slider = dynamic_cast<Slider*>(p))) continue;
+    if (!w.pointerEvents) w.pointerEvents = dynamic_cast<PointerEvents*>(p);
   }
+  return w;
+}
+
+int controlNodeFor(const std::vector<UiNode>& nodes, int index) {
+  for (int i = index; i >= 0; i = nodes[i].parent)
+    if (nodes[i].widgets.hasControl()) return i;
   return -1;
 }
 
 bool catchesPointer(const UiNode& node) {
   if (!node.blocksRaycasts) return false;
-  const GameObject& o = *node.object;
-  const auto* image = enabledComponent<Image>(o);
-  const auto* text = enabledComponent<Text>(o);
-  if (image || text) return (image && image->raycastTarget) || (text && text->raycastTarget);
-  return enabledComponent<Button>(o) || enabledComponent<Toggle>(o) ||
-         enabledComponent<Slider>(o) || enabledComponent<PointerEvents>(o);
+  const UiWidgets& w = node.widgets;
+  if (w.image || w.text)
+    return (w.image && w.image->raycastTarget) || (w.text && w.text->raycastTarget);
+  return w.hasControl();
 }
 
 bool controlInteractable(const UiNode& node) {
+  const UiWidgets& w = node.widgets;
   if (!node.interactable) return false;
-  const GameObject& o = *node.object;
-  if (auto* b = enabledComponent<Button>(o); b && !b->interactable) return false;
-  if (auto* t = enabledComponent<Toggle>(o); t && !t->interactable) return false;
-  if (auto* s = enabledComponent<Slider>(o); s && !s->interactable) return false;
+  if (w.button && !w.button->interactable) return false;
+  if (w.toggle && !w.toggle->interactable) return false;
+  if (w.slider && !w.slider->interactable) return false;
   return true;
 }
 

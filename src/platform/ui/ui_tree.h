@@ -10,17 +10,42 @@
 namespace kb {
 
 class Engine;
+class UiRect;
+class CanvasGroup;
+class Image;
+class Text;
+class Button;
+class Toggle;
+class Slider;
+class PointerEvents;
 
 // The first enabled component of a type on an object: disabled widgets neither draw nor react.
 template <class T>
 T* enabledComponent(const GameObject& o) {
-  for (auto* c : o.getComponents<T>())
-    if (c->enabled()) return c;
+  for (auto& c : o.components())  // no list built: this runs for every widget every frame
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
   return nullptr;
 }
 
+// The enabled widget components of one object, looked up once per layout (type checks are the
+// bulk of the cost of a busy screen).
+struct UiWidgets {
+  UiRect* rect = nullptr;
+  CanvasGroup* group = nullptr;
+  Image* image = nullptr;
+  Text* text = nullptr;
+  Button* button = nullptr;
+  Toggle* toggle = nullptr;
+  Slider* slider = nullptr;
+  PointerEvents* pointerEvents = nullptr;
+  bool hasControl() const { return button || toggle || slider || pointerEvents; }
+};
+UiWidgets widgetsOf(const GameObject& object);
+
+// One widget object as laid out. Its pointers hold for the frame they were made in.
 struct UiNode {
   GameObject* object = nullptr;
+  UiWidgets widgets;
   int parent = -1;             // index of the parent node; -1 for a canvas root
   PixelRect rect;              // framebuffer pixels, origin top-left
   float scale = 1.0f;          // the canvas's pixels per reference unit
