@@ -79,6 +79,10 @@ void UiSystem::press(const Pending& e) {
   const auto nodes = layout();
   const auto [control, overInterface] = hit(nodes, e.position);
   Pointer& p = pointers_[e.pointer];
+  // A second press on a pointer still held means its release was lost (focus left the
+  // window): let the old control go first so a pedal never sticks down.
+  if (GameObject* held = p.control.get())
+    if (auto* pe = enabledComponent<PointerEvents>(*held)) pe->pointerUp();
   p = Pointer{};
   p.overInterface = overInterface;
   if (control >= 0 && controlInteractable(nodes[control])) {

@@ -164,6 +164,19 @@ TEST(UiPointer, PointerEventsFollowEachFingerSeparately) {
   EXPECT_EQ(w.ui.pointersDown(), 0);
 }
 
+TEST(UiPointer, APressWhoseReleaseWasLostLetsThePedalGoFirst) {
+  UiWorld w(R"([{"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Gas", "components": [{"type": "UiRect"}, {"type": "Image"}, {"type": "PointerEvents"}]}]}])");
+  std::vector<std::string> log;
+  auto& gas = w.get<PointerEvents>("Gas");
+  gas.onPointerDown.addListener([&](const Value&) { log.push_back("down"); });
+  gas.onPointerUp.addListener([&](const Value&) { log.push_back("up"); });
+  w.press({640, 360});
+  w.press({640, 360});
+  w.release({640, 360});
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "down", "up"}));
+}
+
 TEST(UiPointer, PedalsInAGroupThatIsNotInteractableStayQuiet) {
   UiWorld w(
       R"([{"name": "Hud", "components": [{"type": "Canvas"}, {"type": "CanvasGroup", "interactable": false}],
