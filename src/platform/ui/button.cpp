@@ -10,18 +10,8 @@ bool Button::click() {
   return true;
 }
 
-void PointerEvents::pointerDown() {
-  if (isActiveAndEnabled()) onPointerDown.invoke();
-}
-
-void PointerEvents::pointerUp() {
-  if (isActiveAndEnabled()) onPointerUp.invoke();
-}
-
-KB_COMPONENT(Button) { t.field("interactable", &Button::interactable).field("onClick", &Button::onClick); }
-
-KB_COMPONENT(PointerEvents) {
-  t.field("onPointerDown", &PointerEvents::onPointerDown).field("onPointerUp", &PointerEvents::onPointerUp);
+KB_COMPONENT(Button) {
+  t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
 }
 
 }  // namespace kb

@@ -14,14 +14,4 @@ class Button : public Component {
   bool click();
 };
 
-// Press and release of a pointer on a widget (on-screen pedals hold while pressed).
-class PointerEvents : public Component {
- public:
-  Signal onPointerDown;
-  Signal onPointerUp;
-
-  void pointerDown();
-  void pointerUp();
-};
-
 }  // namespace kb

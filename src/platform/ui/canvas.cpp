@@ -5,7 +5,9 @@
 namespace kb {
 
 KB_COMPONENT(Canvas) {
-  t.field("referenceResolution", &Canvas::referenceResolution).field("sortOrder", &Canvas::sortOrder);
+  t.field("referenceResolution", &Canvas::referenceResolution)
+      .field("sortOrder", &Canvas::sortOrder)
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
 KB_COMPONENT(CanvasGroup) {

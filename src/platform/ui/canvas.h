@@ -10,6 +10,9 @@ class Canvas : public Component {
  public:
   glm::vec2 referenceResolution{1280.0f, 720.0f};
   int sortOrder = 0;
+  // 0 scales with the screen's width, 1 with its height; between, a blend of the two in log
+  // space, so a 16:9 screen and a tall phone both keep the layout readable.
+  float matchWidthOrHeight = 0.5f;
 };
 
 // Fades and disables a whole group of widgets at once.

@@ -8,7 +8,9 @@
 
 namespace kb {
 
-void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::setFillAmount(float amount) {
+  fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
   auto* rect = gameObject().getComponent<UiRect>();
@@ -16,13 +18,16 @@ void Image::SetNativeSize() {
   rect->sizeDelta = sprite.size;
 }
 
-KB_ENUM(FillMethod, {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
+[[maybe_unused]] static const bool kbEnumImageFill = registerEnum<ImageFillMethod>(
+    "FillMethod",
+    {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
 
 KB_COMPONENT(Image) {
   t.field("sprite", &Image::sprite)
       .field("color", &Image::color)
       .field("fillAmount", &Image::fillAmount_)
       .field("fillMethod", &Image::fillMethod)
+      .field("raycastTarget", &Image::raycastTarget)
       .op("SetNativeSize", &Image::SetNativeSize);
 }
 

@@ -5,13 +5,15 @@
 
 namespace kb {
 
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+// Named apart from the renderer's FillMethod (both live in kb); scenes still call it FillMethod.
+enum class ImageFillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Component {
  public:
   Sprite sprite;
   Color color;
-  FillMethod fillMethod = FillMethod::Horizontal;
+  ImageFillMethod fillMethod = ImageFillMethod::Horizontal;
+  bool raycastTarget = true;  // catches the pointer (and hides what lies beneath)
 
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float amount);

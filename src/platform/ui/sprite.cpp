@@ -21,7 +21,8 @@ ReadResult FieldTraits<Sprite>::read(Sprite& out, const json& j, LoadContext& ct
   } else if (j.is_object()) {
     for (auto& [key, value] : j.items()) {
       if (key == "name") {
-        if (!value.is_string()) return fieldError("a sprite's name must be a string, got " + jsonKind(value));
+        if (!value.is_string())
+          return fieldError("a sprite's name must be a string, got " + jsonKind(value));
         out.name = value.get<std::string>();
       } else if (key == "size") {
         if (auto err = FieldTraits<glm::vec2>::read(out.size, value, ctx)) return err;
@@ -33,7 +34,8 @@ ReadResult FieldTraits<Sprite>::read(Sprite& out, const json& j, LoadContext& ct
       }
     }
   } else {
-    return fieldError("expected a sprite name or {\"name\", \"size\", \"color\"}, got " + jsonKind(j));
+    return fieldError("expected a sprite name or {\"name\", \"size\", \"color\"}, got " +
+                      jsonKind(j));
   }
   if (!sized && !out.name.empty()) {
     std::filesystem::path root = "assets";

@@ -8,9 +8,15 @@
 namespace kb {
 
 enum class TextAlignment {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 class Text : public Component {
@@ -20,6 +26,7 @@ class Text : public Component {
   Color color = Color::rgb(0, 0, 0);
   TextAlignment alignment = TextAlignment::UpperLeft;
   bool bold = false;
+  bool raycastTarget = false;  // labels let the pointer through to the control beneath
 };
 
 }  // namespace kb

@@ -1,0 +1,162 @@
+#include "platform/ui/ui_system.h"
+
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_layout.h"
+
+namespace kb {
+
+namespace {
+
+int nodeOf(const std::vector<UiNode>& nodes, const GameObject* object) {
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].object == object) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*fonts*/,
+                            std::vector<OverlayItem>& out) {
+  screen_ = framebufferSize;
+  for (const UiNode& node : layoutInterface(engine_, framebufferSize)) {
+    WidgetState state;
+    state.interactable = controlInteractable(node);
+    state.pressed = pressed(*node.object);
+    drawWidget(node, state, look_, textures_, out);
+  }
+}
+
+std::vector<UiNode> UiSystem::layout() const {
+  return layoutInterface(engine_, screen_);
+}
+
+bool UiSystem::pointerOverInterface(glm::vec2 position) const {
+  return hit(layout(), position).second;
+}
+
+void UiSystem::pointerDown(glm::vec2 p, int id) {
+  pending_.push_back({InterfaceEvent::Kind::Press, p, id});
+}
+void UiSystem::pointerMove(glm::vec2 p, int id) {
+  pending_.push_back({InterfaceEvent::Kind::Drag, p, id});
+}
+void UiSystem::pointerUp(glm::vec2 p, int id) {
+  pending_.push_back({InterfaceEvent::Kind::Release, p, id});
+}
+
+void UiSystem::dispatchPending() {
+  // Handlers may queue more input (a test, a virtual pointer); those wait for the next pass.
+  auto events = std::move(pending_);
+  pending_.clear();
+  for (const Pending& e : events) {
+    switch (e.kind) {
+      case InterfaceEvent::Kind::Press:
+        press(e);
+        break;
+      case InterfaceEvent::Kind::Drag:
+        drag(e);
+        break;
+      case InterfaceEvent::Kind::Release:
+        release(e);
+        break;
+    }
+  }
+}
+
+std::pair<int, bool> UiSystem::hit(const std::vector<UiNode>& nodes, glm::vec2 position) const {
+  std::vector<HitCandidate> candidates;
+  candidates.reserve(nodes.size());
+  for (const UiNode& n : nodes) candidates.push_back({n.rect, catchesPointer(n)});
+  const int top = topmostHit(candidates, position);
+  return {top < 0 ? -1 : controlNodeFor(nodes, top), top >= 0};
+}
+
+void UiSystem::press(const Pending& e) {
+  const auto nodes = layout();
+  const auto [control, overInterface] = hit(nodes, e.position);
+  Pointer& p = pointers_[e.pointer];
+  // A second press on a pointer still held means its release was lost (focus left the
+  // window): let the old control go first so a pedal never sticks down.
+  if (GameObject* held = p.control.get())
+    if (auto* pe = enabledComponent<PointerEvents>(*held)) pe->pointerUp();
+  p = Pointer{};
+  p.overInterface = overInterface;
+  if (control >= 0 && controlInteractable(nodes[control])) {
+    GameObject& o = *nodes[control].object;
+    p.control = &o;
+    p.overControl = true;
+    if (enabledComponent<Slider>(o)) dragSlider(nodes, o, e.position);
+    if (auto* pe = enabledComponent<PointerEvents>(o)) pe->pointerDown();
+  }
+  InterfaceEvent ev{InterfaceEvent::Kind::Press, e.position, e.pointer, overInterface};
+  broadcast(ev);
+}
+
+void UiSystem::drag(const Pending& e) {
+  auto it = pointers_.find(e.pointer);
+  if (it == pointers_.end()) return;  // hovering: no press, no drag
+  const auto nodes = layout();
+  Pointer& p = it->second;
+  if (GameObject* o = p.control.get()) {
+    p.overControl = hit(nodes, e.position).first == nodeOf(nodes, o) && nodeOf(nodes, o) >= 0;
+    if (enabledComponent<Slider>(*o)) dragSlider(nodes, *o, e.position);
+  }
+  InterfaceEvent ev{InterfaceEvent::Kind::Drag, e.position, e.pointer, p.overInterface};
+  broadcast(ev);
+}
+
+void UiSystem::release(const Pending& e) {
+  const auto nodes = layout();
+  const auto [control, overInterface] = hit(nodes, e.position);
+  Pointer p;
+  if (auto it = pointers_.find(e.pointer); it != pointers_.end()) {
+    p = it->second;
+    pointers_.erase(it);
+  } else {
+    p.overInterface = overInterface;  // a release with no press seen (focus came back mid-click)
+  }
+  if (GameObject* o = p.control.get()) {
+    const int at = nodeOf(nodes, o);
+    const bool over = at >= 0 && control == at && controlInteractable(nodes[at]);
+    if (auto* pe = enabledComponent<PointerEvents>(*o)) {
+      pe->pointerUp();
+      if (over) pe->pointerClick();
+    }
+    if (over) {
+      if (auto* b = enabledComponent<Button>(*o)) b->click();
+      if (auto* t = enabledComponent<Toggle>(*o)) t->setIsOn(!t->isOn);
+    }
+  }
+  InterfaceEvent ev{InterfaceEvent::Kind::Release, e.position, e.pointer, p.overInterface};
+  broadcast(ev);
+}
+
+void UiSystem::dragSlider(const std::vector<UiNode>& nodes, GameObject& control,
+                          glm::vec2 position) {
+  const int at = nodeOf(nodes, &control);
+  auto* s = enabledComponent<Slider>(control);
+  if (at < 0 || !s || !controlInteractable(nodes[at])) return;
+  s->setNormalizedValue(sliderFraction(nodes[at].rect, position, s->direction));
+}
+
+void UiSystem::broadcast(InterfaceEvent& event) {
+  std::vector<std::shared_ptr<Component>> listeners;
+  engine_.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) listeners.push_back(c);
+  });
+  for (auto& c : listeners)
+    if (c->isActiveAndEnabled()) c->onInterfaceEvent(event);
+}
+
+bool UiSystem::pressed(const GameObject& control) const {
+  for (auto& [id, p] : pointers_)
+    if (p.overControl && p.control.get() == &control) return true;
+  return false;
+}
+
+}  // namespace kb

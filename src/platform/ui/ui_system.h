@@ -1,0 +1,85 @@
+// The interface service: lays out every active canvas, turns its widgets into overlay items,
+// and routes pointer presses, drags and releases to the widgets and then, as the interface
+// event stream, to every active component.
+//
+// Feeding it: the input layer calls pointerDown/pointerMove/pointerUp with framebuffer pixels
+// (origin top-left) and one id per mouse button or finger; the events queue and are handled in
+// the frame's interface step, in the order given. Hit tests use the size of the last
+// buildOverlay call (or setScreenSize), so they match what was drawn.
+#pragma once
+#include <glm/glm.hpp>
+#include <map>
+#include <vector>
+
+#include "platform/core/contact.h"
+#include "platform/core/engine_system.h"
+#include "platform/core/ref.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/ui_draw.h"
+#include "platform/ui/ui_tree.h"
+
+namespace kb {
+
+class Engine;
+class FontLibrary;
+
+class UiSystem : public EngineSystem {
+ public:
+  explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+  // Appends the interface's drawing for a framebuffer of this size. Fonts are not needed by the
+  // widgets so far (text is laid out by the renderer); nullptr is fine.
+  void buildOverlay(glm::vec2 framebufferSize, const FontLibrary* fonts,
+                    std::vector<OverlayItem>& out);
+  void setScreenSize(glm::vec2 framebufferSize) { screen_ = framebufferSize; }
+  glm::vec2 screenSize() const { return screen_; }
+  // Sprites get their texture through this; without it images draw as flat rectangles.
+  void setTextureResolver(SpriteTextureResolver resolver) { textures_ = std::move(resolver); }
+  WidgetLook& look() { return look_; }
+
+  void pointerDown(glm::vec2 position, int pointerId = 0);
+  void pointerMove(glm::vec2 position, int pointerId = 0);
+  void pointerUp(glm::vec2 position, int pointerId = 0);
+  // Handles the queued pointer events now; the frame's interface step calls it.
+  void dispatchPending();
+
+  // The laid-out interface at the current screen size.
+  std::vector<UiNode> layout() const;
+  // Whether a press here would land on a widget rather than the world behind.
+  bool pointerOverInterface(glm::vec2 position) const;
+  // Pointers held down right now.
+  int pointersDown() const { return static_cast<int>(pointers_.size()); }
+
+  void interfaceEvents(Engine&) override { dispatchPending(); }
+  void sceneChanged(Engine&) override { pointers_.clear(); }
+
+ private:
+  struct Pending {
+    InterfaceEvent::Kind kind;
+    glm::vec2 position;
+    int pointer;
+  };
+  struct Pointer {
+    Ref<GameObject> control;     // the control the press landed on
+    bool overInterface = false;  // the press landed on a widget
+    bool overControl = false;    // the pointer is still over that control
+  };
+
+  void press(const Pending& e);
+  void drag(const Pending& e);
+  void release(const Pending& e);
+  // The control under a point (or -1) and whether any widget caught the point.
+  std::pair<int, bool> hit(const std::vector<UiNode>& nodes, glm::vec2 position) const;
+  void dragSlider(const std::vector<UiNode>& nodes, GameObject& control, glm::vec2 position);
+  void broadcast(InterfaceEvent& event);
+  bool pressed(const GameObject& control) const;
+
+  Engine& engine_;
+  glm::vec2 screen_{1280.0f, 720.0f};
+  SpriteTextureResolver textures_;
+  WidgetLook look_;
+  std::vector<Pending> pending_;
+  std::map<int, Pointer> pointers_;
+};
+
+}  // namespace kb
