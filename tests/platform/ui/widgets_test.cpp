@@ -7,6 +7,8 @@
 #include "platform/scenefile/scene_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_rect.h"
 #include "support/probe.h"
