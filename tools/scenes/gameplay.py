@@ -30,9 +30,9 @@ def car_model(parent, name, pos, yaw, with_physics):
     car = Obj(name, pos=pos, rot=[0, yaw, 0], tag="Player" if with_physics else None, parent=parent)
     body = Obj("Body", pos=[0, -0.1, 0], scale=[1.8, 0.6, 4.2], parent=car)
     mesh(body, "Box", COLORS["car"])
-    cabin = Obj("Cabin", pos=[0, 0.45, -0.3], scale=[1.6, 0.55, 2.2], parent=car)
+    cabin = Obj("Cabin", pos=[0, 0.45, -0.3], scale=[1.55, 0.55, 2.1], parent=car)
     mesh(cabin, "Box", COLORS["car_glass"])
-    roof = Obj("Roof", pos=[0, 0.75, -0.3], scale=[1.62, 0.06, 2.0], parent=car)
+    roof = Obj("Roof", pos=[0, 0.74, -0.35], scale=[1.45, 0.07, 1.8], parent=car)
     mesh(roof, "Box", COLORS["car"])
     for wname, x, z in (("Wheel FL", -0.8, 1.35), ("Wheel FR", 0.8, 1.35), ("Wheel RL", -0.8, -1.35),
                         ("Wheel RR", 0.8, -1.35)):
@@ -265,7 +265,7 @@ class Scene:
         # The drive.
         drive = Obj("Driving", parent=missions, active=False)
         car = car_model(drive, "Car", [cx, 0.9, cz], yaw, with_physics=True)
-        car.comp("CarController", onStarted=[show(self.car_hud, True)], topSpeed=14)
+        car.comp("CarController", onStarted=[show(self.car_hud, True), Call(self.gm, "UsingCar")], topSpeed=14)
         car.comp("CheckTriggers")
         car.comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35, outputGroup="SFX")
         self.cars.append(car)

@@ -172,3 +172,11 @@ bool RenderSystem::spriteVisible(Engine& engine, const SpriteRenderer& sprite, g
 }
 
 }  // namespace kb
+
+namespace kb {
+
+TextureId RenderSystem::spriteTexture(const std::string& name) {
+  return renderer_ && resources_ && !name.empty() ? resources_->sprite(name) : kNoTexture;
+}
+
+}  // namespace kb

@@ -55,6 +55,8 @@ class RenderSystem : public EngineSystem {
   glm::ivec2 framebufferSize() const { return framebufferSize_; }
 
   void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
+  // The texture of a picture in assets/sprites, for the interface's images; none headless.
+  TextureId spriteTexture(const std::string& name);
 
   void render(Engine&) override;
   int order() const override { return 100; }  // after the other systems' drawing work

@@ -1,0 +1,108 @@
+// Whole levels of the real gameplay scene, headless: the game's own driver completes them and
+// the saved progress is what level selection will read; failures by pedestrian, by the third
+// hit and by time running out are all reachable.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "levelplay/game_manager.h"
+#include "platform/settings/settings.h"
+#include "platform/vehicle/car_controller.h"
+#include "player/auto_pilot.h"
+#include "support/world.h"
+
+using namespace kb;
+using namespace kb::test;
+
+namespace {
+
+std::string run(const std::string& args, int& code) {
+  std::string out;
+  FILE* p = popen((std::string(KERBSIDE_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  std::array<char, 4096> buf;
+  while (p && std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+  const int status = p ? pclose(p) : -1;
+  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+class Autoplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(Autoplay, CompletesTheLevelAndUnlocksTheNext) {
+  const int level = GetParam();
+  TempDir data;
+  const std::string dir = " --data-dir " + data.path().string();
+  int code = 0;
+  const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed"), std::string::npos) << out;
+  EXPECT_EQ(run("settings get Level_Number" + dir, code), std::to_string(level + 1) + "\n");
+  EXPECT_EQ(run("settings get levels_0_" + std::to_string(level) + dir, code), "1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLevels, Autoplay, ::testing::Values(1, 2, 3));
+
+// The gameplay scene in this process, for failures that need a hand on the level.
+struct GamePlay : ::testing::Test {
+  World world;
+  gameManager* gm = nullptr;
+  void start(int level) {
+    settingsOf(world.engine()).setInt("Level_Number", level);
+    ASSERT_TRUE(world.loadScene("GamePlay"));
+    world.frames(2);
+    gm = gameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    gm->OK_Objective();
+  }
+  GameObject* level(int n) { return gm->AllLevelsData[n - 1].Levels.get(); }
+  bool failedDialogShown() { return gm->Dialogs[3]->activeInHierarchy(); }
+};
+
+TEST_F(GamePlay, StrikingAPedestrianFailsTheLevel) {
+  start(1);
+  GameObject* player = level(1)->findPath("Missions/OnFoot/Player");
+  GameObject* ped = level(1)->findPath("Pedestrians/Pedestrian 0");
+  ASSERT_TRUE(player && ped);
+  ped->transform().setPosition(player->transform().position());
+  world.seconds(0.5);
+  EXPECT_TRUE(gm->isGameOver);
+  EXPECT_TRUE(failedDialogShown());
+  world.seconds(3.0);
+  EXPECT_EQ(world.engine().time().timeScale, 0.0f);
+}
+
+TEST_F(GamePlay, RunningOutOfTimeFailsATimedLevel) {
+  start(2);  // 75 s
+  world.seconds(70.0);
+  EXPECT_FALSE(gm->isGameOver);
+  EXPECT_TRUE(gm->timeAlarm->activeInHierarchy());
+  world.seconds(6.0);
+  EXPECT_TRUE(gm->isGameOver);
+  EXPECT_TRUE(failedDialogShown());
+}
+
+TEST_F(GamePlay, TheThirdCountedHitFailsTheLevel) {
+  start(1);
+  world.engine().createObject("Pilot").addComponent<AutoPilot>();
+  // Let the driver walk to the car and take it, then ram the buildings on the left.
+  for (int i = 0; i < 60 * 30 && !level(1)->findPath("Missions/Driving/Car")->activeInHierarchy(); ++i)
+    world.frames(1);
+  GameObject* carObj = level(1)->findPath("Missions/Driving/Car");
+  ASSERT_TRUE(carObj->activeInHierarchy());
+  world.engine().destroy(*world.find("Pilot"));
+  world.frames(1);
+  auto* car = carObj->getComponent<CarController>();
+  for (int round = 0; round < 8 && !gm->isGameOver; ++round) {
+    car->setDriverOverride(true, 1.0f, -1.0f);
+    world.seconds(2.5);
+    car->setDriverOverride(true, -1.0f, 0.0f);
+    world.seconds(2.0);
+  }
+  EXPECT_EQ(gm->HitCount, 3);
+  EXPECT_TRUE(gm->isGameOver);
+  EXPECT_TRUE(failedDialogShown());
+}
+
+}  // namespace
