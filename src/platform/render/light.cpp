@@ -7,7 +7,7 @@ namespace kb {
 KB_ENUM(LightType, {{"Directional", 0}, {"Point", 1}});
 
 KB_COMPONENT(Light) {
-  t.field("type", &Light::type)
+  t.field("lightType", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range);

@@ -1,8 +1,12 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
+#include "platform/render/render_system.h"
 
 namespace kb {
+
+void MeshRenderer::onEnable() { engine().service<RenderSystem>(); }
 
 KB_ENUM(PrimitiveMesh, {{"Box", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Plane", 4}, {"Quad", 5}});
 
