@@ -31,12 +31,14 @@ void BM_ViewDemoHeadless(benchmark::State& state) {
   auto engine = viewDemo();
   if (!engine) return state.SkipWithError("ViewDemo does not load");
   for (auto _ : state) engine->step(1.0f / 60.0f);
-  state.counters["draws"] = static_cast<double>(engine->service<kb::RenderSystem>().lastFrame().draws.size());
+  state.counters["draws"] =
+      static_cast<double>(engine->service<kb::RenderSystem>().lastFrame().draws.size());
 }
 BENCHMARK(BM_ViewDemoHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_ViewDemoDrawn(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
   auto engine = viewDemo();
   if (!engine) return state.SkipWithError("ViewDemo does not load");
   std::unique_ptr<kb::Window> window;
@@ -46,7 +48,8 @@ void BM_ViewDemoDrawn(benchmark::State& state) {
     options.vsync = false;
     options.hidden = true;
     window = std::make_unique<kb::Window>(options);
-    renderer = std::make_unique<kb::Renderer>(kb::FontPaths::inAssets(kb::assetDirectory().string()));
+    renderer =
+        std::make_unique<kb::Renderer>(kb::FontPaths::inAssets(kb::assetDirectory().string()));
   } catch (const std::exception& e) {
     return state.SkipWithError(e.what());
   }

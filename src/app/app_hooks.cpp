@@ -7,8 +7,12 @@ namespace kb {
 
 // The interface (UiSystem::buildOverlay) and input (Input::handleSdlEvent, UiSystem pointer
 // calls) services plug in here; until they do, frames have no overlay and events go no further.
-void connectOverlay(Engine& engine) { engine.service<RenderSystem>().setOverlaySource(nullptr); }
+void connectOverlay(Engine& engine) {
+  engine.service<RenderSystem>().setOverlaySource(nullptr);
+}
 
-AppHooks makeAppHooks(Engine&) { return AppHooks{}; }
+AppHooks makeAppHooks(Engine&) {
+  return AppHooks{};
+}
 
 }  // namespace kb

@@ -1,11 +1,11 @@
 // The screenshot mode renders a scene file offscreen and saves what a player would see:
 // ViewDemo's sky, street and ground, its minimap in the top-right corner, nothing inactive.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <glm/glm.hpp>
-#include <sys/wait.h>
 
 #include "platform/render/image_io.h"
 #include "support/world.h"
@@ -18,7 +18,8 @@ struct Outcome {
 };
 
 Outcome run(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(KERBSIDE_BINARY) + " " + args + " 2>&1";
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                          std::string(KERBSIDE_BINARY) + " " + args + " 2>&1";
   Outcome r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -39,18 +40,22 @@ bool near(glm::ivec3 a, glm::ivec3 b, int tolerance = 4) {
   return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
 }
 
-::testing::AssertionResult looksLike(const kb::Image& img, int x, int y, glm::ivec3 colour, int tolerance = 4) {
+::testing::AssertionResult looksLike(const kb::Image& img, int x, int y, glm::ivec3 colour,
+                                     int tolerance = 4) {
   const glm::ivec3 c = at(img, x, y);
   if (near(c, colour, tolerance)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << c.r << "," << c.g << "," << c.b
-                                       << ", expected " << colour.r << "," << colour.g << "," << colour.b;
+  return ::testing::AssertionFailure()
+         << "pixel (" << x << ", " << y << ") is " << c.r << "," << c.g << "," << c.b
+         << ", expected " << colour.r << "," << colour.g << "," << colour.b;
 }
 
 TEST(Screenshot, ViewDemoShowsTheStreetAndTheMinimap) {
   kb::test::TempDir dir;
   const std::string file = (dir.path() / "view.png").string();
-  const Outcome r = run("--screenshot " + file + " --scene ViewDemo --seconds 0.25 --data-dir " + dir.path().string());
-  if (r.code != 0 && (r.out.find("no display") != std::string::npos || r.out.find("OpenGL") != std::string::npos))
+  const Outcome r = run("--screenshot " + file + " --scene ViewDemo --seconds 0.25 --data-dir " +
+                        dir.path().string());
+  if (r.code != 0 &&
+      (r.out.find("no display") != std::string::npos || r.out.find("OpenGL") != std::string::npos))
     GTEST_SKIP() << "no OpenGL context can be made here: " << r.out;
   ASSERT_EQ(r.code, 0) << r.out;
   const kb::Image img = kb::loadImage(file);
@@ -90,19 +95,21 @@ TEST(Screenshot, ViewDemoShowsTheStreetAndTheMinimap) {
 
 TEST(Screenshot, BadRequestsGetAClearErrorAndANonZeroExit) {
   kb::test::TempDir dir;
-  const Outcome noScene = run("--screenshot " + (dir.path() / "x.png").string() + " --scene NoSuchScene");
+  const Outcome noScene =
+      run("--screenshot " + (dir.path() / "x.png").string() + " --scene NoSuchScene");
   EXPECT_NE(noScene.code, 0);
   EXPECT_NE(noScene.out.find("NoSuchScene"), std::string::npos) << noScene.out;
 
-  const Outcome badFile = run("--screenshot " + (dir.path() / "missing" / "x.png").string() + " --scene ViewDemo");
+  const Outcome badFile =
+      run("--screenshot " + (dir.path() / "missing" / "x.png").string() + " --scene ViewDemo");
   if (badFile.out.find("no display") != std::string::npos) GTEST_SKIP() << badFile.out;
   EXPECT_NE(badFile.code, 0);
   EXPECT_NE(badFile.out.find("cannot write the screenshot"), std::string::npos) << badFile.out;
 }
 
 TEST(Window, WithoutADisplayThePlayerIsToldWhatToDo) {
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + std::string(KERBSIDE_BINARY) +
-                          " --scene ViewDemo --frames 1 2>&1";
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                          std::string(KERBSIDE_BINARY) + " --scene ViewDemo --frames 1 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_TRUE(p);
   std::string out;
@@ -111,7 +118,9 @@ TEST(Window, WithoutADisplayThePlayerIsToldWhatToDo) {
   const int status = pclose(p);
   EXPECT_NE(WEXITSTATUS(status), 0);
   EXPECT_NE(out.find("kerbside: no display ("), std::string::npos) << out;
-  EXPECT_NE(out.find("use --headless or --screenshot with SDL_VIDEODRIVER=offscreen"), std::string::npos) << out;
+  EXPECT_NE(out.find("use --headless or --screenshot with SDL_VIDEODRIVER=offscreen"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 
 namespace kb {
 
-void MeshRenderer::onEnable() { engine().service<RenderSystem>(); }
+void MeshRenderer::onEnable() {
+  engine().service<RenderSystem>();
+}
 
-KB_ENUM(PrimitiveMesh, {{"Box", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Plane", 4}, {"Quad", 5}});
+KB_ENUM(PrimitiveMesh,
+        {{"Box", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Plane", 4}, {"Quad", 5}});
 
 KB_COMPONENT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh)

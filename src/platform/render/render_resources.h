@@ -26,7 +26,8 @@ class RenderResources {
   Renderer& renderer() { return renderer_; }
 
  private:
-  TextureId load(const std::string& key, const std::filesystem::path& file, const TextureOptions& options);
+  TextureId load(const std::string& key, const std::filesystem::path& file,
+                 const TextureOptions& options);
 
   Renderer& renderer_;
   std::filesystem::path assetDir_;

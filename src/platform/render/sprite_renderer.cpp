@@ -6,7 +6,9 @@
 
 namespace kb {
 
-void SpriteRenderer::onEnable() { engine().service<RenderSystem>(); }
+void SpriteRenderer::onEnable() {
+  engine().service<RenderSystem>();
+}
 
 bool SpriteRenderer::isVisible() const {
   if (!isActiveAndEnabled() || sprite.empty()) return false;

@@ -25,7 +25,8 @@ class AudioBackendTest : public ::testing::Test {
   void SetUp() override {
     auto device = std::make_unique<HeadlessAudioDevice>();
     headless = device.get();
-    backend = &DeviceBackend::install(w.engine(), std::make_shared<DeviceBackend>(std::move(device), smallBank()));
+    backend = &DeviceBackend::install(
+        w.engine(), std::make_shared<DeviceBackend>(std::move(device), smallBank()));
     w.addScene("S", R"({"objects": [
       {"name": "Sfx", "components": [{"type": "AudioSource", "clip": "beep", "volume": 0.8, "loop": true, "playOnAwake": true}]},
       {"name": "Tune", "components": [{"type": "AudioSource", "clip": "music_theme", "loop": true, "playOnAwake": true}]},
@@ -38,7 +39,8 @@ class AudioBackendTest : public ::testing::Test {
   float heard(const std::string& object) {
     const auto& events = headless->events();
     for (auto it = events.rbegin(); it != events.rend(); ++it)
-      if (it->kind == AudioEventKind::Play && played(object, it->voice)) return headless->outputGain(it->voice);
+      if (it->kind == AudioEventKind::Play && played(object, it->voice))
+        return headless->outputGain(it->voice);
     return -1.0f;
   }
   bool played(const std::string& object, VoiceId voice) {
@@ -93,7 +95,7 @@ TEST_F(AudioBackendTest, StopPauseAndUnknownClipsReachTheDevice) {
 
   const std::size_t voices = headless->events().size();
   sfx->PlayOneShot("no_such_clip");
-  EXPECT_EQ(headless->events().size(), voices);  // nothing to play
+  EXPECT_EQ(headless->events().size(), voices);                                 // nothing to play
   EXPECT_EQ(w.engine().service<AudioSystem>().countPlayed("no_such_clip"), 1);  // but asked for
 }
 

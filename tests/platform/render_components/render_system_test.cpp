@@ -1,17 +1,19 @@
 // The frame the RenderSystem builds from a scene: cameras in depth order with their views,
 // draws placed by their objects, what is inactive or disabled left out, layers, lights and
 // the interface overlay. Headless, so no GL is needed.
+#include "platform/render/render_system.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/render_system.h"
 #include "support/world.h"
 
 namespace kb {
 namespace {
 
-const GameObject* objectNamed(const std::string& name, const std::vector<DrawSource>& sources, std::size_t* index) {
+const GameObject* objectNamed(const std::string& name, const std::vector<DrawSource>& sources,
+                              std::size_t* index) {
   for (std::size_t i = 0; i < sources.size(); ++i)
     if (sources[i].object->name == name) {
       *index = i;
@@ -29,7 +31,9 @@ class RenderSystemTest : public ::testing::Test {
     w.frames(1);
     return w.engine().service<RenderSystem>().lastFrame();
   }
-  const std::vector<DrawSource>& sources() { return w.engine().service<RenderSystem>().lastSources(); }
+  const std::vector<DrawSource>& sources() {
+    return w.engine().service<RenderSystem>().lastSources();
+  }
   test::World w;
 };
 
@@ -111,7 +115,8 @@ TEST_F(RenderSystemTest, DrawsArePlacedByTheirObjectsAndSkipWhatIsOff) {
 }
 
 TEST_F(RenderSystemTest, ActivatingAnObjectBringsItsDrawIntoTheNextFrame) {
-  frame(R"({"objects": [{"name": "Crate", "active": false, "components": [{"type": "MeshRenderer"}]}]})");
+  frame(
+      R"({"objects": [{"name": "Crate", "active": false, "components": [{"type": "MeshRenderer"}]}]})");
   EXPECT_TRUE(sources().empty());
   w.findAny("Crate")->setActive(true);
   w.frames(1);

@@ -11,8 +11,10 @@ namespace {
 // One camera at the origin looking along +Z (60 degrees, far plane 100) and one sprite.
 std::string scene(const std::string& sprite, const std::string& camera) {
   return R"({"objects": [
-    {"name": "Cam", )" + camera + R"(},
-    {"name": "Shot", )" + sprite + R"(}]})";
+    {"name": "Cam", )" +
+         camera + R"(},
+    {"name": "Shot", )" +
+         sprite + R"(}]})";
 }
 
 TEST(SpriteVisibility, FollowsTheCamerasFrusta) {
@@ -29,8 +31,10 @@ TEST(SpriteVisibility, FollowsTheCamerasFrusta) {
       {"far to the side", R"("position": [50, 0, 10], )" + shot, cam, false},
       {"above the view", R"("position": [0, 30, 10], )" + shot, cam, false},
       {"beyond the far plane", R"("position": [0, 0, 150], )" + shot, cam, false},
-      {"straddling the edge", R"("position": [6.2, 0, 10], "scale": [2, 2, 1], )" + shot, cam, true},
-      {"edge-on but inside", R"("position": [0, 0, 10], "rotation": [0, 90, 0], )" + shot, cam, true},
+      {"straddling the edge", R"("position": [6.2, 0, 10], "scale": [2, 2, 1], )" + shot, cam,
+       true},
+      {"edge-on but inside", R"("position": [0, 0, 10], "rotation": [0, 90, 0], )" + shot, cam,
+       true},
       {"no camera", R"("position": [0, 0, 10], )" + shot, R"("components": [])", false},
       {"camera disabled", R"("position": [0, 0, 10], )" + shot,
        R"("components": [{"type": "Camera", "enabled": false}])", false},
@@ -38,10 +42,13 @@ TEST(SpriteVisibility, FollowsTheCamerasFrusta) {
        R"("active": false, "components": [{"type": "Camera"}])", false},
       {"camera turned away", R"("position": [0, 0, 10], )" + shot,
        R"("rotation": [0, 180, 0], "components": [{"type": "Camera"}])", false},
-      {"layer culled", R"("position": [0, 0, 10], "components": [{"type": "SpriteRenderer", "sprite": "laser", "layer": 4}])",
+      {"layer culled",
+       R"("position": [0, 0, 10], "components": [{"type": "SpriteRenderer", "sprite": "laser", "layer": 4}])",
        R"("components": [{"type": "Camera", "cullingMask": 1}])", false},
-      {"no sprite shown", R"("position": [0, 0, 10], "components": [{"type": "SpriteRenderer"}])", cam, false},
-      {"renderer disabled", R"("position": [0, 0, 10], "components": [{"type": "SpriteRenderer", "sprite": "laser", "enabled": false}])",
+      {"no sprite shown", R"("position": [0, 0, 10], "components": [{"type": "SpriteRenderer"}])",
+       cam, false},
+      {"renderer disabled",
+       R"("position": [0, 0, 10], "components": [{"type": "SpriteRenderer", "sprite": "laser", "enabled": false}])",
        cam, false},
   };
   for (const Case& c : cases) {

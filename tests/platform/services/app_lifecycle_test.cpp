@@ -1,7 +1,7 @@
 // Focus changes reach the game once per real change, in the order listeners were added.
-#include <gtest/gtest.h>
-
 #include "platform/services/app_lifecycle.h"
+
+#include <gtest/gtest.h>
 
 namespace kb {
 namespace {

@@ -1,5 +1,7 @@
 // Opening addresses: only web and store addresses pass, refusals are logged, and an allowed
 // address reaches the opener program as exactly one argument, with no shell in between.
+#include "platform/services/url_opener.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +11,6 @@
 #include <thread>
 
 #include "platform/services/app_services.h"
-#include "platform/services/url_opener.h"
 #include "support/world.h"
 
 namespace kb {
@@ -50,15 +51,18 @@ TEST(UrlAllowList, AppServicesRecordsEveryRequestButOpensOnlyAllowedOnes) {
   services.openUrl("file:///etc/passwd");
   services.openUrl("market://details?id=com.example.game");
   EXPECT_EQ(services.openedUrls().size(), 3u);
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com", "market://details?id=com.example.game"}));
-  EXPECT_TRUE(w.log().contains("refused to open \"file:///etc/passwd\": only http, https and market addresses are opened"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com",
+                                              "market://details?id=com.example.game"}));
+  EXPECT_TRUE(w.log().contains(
+      "refused to open \"file:///etc/passwd\": only http, https and market addresses are opened"));
 }
 
 // A stand-in opener that writes its argument count and arguments to a file.
 std::filesystem::path recordingOpener(const std::filesystem::path& dir) {
   const auto script = dir / "opener.sh";
-  std::ofstream(script) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"" << (dir / "args.tmp").string()
-                        << "\"\nmv \"" << (dir / "args.tmp").string() << "\" \"" << (dir / "args").string() << "\"\n";
+  std::ofstream(script) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \""
+                        << (dir / "args.tmp").string() << "\"\nmv \"" << (dir / "args.tmp").string()
+                        << "\" \"" << (dir / "args").string() << "\"\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   return script;
 }
@@ -76,7 +80,8 @@ TEST(SystemUrlOpener, PassesTheAddressAsOneArgumentAndReapsTheChild) {
   test::TempDir dir;
   SystemUrlOpener opener(recordingOpener(dir.path()).string());
   const std::filesystem::path marker = dir.path() / "pwned";
-  const std::string url = "https://x; touch " + marker.string() + " $(touch " + marker.string() + ")";
+  const std::string url =
+      "https://x; touch " + marker.string() + " $(touch " + marker.string() + ")";
   ASSERT_TRUE(opener.open(url));
   EXPECT_EQ(waitForFile(dir.path() / "args"), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists(marker));
