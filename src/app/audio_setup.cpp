@@ -14,11 +14,13 @@ void installAudio(Engine& engine, bool real) {
   std::unique_ptr<AudioDevice> device;
   if (real) {
     Log& log = engine.log();
-    device = std::make_unique<SdlMixerDevice>([&log](std::string_view line) { log.plain(std::string(line)); });
+    device = std::make_unique<SdlMixerDevice>(
+        [&log](std::string_view line) { log.plain(std::string(line)); });
   } else {
     device = std::make_unique<HeadlessAudioDevice>();
   }
-  DeviceBackend::install(engine, std::make_shared<DeviceBackend>(std::move(device), std::move(sounds)));
+  DeviceBackend::install(engine,
+                         std::make_shared<DeviceBackend>(std::move(device), std::move(sounds)));
 }
 
 }  // namespace kb

@@ -8,13 +8,13 @@
 #include "app/window_loop.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/sprite.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
 #include "platform/settings/settings_store.h"
 #include "levelplay/progress_keys.h"
 #include "player/auto_pilot.h"
+#include "platform/ui/sprite.h"
 
 namespace kb {
 
@@ -40,7 +40,7 @@ namespace {
 
 int runHeadless(const Options& options, Engine& engine) {
   long frames = 0;
-  const long limit = options.frames ? *options.frames
+  const long limit = options.frames    ? *options.frames
                      : options.seconds ? static_cast<long>(*options.seconds / kHeadlessFrame + 0.5)
                                        : -1;
   while (!engine.quitRequested() && (limit < 0 || frames < limit)) {

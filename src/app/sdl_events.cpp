@@ -35,7 +35,7 @@ void pointerEvent(const SDL_Event& e, EventTarget& t) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const glm::vec2 px = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(t.window.drawableSize());
-      const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+      const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                  : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                           : PointerPhase::Move;
       t.hooks.pointer(phase, px, 1 + static_cast<int>(e.tfinger.fingerId & 0xffff));

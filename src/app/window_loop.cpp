@@ -62,14 +62,16 @@ std::unique_ptr<Graphics> openGraphics(Engine& engine, const Options& options, b
 
 long frameLimit(const Options& options, float frameSeconds) {
   if (options.frames) return *options.frames;
-  if (options.seconds) return std::max(1L, static_cast<long>(*options.seconds / frameSeconds + 0.5));
+  if (options.seconds)
+    return std::max(1L, static_cast<long>(*options.seconds / frameSeconds + 0.5));
   return -1;
 }
 
 }  // namespace
 
 void preferOffscreenWithoutDisplay() {
-  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+    return;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
@@ -134,7 +136,8 @@ int runScreenshot(const Options& options, Engine& engine) {
     return 1;
   }
   std::cout << "kerbside: wrote " << options.screenshot << " (" << window.drawableSize().x << "x"
-            << window.drawableSize().y << ", " << frames << " frames of " << engine.activeSceneName() << ")\n";
+            << window.drawableSize().y << ", " << frames << " frames of "
+            << engine.activeSceneName() << ")\n";
   return 0;
 }
 

@@ -6,8 +6,10 @@
 
 namespace kb {
 
-DeviceBackend::DeviceBackend(std::unique_ptr<AudioDevice> device, std::shared_ptr<const SoundBank> sounds)
-    : device_(std::move(device)), sounds_(sounds ? std::move(sounds) : std::make_shared<const SoundBank>()) {
+DeviceBackend::DeviceBackend(std::unique_ptr<AudioDevice> device,
+                             std::shared_ptr<const SoundBank> sounds)
+    : device_(std::move(device)),
+      sounds_(sounds ? std::move(sounds) : std::make_shared<const SoundBank>()) {
   AudioMixer& m = device_->mixer();
   m.addGroup(kMasterGroup);
   m.addGroup(kMusicGroup, kMasterGroup);
@@ -24,7 +26,8 @@ DeviceBackend& DeviceBackend::install(Engine& engine, std::shared_ptr<DeviceBack
 }
 
 std::string DeviceBackend::groupFor(const PlayedSound& sound) const {
-  if (!sound.outputGroup.empty() && device_->mixer().hasGroup(sound.outputGroup)) return sound.outputGroup;
+  if (!sound.outputGroup.empty() && device_->mixer().hasGroup(sound.outputGroup))
+    return sound.outputGroup;
   return sound.clip.rfind("music", 0) == 0 ? kMusicGroup : kSfxGroup;
 }
 
@@ -37,7 +40,9 @@ int DeviceBackend::play(const PlayedSound& sound) {
   return static_cast<int>(id);
 }
 
-void DeviceBackend::stop(int handle) { device_->stop(voiceOf(handle)); }
+void DeviceBackend::stop(int handle) {
+  device_->stop(voiceOf(handle));
+}
 
 void DeviceBackend::pause(int handle, bool paused) {
   if (paused)
@@ -46,8 +51,12 @@ void DeviceBackend::pause(int handle, bool paused) {
     device_->resume(voiceOf(handle));
 }
 
-void DeviceBackend::setListenerVolume(float volume) { device_->setMasterGain(volume); }
+void DeviceBackend::setListenerVolume(float volume) {
+  device_->setMasterGain(volume);
+}
 
-void DeviceBackend::frameStart(Engine& engine) { device_->advance(engine.time().unscaledDeltaTime); }
+void DeviceBackend::frameStart(Engine& engine) {
+  device_->advance(engine.time().unscaledDeltaTime);
+}
 
 }  // namespace kb

@@ -7,7 +7,7 @@ namespace kb {
 KB_ENUM(LightType, {{"Directional", 0}, {"Point", 1}});
 
 KB_COMPONENT(Light) {
-  t.field("lightType", &Light::type)  // "type" names the component in scene files
+  t.field("lightType", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range);

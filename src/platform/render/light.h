@@ -11,7 +11,8 @@ enum class LightType { Directional, Point };
 
 class Light : public Component {
  public:
-  LightType type = LightType::Directional;
+  LightType type =
+      LightType::Directional;  // "lightType" in scene files ("type" names the component)
   Color color;
   float intensity = 1.0f;
   float range = 10.0f;  // point lights only

@@ -1,10 +1,17 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
+#include "platform/render/render_system.h"
 
 namespace kb {
 
-KB_ENUM(PrimitiveMesh, {{"Box", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Plane", 4}, {"Quad", 5}});
+void MeshRenderer::onEnable() {
+  engine().service<RenderSystem>();
+}
+
+KB_ENUM(PrimitiveMesh,
+        {{"Box", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Plane", 4}, {"Quad", 5}});
 
 KB_COMPONENT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh)

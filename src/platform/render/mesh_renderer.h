@@ -22,6 +22,9 @@ class MeshRenderer : public Component {
   glm::vec2 textureScale{1.0f};
   bool unlit = false;
   int layer = 0;  // bit index, matched against a camera's cullingMask
+
+  // Makes sure the engine has a RenderSystem to draw this.
+  void onEnable() override;
 };
 
 }  // namespace kb

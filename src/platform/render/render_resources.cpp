@@ -25,8 +25,10 @@ Image roadImage() {
 }
 
 std::optional<Image> proceduralImage(const std::string& name) {
-  if (name == "checker") return checkerImage(64, 64, 16, {0.93f, 0.93f, 0.93f, 1}, {0.62f, 0.64f, 0.66f, 1});
-  if (name == "stripes") return stripeImage(64, 64, 32, 16, {0.95f, 0.95f, 0.95f, 1}, {0.85f, 0.2f, 0.2f, 1});
+  if (name == "checker")
+    return checkerImage(64, 64, 16, {0.93f, 0.93f, 0.93f, 1}, {0.62f, 0.64f, 0.66f, 1});
+  if (name == "stripes")
+    return stripeImage(64, 64, 32, 16, {0.95f, 0.95f, 0.95f, 1}, {0.23f, 0.24f, 0.26f, 1});
   if (name == "road") return roadImage();
   return std::nullopt;
 }

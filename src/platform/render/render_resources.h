@@ -18,7 +18,8 @@ class RenderResources {
   RenderResources(Renderer& renderer, std::filesystem::path assetDir, Log& log);
 
   MeshId mesh(PrimitiveMesh mesh) const;
-  // "checker", "stripes", "road" are made in code; any other name is
+  // Made in code: "checker" (light greys), "stripes" (white bars on asphalt, for crossings),
+  // "road" (asphalt with a dashed centre line along V). Any other name is
   // assets/textures/<name>.png. Empty: no texture.
   TextureId texture(const std::string& name);
   // assets/sprites/<name>.png, clamped at the edges.
@@ -26,7 +27,8 @@ class RenderResources {
   Renderer& renderer() { return renderer_; }
 
  private:
-  TextureId load(const std::string& key, const std::filesystem::path& file, const TextureOptions& options);
+  TextureId load(const std::string& key, const std::filesystem::path& file,
+                 const TextureOptions& options);
 
   Renderer& renderer_;
   std::filesystem::path assetDir_;

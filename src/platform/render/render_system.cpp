@@ -60,7 +60,8 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::attachRenderer(Renderer* renderer, const std::filesystem::path& assetDir) {
   renderer_ = renderer;
   resources_.reset();
-  if (renderer_) resources_ = std::make_unique<RenderResources>(*renderer_, assetDir, engine_.log());
+  if (renderer_)
+    resources_ = std::make_unique<RenderResources>(*renderer_, assetDir, engine_.log());
 }
 
 void RenderSystem::render(Engine&) {
@@ -151,7 +152,8 @@ const FontLibrary* RenderSystem::fonts() {
   if (!triedHeadlessFonts_) {
     triedHeadlessFonts_ = true;
     try {
-      headlessFonts_ = std::make_unique<FontLibrary>(FontPaths::inAssets(engine_.service<AssetDirectory>().root.string()));
+      headlessFonts_ = std::make_unique<FontLibrary>(
+          FontPaths::inAssets(engine_.service<AssetDirectory>().root.string()));
     } catch (const std::exception& e) {
       engine_.log().error(std::string("interface text cannot be measured: ") + e.what());
     }
@@ -159,7 +161,8 @@ const FontLibrary* RenderSystem::fonts() {
   return headlessFonts_.get();
 }
 
-bool RenderSystem::spriteVisible(Engine& engine, const SpriteRenderer& sprite, glm::ivec2 framebufferSize) {
+bool RenderSystem::spriteVisible(Engine& engine, const SpriteRenderer& sprite,
+                                 glm::ivec2 framebufferSize) {
   const glm::vec4 noSky(0.0f);
   const LayerMask layer = layerBit(sprite.layer);
   for (const Camera* c : activeCameras(engine)) {

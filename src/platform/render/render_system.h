@@ -25,8 +25,8 @@ class SpriteRenderer;
 
 // Appends the interface's overlay for a framebuffer of this size; fonts measure text (null
 // when no font could be loaded).
-using OverlaySource =
-    std::function<void(glm::vec2 framebufferSize, const FontLibrary* fonts, std::vector<OverlayItem>& out)>;
+using OverlaySource = std::function<void(glm::vec2 framebufferSize, const FontLibrary* fonts,
+                                         std::vector<OverlayItem>& out)>;
 
 // What each draw of the last frame came from, index for index with RenderFrame::draws.
 struct DrawSource {
@@ -67,7 +67,8 @@ class RenderSystem : public EngineSystem {
   const std::vector<DrawSource>& lastSources() const { return sources_; }
 
   // Whether the sprite's quad lies in the view of any active, enabled camera that sees its layer.
-  static bool spriteVisible(Engine& engine, const SpriteRenderer& sprite, glm::ivec2 framebufferSize);
+  static bool spriteVisible(Engine& engine, const SpriteRenderer& sprite,
+                            glm::ivec2 framebufferSize);
 
  private:
   void addCameras();

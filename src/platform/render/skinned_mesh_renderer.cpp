@@ -4,6 +4,8 @@
 
 namespace kb {
 
-KB_COMPONENT(SkinnedMeshRenderer) { t.base<MeshRenderer>(); }
+KB_COMPONENT(SkinnedMeshRenderer) {
+  t.base<MeshRenderer>();
+}
 
 }  // namespace kb

@@ -6,6 +6,10 @@
 
 namespace kb {
 
+void SpriteRenderer::onEnable() {
+  engine().service<RenderSystem>();
+}
+
 bool SpriteRenderer::isVisible() const {
   if (!isActiveAndEnabled() || sprite.empty()) return false;
   Engine& e = engine();

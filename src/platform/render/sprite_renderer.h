@@ -21,6 +21,9 @@ class SpriteRenderer : public Component {
   // frustum. Computed from the cameras, not from drawing, so it also holds headless. False when
   // the renderer is disabled, its object inactive or it shows no sprite.
   bool isVisible() const;
+
+  // Makes sure the engine has a RenderSystem to draw this.
+  void onEnable() override;
 };
 
 }  // namespace kb

@@ -24,6 +24,8 @@ int AppLifecycle::onFocusChanged(FocusListener listener) {
   return id;
 }
 
-void AppLifecycle::removeFocusListener(int id) { listeners_.erase(id); }
+void AppLifecycle::removeFocusListener(int id) {
+  listeners_.erase(id);
+}
 
 }  // namespace kb

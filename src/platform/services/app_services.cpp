@@ -25,14 +25,19 @@ AppServices::AppServices(Engine& engine) : engine_(engine), platform_(buildPlatf
 void AppServices::openUrl(const std::string& url) {
   openedUrls_.push_back(url);
   if (!urlAllowed(url)) {
-    engine_.log().plain("refused to open \"" + url + "\": only http, https and market addresses are opened");
+    engine_.log().plain("refused to open \"" + url +
+                        "\": only http, https and market addresses are opened");
     return;
   }
   if (opener_) opener_(url);
 }
 
-bool AppServices::internetReachable() const { return reachability_ ? reachability_() : nonLoopbackInterfaceUp(); }
+bool AppServices::internetReachable() const {
+  return reachability_ ? reachability_() : nonLoopbackInterfaceUp();
+}
 
-void AppServices::quit() { engine_.requestQuit(); }
+void AppServices::quit() {
+  engine_.requestQuit();
+}
 
 }  // namespace kb

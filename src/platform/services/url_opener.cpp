@@ -12,17 +12,21 @@ namespace kb {
 bool urlAllowed(const std::string& url) {
   static const char* kSchemes[] = {"http://", "https://", "market://"};
   std::string lower;
-  for (char c : url.substr(0, 10)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : url.substr(0, 10))
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   bool schemeOk = false;
   for (const char* s : kSchemes) {
     const std::string scheme = s;
     if (lower.rfind(scheme, 0) == 0 && url.size() > scheme.size()) schemeOk = true;
   }
   if (!schemeOk) return false;
-  return std::none_of(url.begin(), url.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); });
+  return std::none_of(url.begin(), url.end(),
+                      [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); });
 }
 
-SystemUrlOpener::~SystemUrlOpener() { reap(); }
+SystemUrlOpener::~SystemUrlOpener() {
+  reap();
+}
 
 bool SystemUrlOpener::open(const std::string& url) {
   reap();

@@ -2,8 +2,9 @@
 // "market" scheme are let through, and the address reaches the opener as one argument of
 // execvp — never through a shell — so nothing in it can run as a command.
 #pragma once
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace kb {
