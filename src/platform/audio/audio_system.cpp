@@ -1,10 +1,25 @@
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/engine.h"
 
 namespace kb {
+
+bool AudioBackend::setMixerFloat(const std::string& parameter, float dB) {
+  if (parameter.empty() || std::isnan(dB)) return false;
+  mixerFloats_[parameter] = std::clamp(dB, AudioMixer::kMinDb, AudioMixer::kMaxDb);
+  return true;
+}
+
+bool AudioBackend::getMixerFloat(const std::string& parameter, float& out) const {
+  auto it = mixerFloats_.find(parameter);
+  if (it == mixerFloats_.end()) return false;
+  out = it->second;
+  return true;
+}
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_shared<AudioBackend>()) {}
 
@@ -26,6 +41,14 @@ void AudioSystem::pause(int handle, bool paused) {
 void AudioSystem::setListenerVolume(float volume) {
   listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
   backend_->setListenerVolume(listenerVolume_);
+}
+
+bool AudioSystem::setMixerFloat(const std::string& parameter, float dB) {
+  return backend_->setMixerFloat(parameter, dB);
+}
+
+bool AudioSystem::getMixerFloat(const std::string& parameter, float& out) const {
+  return backend_->getMixerFloat(parameter, out);
 }
 
 void AudioSystem::setBackend(std::shared_ptr<AudioBackend> backend) {

@@ -1,6 +1,7 @@
 // The engine's sound service: what was played, by which source and when, and the global listener
 // volume. A backend (the real device and mixer) plugs in behind AudioBackend; the default records.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ class AudioBackend {
   virtual void stop(int /*handle*/) {}
   virtual void pause(int /*handle*/, bool /*paused*/) {}
   virtual void setListenerVolume(float) {}
+  // The mixer's exposed float parameters, in decibels (AudioMixer::kMinDb..kMaxDb). The default
+  // keeps them in a map, so headless runs and tests read back what the game set; a real device
+  // forwards them to its mixer and returns false for a parameter its mixer does not expose.
+  virtual bool setMixerFloat(const std::string& parameter, float dB);
+  virtual bool getMixerFloat(const std::string& parameter, float& out) const;
+
+ private:
+  std::map<std::string, float> mixerFloats_;
 };
 
 class AudioSystem {
@@ -44,6 +53,11 @@ class AudioSystem {
 
   float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float volume);
+
+  // Exposed mixer parameters ("BG_Sound", "Music", ...), handed to the backend. False when the
+  // backend refuses the name (or, reading, has never been given it).
+  bool setMixerFloat(const std::string& parameter, float dB);
+  bool getMixerFloat(const std::string& parameter, float& out) const;
 
   void setBackend(std::shared_ptr<AudioBackend> backend);
 
