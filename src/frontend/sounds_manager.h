@@ -8,7 +8,7 @@
 #include "frontend/sounds_location.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
-#include "platform/ui/toggle.h"
+#include "platform/ui/slider.h"
 
 namespace kb {
 

@@ -41,6 +41,11 @@ class DeviceBackend : public AudioBackend, public EngineSystem {
   void stop(int handle) override;
   void pause(int handle, bool paused) override;
   void setListenerVolume(float volume) override;
+  // The exposed parameters ("BG_Sound", "Music") of the device's mixer.
+  bool setMixerFloat(const std::string& parameter, float dB) override { return mixer().setFloat(parameter, dB); }
+  bool getMixerFloat(const std::string& parameter, float& out) const override {
+    return device_->mixer().getFloat(parameter, &out);
+  }
 
   // EngineSystem: moves the device clock on by the frame's real length.
   void frameStart(Engine& engine) override;

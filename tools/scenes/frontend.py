@@ -1,0 +1,213 @@
+"""The splash and main-menu scenes, and the sound controller's persistent tree that every scene
+carries (the first copy survives scene loads; later copies remove themselves)."""
+from scenelib import Obj, Call, show
+from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch
+from visuals import COLORS, mesh
+import gameplay
+
+PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
+
+HINTS = [
+    "Straight down the main street. An easy first park.",
+    "Turn right at the junction. Watch the clock!",
+    "A short scene first, then turn left to the bay.",
+    "Right at the junction, with less time.",
+    "Left at the junction, with less time.",
+    "A short run, but the clock is tight.",
+    "A scene, then a long way right.",
+    "A long way left, against the clock.",
+    "Right again, and quickly.",
+    "The last one: left, fast, and mind everyone.",
+]
+
+
+def sounds_tree():
+    root = Obj("SoundsManager")
+    sources = {}
+    for name, clip, loop, group in (
+            ("MainMenuSounds", "coin", False, "SFX"), ("MainMenuMusic", "music_menu", True, "Music"),
+            ("GamePlayMusic", "music_gameplay", True, "Music"), ("LevelSelectionMusic", "music_level", True, "Music"),
+            ("StoreMusic", "music_menu", True, "Music"), ("ButtonSound", "click", False, "SFX"),
+            ("Pause_DS", "alarm", False, "SFX"), ("LevelComplete_DS", "win", False, "SFX"),
+            ("LevelFail_DS", "fail", False, "SFX"), ("PickupSound", "coin", False, "SFX")):
+        o = Obj(name, parent=root)
+        sources[name] = o.comp("AudioSource", clip=clip, loop=loop, playOnAwake=False, outputGroup=group,
+                               volume=0.6 if group == "Music" else 1.0)
+    ui = canvas("SoundsCanvas", sort=30, parent=root)
+    dlg, box_ = dialog(ui, "SettingsPanel", "SETTINGS", PALETTE["info"], (560, 400))
+    sm = root.comp("SoundsManager")
+    sliders = {}
+    for i, (name, text, op) in enumerate((("SoundsSlider", "SOUND", "SetSoundsLevel"),
+                                          ("MusicSlider", "MUSIC", "SetMusicLevel"))):
+        y = 60 - i * 100
+        label(box_, name + "Label", text, "center", (-180, y), (140, 40), font=26, bold=True, align="MiddleLeft")
+        s = Obj(name, parent=box_)
+        rect(s, "center", (60, y), (320, 30))
+        sliders[name] = s.comp("Slider", minValue=-80, maxValue=0, value=0,
+                                onValueChanged=[Call(sm, op)])
+    ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 30), (200, 60), PALETTE["ok"])
+    sm.set(Settings=dlg, SoundsSlider=sliders["SoundsSlider"], MusicSlider=sliders["MusicSlider"],
+           Audio_Mixer="Master", **sources)
+    return root
+
+
+def sound_cue(parent, name, cue, on_start=False):
+    o = Obj(name, parent=parent) if parent is not None else Obj(name)
+    return o.comp("SoundCue", cue=cue, playOnStart=on_start)
+
+
+def splash_scene():
+    cam = Obj("Camera", pos=[0, 0, -10])
+    cam.comp("Camera", clearFlags="SolidColor", clearColor="#0D131B")
+    ui = canvas("SplashCanvas")
+    full(ui, "Background", "#0D131B")
+    stripe = panel(ui, "Stripe", "center", (0, 60), (1400, 150), PALETTE["accent"])
+    label(stripe, "Title", "KERBSIDE", size=(900, 130), font=96, bold=True, color="#0D131B")
+    label(ui, "Tagline", "walk it. drive it. park it.", "center", (0, -40), (800, 40), font=30,
+          color=PALETTE["muted"])
+    text = label(ui, "Loading", "", "bottom", (0, 70), (500, 120), font=28, align="UpperCenter", bold=True)
+    ctrl = Obj("Splash")
+    type_sound = ctrl.comp("AudioSource", clip="type", volume=0.6, outputGroup="SFX")
+    ctrl.comp("Splash", textComp=text.components[-1], sound=type_sound, SceneTime=3.0, letterPause=0.08)
+    return [cam, ui, ctrl, sounds_tree()]
+
+
+def menu_backdrop():
+    """The decorative effects of the menu: a red car turning on a showroom disc."""
+    fx = Obj("Effects")
+    disc = Obj("Disc", pos=[0, -0.05, 0], scale=[9, 0.05, 9], parent=fx)
+    mesh(disc, "Cylinder", "#2A3A4E")
+    rig = Obj("Turntable", parent=fx)
+    rig.comp("Spinner", degreesPerSecond=20)
+    gameplay.car_model(rig, "ShowCar", [0, 0.75, 0], 30, with_physics=False)
+    for i, (x, z, c) in enumerate(((-5, 3, "#F5A623"), (5, 2, "#3A86D4"), (-4, -4, "#34B36A"), (4.5, -3.5, "#E2493B"))):
+        cone = Obj("Prop %d" % i, pos=[x, 0.4, z], scale=[0.5, 0.4, 0.5], parent=fx)
+        mesh(cone, "Cylinder", c)
+    return fx
+
+
+def main_menu_scene():
+    cam = Obj("Camera", pos=[0, 3.2, -8.5], rot=[14, 0, 0])
+    cam.comp("Camera", clearFlags="SolidColor", clearColor="#1B2A3C", fieldOfView=50)
+    sun = Obj("Sun", rot=[50, -30, 0])
+    sun.comp("Light", lightType="Directional", color="#FFFFFF", intensity=1.0)
+    fx = menu_backdrop()
+    ctrl_obj = Obj("MainMenuController")
+    click = ctrl_obj.comp("AudioSource", clip="click", outputGroup="SFX")
+    ctrl = ctrl_obj.comp("MainMenuController", PrivacyPolicyUrl=PRIVACY_URL, btnSound=click)
+    loader_obj = Obj("Loading")
+    ui = canvas("MenuCanvas")
+
+    # Main menu panel.
+    title = label(ui, "Title", "KERBSIDE", "top", (0, -40), (700, 110), font=84, bold=True, color=PALETTE["accent"])
+    title.components[0].set(pivot=[0.5, 1])
+    col = Obj("MenuButtons", parent=ui)
+    rect(col, "left", (60, -20), (360, 420), pivot=(0, 0.5))
+    mode_panel = Obj("ModeSelection", parent=ui, active=False)
+    stretch(mode_panel)
+    store_panel = Obj("StorePanel", parent=ui, active=False)
+    stretch(store_panel)
+    play, _ = button(col, "Play", "PLAY", [Call(ctrl, "buttonClick"), show(mode_panel, True), show(col, False)],
+                     "top", (0, 0), (340, 80), PALETTE["ok"], font=34)
+    play.components[0].set(pivot=[0.5, 1])
+    settings_btn = Obj("SettingsOpener")
+    opener = settings_btn.comp("SoundsSettingsButton")
+    col.add(settings_btn)
+    for i, (name, text, calls, color) in enumerate((
+            ("Settings", "SETTINGS", [Call(ctrl, "buttonClick"), Call(opener, "Open")], PALETTE["info"]),
+            ("Store", "STORE", [Call(ctrl, "buttonClick"), show(store_panel, True)], PALETTE["info"]),
+            ("Privacy", "PRIVACY", [Call(ctrl, "mainToPrivacyNext")], PALETTE["panel_light"]))):
+        b, _ = button(col, name, text, calls, "top", (0, -100 - i * 95), (340, 76), color)
+        b.components[0].set(pivot=[0.5, 1])
+    hint = label(ui, "BackHint", "Esc: quit", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
+                 align="MiddleRight")
+
+    # Mode selection: career leads to the level selection.
+    box_ = panel(mode_panel, "Panel", "center", (0, -40), (560, 330))
+    label(box_, "Title", "CHOOSE A MODE", "top", (0, -20), (500, 60), font=34, bold=True).components[0].set(pivot=[0.5, 1])
+    levels_panel = Obj("LevelSelection", parent=ui, active=False)
+    stretch(levels_panel)
+    button(box_, "Career", "CAREER: 10 LEVELS", [Call(ctrl, "buttonClick"), show(levels_panel, True),
+                                                  show(mode_panel, False)], "center", (0, 10), (420, 80), PALETTE["ok"])
+    button(box_, "Back", "BACK", [Call(ctrl, "buttonClick"), show(mode_panel, False), show(col, True)],
+           "bottom", (0, 30), (220, 60), PALETTE["accent"])[0].components[0].set(pivot=[0.5, 0])
+
+    # Level selection.
+    lbox = panel(levels_panel, "Panel", "center", (0, -30), (900, 520))
+    label(lbox, "Title", "SELECT A LEVEL", "top", (0, -16), (600, 60), font=36, bold=True).components[0].set(pivot=[0.5, 1])
+    lm_obj = Obj("LevelManager", parent=lbox)
+    stretch(lm_obj)
+    lm = lm_obj.comp("levelManager1", LevelsHint=HINTS)
+    buttons = []
+    for i in range(10):
+        r, c = divmod(i, 5)
+        b = Obj("Level %d" % (i + 1), parent=lbox)
+        rect(b, "top-left", (90 + c * 150, -110 - r * 140), (120, 110), pivot=(0, 1))
+        b.comp("Image", color=PALETTE["info"])
+        btn = b.comp("Button", interactable=True,
+                     onClick=[Call(lm, "levelSetting", i + 1), Call(lm, "LevelsHintSettings")])
+        glow = Obj("Highlight", parent=b)
+        stretch(glow, -6, -6, -6, -6)
+        glow.comp("Image", color=PALETTE["accent"], raycastTarget=False)
+        glow.comp("CanvasGroup", alpha=0.0, blocksRaycasts=False)
+        anim = glow.comp("Animator", states=[])
+        anim.set(enabled=False)
+        glow.comp("HighlightPulse")
+        lab = Obj("Number", parent=b)
+        stretch(lab)
+        lab.comp("Text", text=str(i + 1), fontSize=44, color=PALETTE["text"], alignment="MiddleCenter", bold=True)
+        buttons.append(btn)
+    hint_text = label(lbox, "Hint", "Choose a level.", "bottom-left", (40, 110), (560, 60), font=24,
+                      align="MiddleLeft")
+    nb = Obj("Next", parent=lbox)
+    rect(nb, "bottom-right", (-40, 30), (260, 80), pivot=(1, 0))
+    nb.comp("Image", color=PALETTE["ok"])
+    next_btn = nb.comp("Button", interactable=False, onClick=[Call(lm, "Next")])
+    nb.comp("flasher", speed=1.5, col1=PALETTE["ok"], col2="#9CF0B8").set(enabled=False)
+    nl = Obj("Label", parent=nb)
+    stretch(nl)
+    nl.comp("Text", text="NEXT", fontSize=34, color=PALETTE["text"], alignment="MiddleCenter", bold=True)
+    back, _ = button(lbox, "Back", "BACK", [Call(ctrl, "LevelsToModeBack")], "bottom-left", (40, 30), (200, 70),
+                     PALETTE["accent"])
+    back.components[0].set(pivot=[0, 0])
+    loader = loader_obj.comp("SceneLoader")
+    lm.set(levelButton=buttons, NextBtn=next_btn, LevelHintTxt=hint_text.components[-1], Loading=loader)
+
+    # The store is still to come.
+    sbox = panel(store_panel, "Panel", "center", (0, -30), (560, 300))
+    label(sbox, "Title", "STORE", "top", (0, -20), (500, 60), font=36, bold=True).components[0].set(pivot=[0.5, 1])
+    label(sbox, "Soon", "Cars and items are coming soon.", "center", (0, 10), (500, 60), font=26)
+    button(sbox, "OK", "OK", [Call(ctrl, "buttonClick"), show(store_panel, False)], "bottom", (0, 30), (200, 60),
+           PALETTE["ok"])[0].components[0].set(pivot=[0.5, 0])
+
+    # Privacy notice.
+    privacy, pbox = dialog(ui, "PrivacyPanel", "YOUR PRIVACY", PALETTE["info"], (760, 460), active=False)
+    label(pbox, "Text", "Kerbside keeps your progress and settings on this device. Advertising partners may use "
+          "an identifier of this device to show ads. Please read our privacy policy and accept it to play.",
+          "top", (0, -90), (680, 180), font=24, align="UpperLeft").components[0].set(pivot=[0.5, 1])
+    button(pbox, "Accept", "ACCEPT", [Call(ctrl, "PolicyAccept")], "bottom-right", (-30, 30), (200, 64),
+           PALETTE["ok"])[0].components[0].set(pivot=[1, 0])
+    button(pbox, "Decline", "DECLINE", [Call(ctrl, "PolicyDecline")], "bottom", (0, 30), (200, 64),
+           PALETTE["danger"])[0].components[0].set(pivot=[0.5, 0])
+    button(pbox, "Back", "BACK", [Call(ctrl, "PrivacyToMainBack")], "bottom-left", (30, 30), (200, 64),
+           PALETTE["panel_light"])[0].components[0].set(pivot=[0, 0])
+    button(pbox, "Read", "READ THE POLICY", [Call(ctrl, "OpenPrivacyUrl")], "center", (0, -40), (320, 60),
+           PALETTE["info"])
+
+    # Exit confirmation on the back key.
+    exitp, ebox = dialog(ui, "ExitPanel", "QUIT KERBSIDE?", PALETTE["danger"], (520, 300), active=False)
+    button(ebox, "Yes", "YES", [Call(ctrl, "ExitYes")], "bottom-left", (40, 40), (200, 70), PALETTE["danger"])[0] \
+        .components[0].set(pivot=[0, 0])
+    button(ebox, "No", "NO", [Call(ctrl, "ExitNo")], "bottom-right", (-40, 40), (200, 70), PALETTE["ok"])[0] \
+        .components[0].set(pivot=[1, 0])
+
+    # Loading screen.
+    loading = full(ui, "LoadingScreen", PALETTE["dark"], active=False)
+    label(loading, "Text", "LOADING...", "center", (0, 40), (500, 60), font=40, bold=True)
+    loader.set(loadingScreen=loading)
+
+    ctrl.set(ExitPanel=exitp, PrivacyPanel=privacy, Effects=fx, MainMenu=[col, title],
+             Store=[store_panel], levelsSelection=[levels_panel], ModeSelection=[mode_panel], Loading=loader)
+    cue = Obj("MenuMusic")
+    cue.comp("SoundCue", cue="MainMenu", playOnStart=True)
+    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree()]
