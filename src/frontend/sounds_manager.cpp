@@ -117,8 +117,9 @@ void SoundsManager::Play_Sound(SoundsLocation Soundss) {
       pauseAll({&GamePlayMusic});
       break;
     case SoundsLocation::pickup:
+      // A pick-up is a short effect over the music, not a jingle: pausing the music here left the
+      // rest of the level silent, since only leaving the pause brings it back.
       playAll({&PickupSound});
-      pauseAll({&GamePlayMusic});
       break;
     case SoundsLocation::ButtonSound:
       playAll({&ButtonSound});

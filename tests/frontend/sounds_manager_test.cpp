@@ -228,7 +228,7 @@ TEST_F(SoundsTest, EachCueStartsStopsAndPausesItsSources) {
       {int(L::Pause), {{"Pause_DS", st}, {"GamePlayMusic", pa}}},
       {int(L::LevelComplete), {{"LevelComplete_DS", st}, {"GamePlayMusic", pa}}},
       {int(L::LevelFail), {{"LevelFail_DS", st}, {"GamePlayMusic", pa}}},
-      {int(L::pickup), {{"PickupSound", st}, {"GamePlayMusic", pa}}},
+      {int(L::pickup), {{"PickupSound", st}}},  // the music plays on under a pick-up
       {int(L::ButtonSound), {{"ButtonSound", st}}},
       {int(L::Resume), {{"GamePlayMusic", st}, {"Pause_DS", sp}}},
       {10, {}},
