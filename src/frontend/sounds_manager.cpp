@@ -74,7 +74,9 @@ void SoundsManager::onDestroy() {
   sceneWatch_.reset();
 }
 
-void SoundsManager::OnSceneLoaded() { log().plain("Start Function   " + engine().activeSceneName()); }
+void SoundsManager::OnSceneLoaded() {
+  log().plain("Start Function   " + engine().activeSceneName());
+}
 
 void SoundsManager::SetSoundsLevel(float SoundsLevel) {
   engine().service<AudioSystem>().setMixerFloat("BG_Sound", SoundsLevel);
