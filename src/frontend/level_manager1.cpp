@@ -35,7 +35,8 @@ void levelManager1::levelSetting(int levelNum) {
   if (levelNum >= 1 && levelNum <= static_cast<int>(levelButton.size())) {
     if (Button* b = levelButton[levelNum - 1].get()) {
       GameObject* highlight = b->gameObject().child(0);
-      if (Animator* anim = highlight ? highlight->getComponent<Animator>() : nullptr) anim->setEnabled(true);
+      if (Animator* anim = highlight ? highlight->getComponent<Animator>() : nullptr)
+        anim->setEnabled(true);
     }
   }
   if (Button* next = NextBtn.get()) {

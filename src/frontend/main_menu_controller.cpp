@@ -127,7 +127,9 @@ void MainMenuController::levelsToGamePlay() {
   requestAd(adLocation::Loading);
 }
 
-void MainMenuController::ExitYes() { engine().service<AppServices>().quit(); }
+void MainMenuController::ExitYes() {
+  engine().service<AppServices>().quit();
+}
 
 void MainMenuController::ExitNo() {
   setShown(ExitPanel, false);

@@ -74,7 +74,9 @@ void SoundsManager::onDestroy() {
   sceneWatch_.reset();
 }
 
-void SoundsManager::OnSceneLoaded() { log().plain("Start Function   " + engine().activeSceneName()); }
+void SoundsManager::OnSceneLoaded() {
+  log().plain("Start Function   " + engine().activeSceneName());
+}
 
 void SoundsManager::SetSoundsLevel(float SoundsLevel) {
   engine().service<AudioSystem>().setMixerFloat("BG_Sound", SoundsLevel);
@@ -117,8 +119,9 @@ void SoundsManager::Play_Sound(SoundsLocation Soundss) {
       pauseAll({&GamePlayMusic});
       break;
     case SoundsLocation::pickup:
+      // A pick-up is a short effect over the music, not a jingle: pausing the music here left the
+      // rest of the level silent, since only leaving the pause brings it back.
       playAll({&PickupSound});
-      pauseAll({&GamePlayMusic});
       break;
     case SoundsLocation::ButtonSound:
       playAll({&ButtonSound});

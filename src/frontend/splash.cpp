@@ -24,7 +24,8 @@ Routine Splash::SceneToLoad() {
 Routine Splash::TypeText() {
   message = objective_text;
   Ref<Splash> self(this);
-  return revealText(textComp, message, sound, 0.2f, [self] { return self ? self->letterPause : 0.1f; });
+  return revealText(textComp, message, sound, 0.2f,
+                    [self] { return self ? self->letterPause : 0.1f; });
 }
 
 KB_COMPONENT(Splash) {

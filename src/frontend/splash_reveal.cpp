@@ -7,17 +7,20 @@ std::vector<std::string> revealSteps(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t len = 1;
     const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
+    if (lead >= 0xF0)
+      len = 4;
+    else if (lead >= 0xE0)
+      len = 3;
+    else if (lead >= 0xC0)
+      len = 2;
     steps.push_back(text.substr(i, len));
     i += len;
   }
   return steps;
 }
 
-Routine revealText(Ref<Text> target, std::string text, Ref<AudioSource> letterSound, float initialWait,
-                   std::function<float()> letterPause) {
+Routine revealText(Ref<Text> target, std::string text, Ref<AudioSource> letterSound,
+                   float initialWait, std::function<float()> letterPause) {
   if (initialWait > 0.0f) co_await WaitForSeconds{initialWait};
   if (!target) co_return;
   target->text.clear();

@@ -16,7 +16,7 @@ namespace kb {
 std::vector<std::string> revealSteps(const std::string& text);
 
 // Runs as a timed routine; ends at once for an empty text, or when the widget is gone.
-Routine revealText(Ref<Text> target, std::string text, Ref<AudioSource> letterSound, float initialWait,
-                   std::function<float()> letterPause);
+Routine revealText(Ref<Text> target, std::string text, Ref<AudioSource> letterSound,
+                   float initialWait, std::function<float()> letterPause);
 
 }  // namespace kb

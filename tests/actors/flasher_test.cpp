@@ -1,7 +1,8 @@
 // The pulsing highlight: a triangle wave of game time driving colours and a canvas group's alpha.
+#include "actors/flasher.h"
+
 #include <gtest/gtest.h>
 
-#include "actors/flasher.h"
 #include "platform/ui/canvas.h"
 #include "support/world.h"
 
@@ -16,11 +17,13 @@ TEST(Flasher, PulseIsATriangleWaveOfGameTimeTimesSpeed) {
     float speed, pulse;
   };
   const Case cases[] = {
-      {0.0, 1, 0},    {0.5, 1, 0.5f},  {1.0, 1, 1},    {1.5, 1, 0.5f}, {2.0, 1, 0},   {2.25, 1, 0.25f},
-      {1.0, 0.5f, 0.5f}, {2.0, 0.5f, 1}, {4.0, 0.5f, 0}, {0.25, 2, 0.5f}, {123.0, 0, 0}, {7.5, 0, 0},
+      {0.0, 1, 0},    {0.5, 1, 0.5f},   {1.0, 1, 1},       {1.5, 1, 0.5f},
+      {2.0, 1, 0},    {2.25, 1, 0.25f}, {1.0, 0.5f, 0.5f}, {2.0, 0.5f, 1},
+      {4.0, 0.5f, 0}, {0.25, 2, 0.5f},  {123.0, 0, 0},     {7.5, 0, 0},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(flasher::pulse(c.time, c.speed), c.pulse, 1e-5) << "t " << c.time << " speed " << c.speed;
+    EXPECT_NEAR(flasher::pulse(c.time, c.speed), c.pulse, 1e-5)
+        << "t " << c.time << " speed " << c.speed;
 }
 
 TEST(Flasher, ColoursAndAlphaFollowThePulse) {
@@ -42,7 +45,8 @@ class FlasherScene : public ::testing::Test {
  protected:
   void load(float speed, bool enabled = true) {
     w.addScene("S", R"({"objects": [{"name": "Next", "components": [{"type": "CanvasGroup"},
-      {"type": "flasher", "speed": )" + std::to_string(speed) + R"(, "enabled": )" + (enabled ? "true" : "false") +
+      {"type": "flasher", "speed": )" +
+                        std::to_string(speed) + R"(, "enabled": )" + (enabled ? "true" : "false") +
                         R"(}]}]})");
     ASSERT_TRUE(w.loadScene("S"));
   }

@@ -26,9 +26,11 @@ std::string button(int i) {
   const std::string n = std::to_string(i);
   return R"({"name": "Level)" + n + R"(", "id": "b)" + n + R"(", "components": [
       {"type": "Button", "onClick": [
-        {"target": "lm", "operation": "levelSetting", "argument": )" + std::to_string(i + 1) + R"(},
+        {"target": "lm", "operation": "levelSetting", "argument": )" +
+         std::to_string(i + 1) + R"(},
         {"target": "lm", "operation": "LevelsHintSettings"}]}],
-      "children": [{"name": "Highlight)" + n + R"(", "components": [{"type": "Animator", "enabled": false}]}]})";
+      "children": [{"name": "Highlight)" +
+         n + R"(", "components": [{"type": "Animator", "enabled": false}]}]})";
 }
 
 std::string selectionScene(bool withAds) {
@@ -37,7 +39,8 @@ std::string selectionScene(bool withAds) {
     buttons += button(i) + ",";
     refs += std::string(i ? "," : "") + "\"b" + std::to_string(i) + "\"";
   }
-  const std::string ads = withAds ? R"({"name": "Ads", "components": [{"type": "AdsManager"}]},)" : "";
+  const std::string ads =
+      withAds ? R"({"name": "Ads", "components": [{"type": "AdsManager"}]},)" : "";
   return R"({"objects": [)" + ads + R"(
     {"name": "Menu", "components": [{"type": "MainMenuController", "btnSound": "click"}]},
     {"name": "Click", "id": "click", "components": [{"type": "AudioSource", "clip": "click"}]},
@@ -48,7 +51,8 @@ std::string selectionScene(bool withAds) {
       {"type": "CanvasGroup"},
       {"type": "flasher", "enabled": false, "speed": 1}]},)" +
          buttons + R"(
-    {"name": "Panel", "components": [{"type": "levelManager1", "id": "lm", "levelButton": [)" + refs + R"(],
+    {"name": "Panel", "components": [{"type": "levelManager1", "id": "lm", "levelButton": [)" +
+         refs + R"(],
       "LevelsHint": ["park by the bakery", "mind the school", "night drive", "the harbour"],
       "NextBtn": "next", "LevelHintTxt": "hint", "Loading": "loader"}]}
   ]})";
@@ -68,7 +72,9 @@ class LevelSelectionTest : public ::testing::Test {
   Settings& store() { return settingsOf(w.engine()); }
   Button& levelButton(int i) { return *w.component<Button>("Level" + std::to_string(i)); }
   Button& next() { return *w.component<Button>("Next"); }
-  bool highlighted(int i) { return w.component<Animator>("Highlight" + std::to_string(i))->enabled(); }
+  bool highlighted(int i) {
+    return w.component<Animator>("Highlight" + std::to_string(i))->enabled();
+  }
   std::vector<bool> playable() {
     std::vector<bool> out;
     for (int i = 0; i < kLevels; ++i) out.push_back(levelButton(i).interactable);
@@ -88,8 +94,9 @@ TEST_F(LevelSelectionTest, FreshInstallUnlocksOnlyTheFirstLevelAndLogsEveryButto
   std::vector<std::string> lines;
   for (auto& e : w.log().entries())
     if (e.text.rfind("levels_", 0) == 0) lines.push_back(e.text);
-  EXPECT_EQ(lines, (std::vector<std::string>{"levels_____levels_0_0", "levels__False___levels_0_1",
-                                             "levels__False___levels_0_2", "levels__False___levels_0_3"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"levels_____levels_0_0", "levels__False___levels_0_1",
+                                      "levels__False___levels_0_2", "levels__False___levels_0_3"}));
   EXPECT_FALSE(store().hasKey("levels_0_4")) << "keys beyond the buttons are not touched";
 }
 
@@ -113,7 +120,8 @@ TEST_F(LevelSelectionTest, ExactlyTheLevelsStoredAsOneArePlayable) {
     ASSERT_TRUE(fresh.loadScene("MainMenu"));
     fresh.frames(1);
     std::vector<bool> got;
-    for (int i = 0; i < kLevels; ++i) got.push_back(fresh.component<Button>("Level" + std::to_string(i))->interactable);
+    for (int i = 0; i < kLevels; ++i)
+      got.push_back(fresh.component<Button>("Level" + std::to_string(i))->interactable);
     EXPECT_EQ(got, c.playable) << "stored " << ::testing::PrintToString(c.stored);
     EXPECT_FALSE(fresh.component<Button>("Next")->interactable);
   }
@@ -187,7 +195,8 @@ TEST_F(LevelSelectionTest, NextLoadsGamePlayThroughTheLoaderAndAsksForTheLoading
   auto* loader = w.component<SceneLoader>("Loader");
   EXPECT_TRUE(loader->loading);
   EXPECT_EQ(loader->sceneName, "GamePlay");
-  EXPECT_EQ(w.component<AdsManager>("Ads")->requested, (std::vector<adLocation>{adLocation::Loading}));
+  EXPECT_EQ(w.component<AdsManager>("Ads")->requested,
+            (std::vector<adLocation>{adLocation::Loading}));
   EXPECT_EQ(w.engine().service<AudioSystem>().countPlayed("click"), 2);
   w.frames(1);
   EXPECT_EQ(w.engine().activeSceneName(), "GamePlay");

@@ -76,7 +76,8 @@ TEST_F(MainMenuTest, StoredPrivacyValueDecidesTheNotice) {
     int stored;
     bool privacyShown, effectsShown;
   };
-  for (Case c : {Case{0, true, false}, Case{1, false, true}, Case{2, true, true}, Case{-1, true, true}}) {
+  for (Case c :
+       {Case{0, true, false}, Case{1, false, true}, Case{2, true, true}, Case{-1, true, true}}) {
     store().setInt(keys::Privacy, c.stored);
     open();
     EXPECT_EQ(shown("Privacy"), c.privacyShown) << "Privacy = " << c.stored;
@@ -217,7 +218,8 @@ TEST_F(MainMenuTest, StartingPlayLoadsGamePlayBehindTheLoaderAndStoresNothing) {
   EXPECT_EQ(w.engine().activeSceneName(), "GamePlay");
   EXPECT_EQ(store().getInt(keys::LevelNumber), 4);
   EXPECT_EQ(store().getInt(keys::Privacy), 1);
-  for (const char* key : {keys::LevelCompleted, keys::SceneNumber, keys::GSound, keys::GMusic, "levels_0_0"})
+  for (const char* key :
+       {keys::LevelCompleted, keys::SceneNumber, keys::GSound, keys::GMusic, "levels_0_0"})
     EXPECT_FALSE(store().hasKey(key)) << key;
 }
 

@@ -1,12 +1,13 @@
 // The sound controller: volumes between sliders, saved settings and the mixer; one controller
 // across scene loads; the sound cues switching music and jingles.
+#include "frontend/sounds_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include "frontend/sounds_manager.h"
 #include "levelplay/progress_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/settings/memory_settings.h"
@@ -19,32 +20,41 @@ using namespace kb::test;
 
 namespace {
 
-const char* const kSources[] = {"MainMenuSounds", "MainMenuMusic", "GamePlayMusic",   "LevelSelectionMusic",
-                                "StoreMusic",     "ButtonSound",   "Pause_DS",        "LevelComplete_DS",
-                                "LevelFail_DS",   "PickupSound"};
+const char* const kSources[] = {
+    "MainMenuSounds", "MainMenuMusic", "GamePlayMusic",    "LevelSelectionMusic", "StoreMusic",
+    "ButtonSound",    "Pause_DS",      "LevelComplete_DS", "LevelFail_DS",        "PickupSound"};
 
 // The controller's own tree: panel, two sliders bound to its set operations, and its sources.
 std::string soundsObject(const std::string& prefix, float lo = -80, float hi = 0) {
-  const std::string range = R"("minValue": )" + std::to_string(lo) + R"(, "maxValue": )" + std::to_string(hi);
+  const std::string range =
+      R"("minValue": )" + std::to_string(lo) + R"(, "maxValue": )" + std::to_string(hi);
   std::string refs, children;
   for (const char* s : kSources) {
     refs += R"(, ")" + std::string(s) + R"(": ")" + prefix + s + R"(")";
     children += R"(, {"name": ")" + prefix + s + R"(", "id": ")" + prefix + s +
                 R"(", "components": [{"type": "AudioSource", "clip": ")" + s + R"("}]})";
   }
-  return R"({"name": ")" + prefix + R"(Sounds", "components": [{"type": "SoundsManager", "id": ")" + prefix +
-         R"(sm", "Settings": ")" + prefix + R"(panel", "SoundsSlider": ")" + prefix + R"(fx", "MusicSlider": ")" +
-         prefix + R"(music", "Audio_Mixer": "Main")" + refs + R"(}],
+  return R"({"name": ")" + prefix + R"(Sounds", "components": [{"type": "SoundsManager", "id": ")" +
+         prefix + R"(sm", "Settings": ")" + prefix + R"(panel", "SoundsSlider": ")" + prefix +
+         R"(fx", "MusicSlider": ")" + prefix + R"(music", "Audio_Mixer": "Main")" + refs + R"(}],
     "children": [
-      {"name": ")" + prefix + R"(Panel", "id": ")" + prefix + R"(panel", "active": false},
-      {"name": ")" + prefix + R"(SoundsSlider", "id": ")" + prefix + R"(fx", "components": [{"type": "Slider", )" +
-         range + R"(, "onValueChanged": [{"target": ")" + prefix + R"(sm", "operation": "SetSoundsLevel"}]}]},
-      {"name": ")" + prefix + R"(MusicSlider", "id": ")" + prefix + R"(music", "components": [{"type": "Slider", )" +
-         range + R"(, "onValueChanged": [{"target": ")" + prefix + R"(sm", "operation": "SetMusicLevel"}]}]})" +
-         children + "]}";
+      {"name": ")" +
+         prefix + R"(Panel", "id": ")" + prefix + R"(panel", "active": false},
+      {"name": ")" +
+         prefix + R"(SoundsSlider", "id": ")" + prefix +
+         R"(fx", "components": [{"type": "Slider", )" + range +
+         R"(, "onValueChanged": [{"target": ")" + prefix +
+         R"(sm", "operation": "SetSoundsLevel"}]}]},
+      {"name": ")" +
+         prefix + R"(MusicSlider", "id": ")" + prefix +
+         R"(music", "components": [{"type": "Slider", )" + range +
+         R"(, "onValueChanged": [{"target": ")" + prefix +
+         R"(sm", "operation": "SetMusicLevel"}]}]})" + children + "]}";
 }
 
-std::string scene(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
+std::string scene(const std::string& objects) {
+  return R"({"objects": [)" + objects + "]}";
+}
 
 class SoundsTest : public ::testing::Test {
  protected:
@@ -160,14 +170,16 @@ TEST_F(SoundsTest, EveryLaterSceneLoadIsLoggedWithItsName) {
   w.engine().loadScene("MainMenu");
   w.frames(1);
   EXPECT_EQ(w.log().count("Start Function   MainMenu"), 2);
-  EXPECT_EQ(w.log().count("Start Function   GamePlay"), 1) << "the removed copy adds no line of its own";
+  EXPECT_EQ(w.log().count("Start Function   GamePlay"), 1)
+      << "the removed copy adds no line of its own";
   EXPECT_EQ(w.log().count("Start Function   Boot"), 0);
 
   w.engine().destroy(*w.findAny("Sounds"));
   w.frames(1);
   w.engine().loadScene("GamePlay");
   w.frames(1);
-  EXPECT_EQ(w.log().count("Start Function   GamePlay"), 1) << "a destroyed controller hears nothing";
+  EXPECT_EQ(w.log().count("Start Function   GamePlay"), 1)
+      << "a destroyed controller hears nothing";
 }
 
 TEST_F(SoundsTest, SettingsPanelOpensAndCloses) {
@@ -189,7 +201,9 @@ class VoiceLog : public AudioBackend {
     return last_;
   }
   void stop(int handle) override { voices_[handle].state = "stopped"; }
-  void pause(int handle, bool paused) override { voices_[handle].state = paused ? "paused" : "playing"; }
+  void pause(int handle, bool paused) override {
+    voices_[handle].state = paused ? "paused" : "playing";
+  }
   int latest(const std::string& source) const {
     auto it = latest_.find(source);
     return it == latest_.end() ? 0 : it->second;
@@ -214,21 +228,33 @@ TEST_F(SoundsTest, EachCueStartsStopsAndPausesItsSources) {
   const std::string st = "started", sp = "stopped", pa = "paused";
   const Case cases[] = {
       {int(L::MainMenu),
-       {{"MainMenuMusic", st}, {"MainMenuSounds", st}, {"LevelSelectionMusic", sp}, {"GamePlayMusic", sp},
+       {{"MainMenuMusic", st},
+        {"MainMenuSounds", st},
+        {"LevelSelectionMusic", sp},
+        {"GamePlayMusic", sp},
         {"StoreMusic", sp}}},
       {int(L::GamePlayMusic),
-       {{"GamePlayMusic", st}, {"LevelSelectionMusic", sp}, {"MainMenuMusic", sp}, {"MainMenuSounds", sp},
+       {{"GamePlayMusic", st},
+        {"LevelSelectionMusic", sp},
+        {"MainMenuMusic", sp},
+        {"MainMenuSounds", sp},
         {"StoreMusic", sp}}},
       {int(L::LevelSelection),
-       {{"LevelSelectionMusic", st}, {"MainMenuMusic", sp}, {"MainMenuSounds", sp}, {"GamePlayMusic", sp},
+       {{"LevelSelectionMusic", st},
+        {"MainMenuMusic", sp},
+        {"MainMenuSounds", sp},
+        {"GamePlayMusic", sp},
         {"StoreMusic", sp}}},
       {int(L::Store),
-       {{"StoreMusic", st}, {"LevelSelectionMusic", sp}, {"MainMenuMusic", sp}, {"MainMenuSounds", sp},
+       {{"StoreMusic", st},
+        {"LevelSelectionMusic", sp},
+        {"MainMenuMusic", sp},
+        {"MainMenuSounds", sp},
         {"GamePlayMusic", sp}}},
       {int(L::Pause), {{"Pause_DS", st}, {"GamePlayMusic", pa}}},
       {int(L::LevelComplete), {{"LevelComplete_DS", st}, {"GamePlayMusic", pa}}},
       {int(L::LevelFail), {{"LevelFail_DS", st}, {"GamePlayMusic", pa}}},
-      {int(L::pickup), {{"PickupSound", st}, {"GamePlayMusic", pa}}},
+      {int(L::pickup), {{"PickupSound", st}}},  // the music plays on under a pick-up
       {int(L::ButtonSound), {{"ButtonSound", st}}},
       {int(L::Resume), {{"GamePlayMusic", st}, {"Pause_DS", sp}}},
       {10, {}},
@@ -273,7 +299,8 @@ TEST_F(SoundsTest, PauseThenResumeBringsTheGameplayMusicBack) {
 }
 
 TEST_F(SoundsTest, ABoundCueNamesItsSoundByNumber) {
-  w.addScene("Bound", scene(soundsObject("") + R"(, {"name": "Btn", "components": [{"type": "Button",
+  w.addScene("Bound",
+             scene(soundsObject("") + R"(, {"name": "Btn", "components": [{"type": "Button",
     "onClick": [{"target": "sm", "operation": "Play_Sound", "argument": 8}]}]})"));
   ASSERT_TRUE(w.loadScene("Bound"));
   w.frames(1);

@@ -1,11 +1,12 @@
 // The splash screen: the loading message typed letter by letter with its sound, and the main
 // menu loaded straight through the engine after the designer-set time.
+#include "frontend/splash.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frontend/splash.h"
 #include "frontend/splash_reveal.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -106,7 +107,8 @@ TEST_F(SplashTest, RunsAtNormalSpeedWhateverTheTimeScaleWas) {
 
 TEST(SplashReveal, StepsWholeCharactersOfUtf8Text) {
   EXPECT_EQ(revealSteps("a\nb"), (std::vector<std::string>{"a", "\n", "b"}));
-  EXPECT_EQ(revealSteps("\xC3\xA9t\xE2\x82\xAC"), (std::vector<std::string>{"\xC3\xA9", "t", "\xE2\x82\xAC"}));
+  EXPECT_EQ(revealSteps("\xC3\xA9t\xE2\x82\xAC"),
+            (std::vector<std::string>{"\xC3\xA9", "t", "\xE2\x82\xAC"}));
   EXPECT_TRUE(revealSteps("").empty());
 }
 

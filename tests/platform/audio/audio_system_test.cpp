@@ -1,10 +1,11 @@
 // The audio system's exposed mixer parameters: handed to the backend, kept by the default one.
+#include "platform/audio/audio_system.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 
 using namespace kb;
@@ -21,7 +22,8 @@ TEST(AudioSystemMixer, DefaultBackendKeepsParametersInDecibelRange) {
   struct Case {
     float set, read;
   };
-  for (Case c : {Case{-12.5f, -12.5f}, Case{-80.0f, -80.0f}, Case{-200.0f, -80.0f}, Case{6.0f, 0.0f}}) {
+  for (Case c :
+       {Case{-12.5f, -12.5f}, Case{-80.0f, -80.0f}, Case{-200.0f, -80.0f}, Case{6.0f, 0.0f}}) {
     ASSERT_TRUE(audio.setMixerFloat("Music", c.set));
     ASSERT_TRUE(audio.getMixerFloat("Music", v));
     EXPECT_FLOAT_EQ(v, c.read) << "set " << c.set;
