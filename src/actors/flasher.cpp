@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/core/type_builder.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 
 namespace kb {
@@ -23,8 +26,9 @@ Color flasher::warningColour(float p) {
 
 void flasher::update() {
   const float p = pulse(time().time, speed);
-  // Sprite, mesh and light colours join here once the renderer's components are in place; the
-  // interface's canvas group is what the menus pulse.
+  if (auto* sprite = gameObject().getComponent<SpriteRenderer>()) sprite->color = spriteColour(p);
+  if (auto* mesh = gameObject().getComponent<MeshRenderer>()) mesh->color = warningColour(p);
+  if (auto* light = gameObject().getComponent<Light>()) light->color = warningColour(p);
   if (auto* group = gameObject().getComponent<CanvasGroup>()) group->alpha = groupAlpha(p);
 }
 

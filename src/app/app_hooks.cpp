@@ -1,5 +1,6 @@
 #include "app/app_hooks.h"
 
+#include "frontend/back_key.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
@@ -18,19 +19,59 @@ void connectOverlay(Engine& engine) {
   ui.setTextureResolver([&render](const Sprite& s) { return render.spriteTexture(s.name); });
 }
 
-// Presses go to the interface's widgets; every event also reaches the input layer (keys, axes,
-// the pointer and touches that the game reads by name).
+namespace {
+// The menus read the back key (Escape, or the phone's back key) as a held flag each frame.
+class BackKeyFeed : public EngineSystem {
+ public:
+  void frameStart(Engine& engine) override {
+    engine.service<BackKey>().held = engine.service<Input>().getKey(KeyCode::Escape);
+  }
+  int order() const override { return 150; }  // after the input layer has applied the frame's events
+};
+
+// The interface's presses come from the input layer's events of the frame, so recorded and
+// replayed sessions press the same buttons as the player did.
+class PointerFeed : public EngineSystem {
+ public:
+  void frameStart(Engine& engine) override {
+    auto& input = engine.service<Input>();
+    auto& ui = engine.service<UiSystem>();
+    const glm::vec2 fb = engine.service<RenderSystem>().framebufferSize();
+    const glm::vec2 screen = input.screenSize();
+    const glm::vec2 scale = screen.x > 0 && screen.y > 0 ? fb / screen : glm::vec2(1.0f);
+    for (const InputEvent& e : input.frameEvents()) {
+      const glm::vec2 px = e.position * scale;
+      if (e.kind == InputEvent::Kind::Pointer) {
+        if (e.button == 0)
+          e.down ? ui.pointerDown(px, 0) : ui.pointerUp(px, 0);
+        else if (e.button < 0)
+          ui.pointerMove(px, 0);
+      } else if (e.kind == InputEvent::Kind::Touch) {
+        const int id = 1 + e.touchId;
+        if (e.phase == TouchPhase::Began)
+          ui.pointerDown(px, id);
+        else if (e.phase == TouchPhase::Moved)
+          ui.pointerMove(px, id);
+        else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+          ui.pointerUp(px, id);
+      }
+    }
+  }
+  int order() const override { return 120; }
+};
+}  // namespace
+
+void connectGameInput(Engine& engine) {
+  engine.service<Input>();
+  engine.provide<BackKeyFeed>(std::make_shared<BackKeyFeed>());
+  engine.provide<PointerFeed>(std::make_shared<PointerFeed>());
+}
+
+// Every event goes to the input layer (keys, axes, the pointer and touches); the interface gets
+// its presses from there (PointerFeed), not from the window directly.
 AppHooks makeAppHooks(Engine& engine) {
   AppHooks hooks;
-  auto* ui = &engine.service<UiSystem>();
   auto* input = &engine.service<Input>();
-  hooks.pointer = [ui](PointerPhase phase, glm::vec2 px, int id) {
-    switch (phase) {
-      case PointerPhase::Down: ui->pointerDown(px, id); break;
-      case PointerPhase::Move: ui->pointerMove(px, id); break;
-      case PointerPhase::Up: ui->pointerUp(px, id); break;
-    }
-  };
   hooks.input = [input](const SDL_Event& e) { input->handleSdlEvent(e); };
   return hooks;
 }

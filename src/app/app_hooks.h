@@ -24,5 +24,7 @@ struct AppHooks {
 // Gives the RenderSystem its overlay source (the interface's widgets).
 void connectOverlay(Engine& engine);
 AppHooks makeAppHooks(Engine& engine);
+// Feeds the game's own view of the input (the back key) from the input layer.
+void connectGameInput(Engine& engine);
 
 }  // namespace kb

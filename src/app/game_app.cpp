@@ -19,7 +19,7 @@
 namespace kb {
 
 namespace {
-constexpr const char* kFirstScene = "CoreDemo";
+constexpr const char* kFirstScene = "Splash";
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 }  // namespace
 
@@ -64,6 +64,7 @@ int runGame(const Options& options) {
   installAudio(engine, !options.headless && !screenshot);
   engine.service<RenderSystem>();
   connectOverlay(engine);
+  connectGameInput(engine);
   if (options.level > 0) settingsOf(engine).setInt(keys::LevelNumber, options.level);
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (options.scene.empty() && (options.level > 0 || options.autoplay)) first = "GamePlay";

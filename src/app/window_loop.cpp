@@ -15,6 +15,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/input/input.h"
 #include "platform/render/window.h"
 #include "platform/services/app_services.h"
 #include "platform/services/url_opener.h"
@@ -81,6 +82,7 @@ int runWindowed(const Options& options, Engine& engine) {
   Window& window = graphics->window();
   AppHooks hooks = makeAppHooks(engine);
   EventTarget target{engine, window, hooks};
+  engine.service<Input>().setScreenSize(window.size());
 
   auto& services = engine.service<AppServices>();
   SystemUrlOpener opener;

@@ -1,6 +1,6 @@
 #include "frontend/splash.h"
 
-#include "frontend/splash_reveal.h"
+#include "levelplay/typewriter.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 
@@ -21,11 +21,19 @@ Routine Splash::SceneToLoad() {
   e->loadScene("MainMenu");
 }
 
+// The shared typewriter in its splash variant: 0.2 s first, the letter sound after each letter.
 Routine Splash::TypeText() {
-  message = objective_text;
-  Ref<Splash> self(this);
-  return revealText(textComp, message, sound, 0.2f,
-                    [self] { return self ? self->letterPause : 0.1f; });
+  TypeReveal r;
+  r.owner = Ref<Component>(this);
+  r.initialWait = 0.2f;
+  r.text = [this] { return objective_text; };
+  r.storeMessage = [this](const std::string& m) { message = m; };
+  r.target = [this] { return textComp.get(); };
+  r.letterPause = [this] { return letterPause; };
+  r.letterSound = [this] {
+    if (AudioSource* s = sound.get()) s->PlayOneShot();
+  };
+  return typeReveal(std::move(r));
 }
 
 KB_COMPONENT(Splash) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/splash_reveal.h"
+#include "levelplay/typewriter.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "support/world.h"
@@ -106,10 +106,10 @@ TEST_F(SplashTest, RunsAtNormalSpeedWhateverTheTimeScaleWas) {
 }
 
 TEST(SplashReveal, StepsWholeCharactersOfUtf8Text) {
-  EXPECT_EQ(revealSteps("a\nb"), (std::vector<std::string>{"a", "\n", "b"}));
-  EXPECT_EQ(revealSteps("\xC3\xA9t\xE2\x82\xAC"),
+  EXPECT_EQ(utf8Characters("a\nb"), (std::vector<std::string>{"a", "\n", "b"}));
+  EXPECT_EQ(utf8Characters("\xC3\xA9t\xE2\x82\xAC"),
             (std::vector<std::string>{"\xC3\xA9", "t", "\xE2\x82\xAC"}));
-  EXPECT_TRUE(revealSteps("").empty());
+  EXPECT_TRUE(utf8Characters("").empty());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@ carries (the first copy survives scene loads; later copies remove themselves).""
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch
 from visuals import COLORS, mesh
-import gameplay
 
 PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
 
@@ -79,6 +78,7 @@ def menu_backdrop():
     mesh(disc, "Cylinder", "#2A3A4E")
     rig = Obj("Turntable", parent=fx)
     rig.comp("Spinner", degreesPerSecond=20)
+    import gameplay  # the same car as on the streets
     gameplay.car_model(rig, "ShowCar", [0, 0.75, 0], 30, with_physics=False)
     for i, (x, z, c) in enumerate(((-5, 3, "#F5A623"), (5, 2, "#3A86D4"), (-4, -4, "#34B36A"), (4.5, -3.5, "#E2493B"))):
         cone = Obj("Prop %d" % i, pos=[x, 0.4, z], scale=[0.5, 0.4, 0.5], parent=fx)
@@ -163,7 +163,8 @@ def main_menu_scene():
     rect(nb, "bottom-right", (-40, 30), (260, 80), pivot=(1, 0))
     nb.comp("Image", color=PALETTE["ok"])
     next_btn = nb.comp("Button", interactable=False, onClick=[Call(lm, "Next")])
-    nb.comp("flasher", speed=1.5, col1=PALETTE["ok"], col2="#9CF0B8").set(enabled=False)
+    nb.comp("CanvasGroup", alpha=1.0)
+    nb.comp("flasher", speed=1.5).set(enabled=False)
     nl = Obj("Label", parent=nb)
     stretch(nl)
     nl.comp("Text", text="NEXT", fontSize=34, color=PALETTE["text"], alignment="MiddleCenter", bold=True)

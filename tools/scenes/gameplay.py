@@ -5,6 +5,7 @@ from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, s
 from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER
 from town import build_town
 import levels as L
+import frontend
 
 OBJECTIVE = ("Walk to the car and get in. Drive it through town to the yellow bay and park it. "
              "Mind the pedestrians, and do not hit anything three times!")
@@ -64,6 +65,8 @@ class Scene:
         self.players = []
         self.cars = []
         self.camera_switchers = []
+        self.cue_obj = Obj("MusicCues")
+        self.cues = self.cue_obj.comp("SoundCue", cue="GamePlayMusic", playOnStart=True)
 
     # ---- interface -------------------------------------------------------------------------
     def build_ui(self):
@@ -94,7 +97,7 @@ class Scene:
             t.comp("Image", color=PALETTE["ok"])
             self.hit_toggles.append(t.comp("Toggle", isOn=True))
         # Pause.
-        _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause")], "top-left", (14, -14), (90, 56),
+        _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause"), Call(self.cues, "PlayCue", 4)], "top-left", (14, -14), (90, 56),
                               PALETTE["info"], font=30)
         pause_btn_obj = hud.children[-1]
         pause_btn_obj.components[0].set(pivot=[0, 1])
@@ -175,7 +178,7 @@ class Scene:
         # Outcome and pause dialogs.
         self.dialogs = []
         d, b = dialog(ui, "PauseDialog", "PAUSED", PALETTE["info"])
-        button(b, "Resume", "RESUME", [Call(gm, "Resume")], "center", (0, 20), (300, 70), PALETTE["ok"])
+        button(b, "Resume", "RESUME", [Call(gm, "Resume"), Call(self.cues, "PlayCue", 9)], "center", (0, 20), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -80), (300, 70), PALETTE["accent"])
         self.dialogs.append(d)
         d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"])
@@ -183,19 +186,19 @@ class Scene:
         button(b, "Next", "NEXT LEVEL", [Call(gm, "Next")], "center", (0, -20), (300, 70), PALETTE["ok"])
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "bottom-left", (40, 30), (220, 60), PALETTE["info"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom-right", (-40, 30), (220, 60), PALETTE["accent"])
-        d.comp("AudioSource", clip="win", playOnAwake=True, outputGroup="SFX")
+        d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
         self.dialogs.append(d)
         d, b = dialog(ui, "GameCompleteDialog", "ALL LEVELS DONE!", PALETTE["accent"])
         label(b, "Well", "You have parked your way through the whole town.", "center", (0, 60), (500, 80), font=24)
         button(b, "Retry", "PLAY AGAIN", [Call(gm, "Retry")], "center", (0, -40), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
-        d.comp("AudioSource", clip="win", playOnAwake=True, outputGroup="SFX")
+        d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
         self.dialogs.append(d)
         d, b = dialog(ui, "LevelFailedDialog", "LEVEL FAILED", PALETTE["danger"])
         label(b, "Why", "Careful out there. Try again?", "center", (0, 60), (500, 60), font=24)
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "center", (0, -30), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
-        d.comp("AudioSource", clip="fail", playOnAwake=True, outputGroup="SFX")
+        d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 6)])
         self.dialogs.append(d)
 
         # The parked banner and the fade.
@@ -361,9 +364,7 @@ class Scene:
             Map=self.map, JoyStick=self.joystick, Car_Hud=self.car_hud, ParkedImg=self.parked, BtnSFX=click,
             Dialogs=self.dialogs, LevelObjectives=["objective_%d" % lv["number"] for lv in L.LEVELS],
             HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records)
-        music = Obj("Music")
-        music.comp("AudioSource", clip="music_gameplay", loop=True, playOnAwake=True, volume=0.5, outputGroup="Music")
         story = Obj("Story")
         story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park the red car." % lv["number"]
                                      for lv in L.LEVELS})
-        return [light, build_town(), gm_obj, level_parent, cs_parent, self.ui, music, story] + self.roots
+        return [light, build_town(), gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots

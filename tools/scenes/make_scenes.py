@@ -10,6 +10,7 @@ sys.path.insert(0, HERE)
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 
 from scenelib import write_scene  # noqa: E402
+import frontend  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
 import pictures  # noqa: E402
@@ -19,7 +20,10 @@ def main():
     os.makedirs(os.path.join(ASSETS, "sprites"), exist_ok=True)
     for lv in levels.LEVELS:
         pictures.objective_picture(lv, os.path.join(ASSETS, "sprites", "objective_%d.png" % lv["number"]))
-    write_scene(os.path.join(ASSETS, "scenes", "GamePlay.json"), gameplay.Scene().build())
+    scenes = os.path.join(ASSETS, "scenes")
+    write_scene(os.path.join(scenes, "GamePlay.json"), gameplay.Scene().build())
+    write_scene(os.path.join(scenes, "Splash.json"), frontend.splash_scene())
+    write_scene(os.path.join(scenes, "MainMenu.json"), frontend.main_menu_scene())
     print("scenes written")
 
 

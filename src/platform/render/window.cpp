@@ -15,6 +15,8 @@ std::string sdlError(const std::string& what) {
 
 Window::Window(const WindowOptions& options) {
   // Sub-systems are reference counted, so input and audio may init SDL on their own.
+  // A touch reaches the game as a touch only; a made-up mouse press as well would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowError(sdlError("cannot start SDL video (no display?)"));
   }

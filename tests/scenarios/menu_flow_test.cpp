@@ -1,0 +1,102 @@
+// The player's way in, as clicks on the real scenes: splash, the privacy notice, the menu, mode
+// and level selection with only level 1 open, and Next starting level 1; then back to the menu
+// after completing it, with level 2 unlocked.
+#include <gtest/gtest.h>
+
+#include "app/app_hooks.h"
+#include "levelplay/game_manager.h"
+#include "platform/input/input.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+#include "player/auto_pilot.h"
+#include "support/world.h"
+
+using namespace kb;
+using namespace kb::test;
+
+namespace {
+
+struct Flow : ::testing::Test {
+  World world;
+  void SetUp() override { connectGameInput(world.engine()); }
+
+  GameObject* path(const std::string& p) {
+    GameObject* found = nullptr;
+    for (auto& r : world.engine().sceneRoots())
+      if (p == r->name)
+        found = r.get();
+      else if (p.rfind(r->name + "/", 0) == 0)
+        if (GameObject* o = r->findPath(p.substr(r->name.size() + 1))) found = o;
+    return found;
+  }
+  // Presses and releases the mouse over the centre of an object's rectangle, as a player would.
+  void click(const std::string& p) {
+    GameObject* target = path(p);
+    ASSERT_NE(target, nullptr) << p;
+    ASSERT_TRUE(target->activeInHierarchy()) << p;
+    world.frames(1);  // lay the interface out
+    glm::vec2 centre(-1.0f);
+    for (const UiNode& n : world.engine().service<UiSystem>().layout())
+      if (n.object == target) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
+    ASSERT_GE(centre.x, 0.0f) << p << " is not laid out";
+    auto& input = world.engine().service<Input>();
+    input.injectPointer(centre, 0, true);
+    world.frames(2);
+    input.injectPointer(centre, 0, false);
+    world.frames(2);
+  }
+  bool shown(const std::string& p) {
+    GameObject* o = path(p);
+    return o && o->activeInHierarchy();
+  }
+  Settings& store() { return settingsOf(world.engine()); }
+};
+
+TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
+  ASSERT_TRUE(world.loadScene("Splash"));
+  world.seconds(3.5);
+  ASSERT_EQ(world.engine().activeSceneName(), "MainMenu");
+  EXPECT_TRUE(shown("MenuCanvas/PrivacyPanel"));
+  EXPECT_FALSE(shown("Effects"));
+  click("MenuCanvas/PrivacyPanel/Panel/Accept");
+  EXPECT_EQ(store().getInt("Privacy"), 1);
+  EXPECT_FALSE(shown("MenuCanvas/PrivacyPanel"));
+  EXPECT_TRUE(shown("Effects"));
+
+  click("MenuCanvas/MenuButtons/Play");
+  EXPECT_TRUE(shown("MenuCanvas/ModeSelection"));
+  click("MenuCanvas/ModeSelection/Panel/Career");
+  ASSERT_TRUE(shown("MenuCanvas/LevelSelection"));
+  auto interactable = [&](int n) {
+    return path("MenuCanvas/LevelSelection/Panel/Level " + std::to_string(n))->getComponent<Button>()->interactable;
+  };
+  EXPECT_TRUE(interactable(1));
+  for (int n = 2; n <= 10; ++n) EXPECT_FALSE(interactable(n)) << n;
+  click("MenuCanvas/LevelSelection/Panel/Level 2");  // locked: nothing happens
+  EXPECT_EQ(store().getInt("Level_Number"), 0);
+  click("MenuCanvas/LevelSelection/Panel/Level 1");
+  EXPECT_EQ(store().getInt("Level_Number"), 1);
+  click("MenuCanvas/LevelSelection/Panel/Next");
+  world.frames(3);
+  ASSERT_EQ(world.engine().activeSceneName(), "GamePlay");
+  gameManager* gm = gameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->LevelNumber, 0);
+  EXPECT_TRUE(gm->AllLevelsData[0].Levels->activeInHierarchy());
+
+  world.engine().createObject("Pilot").addComponent<AutoPilot>();
+  for (int i = 0; i < 60 * 120 && world.engine().service<AutoplayOutcome>().code < 0; ++i) world.frames(1);
+  ASSERT_EQ(world.engine().service<AutoplayOutcome>().code, 0);
+  EXPECT_EQ(store().getInt("Level_Number"), 2);
+  click("GameCanvas/LevelCompleteDialog/Panel/Menu");
+  world.frames(3);
+  ASSERT_EQ(world.engine().activeSceneName(), "MainMenu");
+  EXPECT_FALSE(shown("MenuCanvas/PrivacyPanel"));  // accepted once, gone for good
+  click("MenuCanvas/MenuButtons/Play");
+  click("MenuCanvas/ModeSelection/Panel/Career");
+  EXPECT_TRUE(interactable(2));
+  EXPECT_FALSE(interactable(3));
+}
+
+}  // namespace
