@@ -3,6 +3,7 @@ carries (the first copy survives scene loads; later copies remove themselves).""
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch
 from visuals import COLORS, mesh
+import gameplay
 
 PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
 
@@ -78,7 +79,6 @@ def menu_backdrop():
     mesh(disc, "Cylinder", "#2A3A4E")
     rig = Obj("Turntable", parent=fx)
     rig.comp("Spinner", degreesPerSecond=20)
-    import gameplay  # the same car as on the streets
     gameplay.car_model(rig, "ShowCar", [0, 0.75, 0], 30, with_physics=False)
     for i, (x, z, c) in enumerate(((-5, 3, "#F5A623"), (5, 2, "#3A86D4"), (-4, -4, "#34B36A"), (4.5, -3.5, "#E2493B"))):
         cone = Obj("Prop %d" % i, pos=[x, 0.4, z], scale=[0.5, 0.4, 0.5], parent=fx)
@@ -88,7 +88,7 @@ def menu_backdrop():
 
 def main_menu_scene():
     cam = Obj("Camera", pos=[0, 3.2, -8.5], rot=[14, 0, 0])
-    cam.comp("Camera", clearFlags="SolidColor", clearColor="#1B2A3C", fieldOfView=50)
+    cam.comp("Camera", clearFlags="SolidColor", clearColor="#1B2A3C", fieldOfView=50, cullingMask=gameplay.WORLD_MASK)
     sun = Obj("Sun", rot=[50, -30, 0])
     sun.comp("Light", lightType="Directional", color="#FFFFFF", intensity=1.0)
     fx = menu_backdrop()

@@ -11,7 +11,11 @@ OBJECTIVE = ("Walk to the car and get in. Drive it through town to the yellow ba
              "Mind the pedestrians, and do not hit anything three times!")
 
 
-def camera(parent, name, pos=None, rot=None, fov=60.0, depth=0.0, rect_=None, clear=None, mask=-1, active=True,
+# Every camera but the minimap leaves out the map layer (its markers float above things).
+WORLD_MASK = ~(1 << MAP_LAYER)
+
+
+def camera(parent, name, pos=None, rot=None, fov=60.0, depth=0.0, rect_=None, clear=None, mask=WORLD_MASK, active=True,
            orthographic=False, size=5.0):
     c = Obj(name, pos=pos, rot=rot, parent=parent, active=active)
     fields = {"fieldOfView": fov, "depth": depth, "cullingMask": mask}
@@ -107,7 +111,7 @@ class Scene:
         self.map = m
         mx, my, mw, mh = 0.79, 0.60, 0.195, 0.37
         cam = camera(m, "MinimapCamera", pos=[0, 60, 0], rot=[90, 0, 0], depth=5, rect_=[mx, my, mw, mh],
-                     clear="#6FAF5A", orthographic=True, size=28)
+                     clear="#6FAF5A", orthographic=True, size=28, mask=-1)
         self.minimap = cam.comp("MinimapFollow", targets=[], height=60)
         for nm, a0, a1, size in (("Top", (mx, my + mh), (mx + mw, my + mh), (0, 6)),
                                   ("Bottom", (mx, my), (mx + mw, my), (0, 6)),
