@@ -131,7 +131,7 @@ int runScreenshot(const Options& options, Engine& engine) {
     engine.step(kFrame);
   }
   try {
-    const Image image = captureFramebuffer(window.drawableSize());
+    const RgbaImage image = captureFramebuffer(window.drawableSize());
     writePng(options.screenshot, image.width, image.height, image.rgba);
   } catch (const std::exception& e) {
     std::cerr << "kerbside: cannot write the screenshot: " << e.what() << "\n";

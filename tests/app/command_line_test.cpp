@@ -7,26 +7,14 @@
 #include <fstream>
 #include <sys/wait.h>
 
+#include "support/kerbside_run.h"
 #include "support/world.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-};
+using kb::test::Outcome;
 
-Outcome run(const std::string& args) {
-  const std::string cmd = std::string(KERBSIDE_BINARY) + " " + args + " 2>&1";
-  Outcome r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Outcome run(const std::string& args) { return kb::test::runKerbside(args); }
 
 TEST(CommandLine, HeadlessRunPrintsTheSceneLogAndEnds) {
   kb::test::TempDir data;

@@ -8,46 +8,16 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/image_io.h"
+#include "support/kerbside_run.h"
 #include "support/world.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-};
+using kb::test::looksLike;
+constexpr auto at = kb::test::pixelAt;
+using kb::test::Outcome;
 
-Outcome run(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                          std::string(KERBSIDE_BINARY) + " " + args + " 2>&1";
-  Outcome r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-glm::ivec3 at(const kb::Image& img, int x, int y) {
-  const std::uint8_t* p = &img.rgba[static_cast<std::size_t>((y * img.width + x) * 4)];
-  return {p[0], p[1], p[2]};
-}
-
-bool near(glm::ivec3 a, glm::ivec3 b, int tolerance = 4) {
-  const glm::ivec3 d = glm::abs(a - b);
-  return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
-}
-
-::testing::AssertionResult looksLike(const kb::Image& img, int x, int y, glm::ivec3 colour,
-                                     int tolerance = 4) {
-  const glm::ivec3 c = at(img, x, y);
-  if (near(c, colour, tolerance)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "pixel (" << x << ", " << y << ") is " << c.r << "," << c.g << "," << c.b
-         << ", expected " << colour.r << "," << colour.g << "," << colour.b;
-}
+Outcome run(const std::string& args) { return kb::test::runKerbside(args); }
 
 TEST(Screenshot, ViewDemoShowsTheStreetAndTheMinimap) {
   kb::test::TempDir dir;
@@ -58,7 +28,7 @@ TEST(Screenshot, ViewDemoShowsTheStreetAndTheMinimap) {
       (r.out.find("no display") != std::string::npos || r.out.find("OpenGL") != std::string::npos))
     GTEST_SKIP() << "no OpenGL context can be made here: " << r.out;
   ASSERT_EQ(r.code, 0) << r.out;
-  const kb::Image img = kb::loadImage(file);
+  const kb::RgbaImage img = kb::loadImage(file);
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
 

@@ -11,6 +11,7 @@
 #include "platform/settings/settings.h"
 #include "platform/vehicle/car_controller.h"
 #include "player/auto_pilot.h"
+#include "support/kerbside_run.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -19,13 +20,9 @@ using namespace kb::test;
 namespace {
 
 std::string run(const std::string& args, int& code) {
-  std::string out;
-  FILE* p = popen((std::string(KERBSIDE_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  std::array<char, 4096> buf;
-  while (p && std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-  const int status = p ? pclose(p) : -1;
-  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
+  const Outcome r = runKerbside(args);
+  code = r.code;
+  return r.out;
 }
 
 class Autoplay : public ::testing::TestWithParam<int> {};

@@ -8,14 +8,14 @@
 
 namespace kb {
 
-Image loadImage(const std::string& path) {
+RgbaImage loadImage(const std::string& path) {
   int w = 0, h = 0, channels = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &w, &h, &channels, 4),
                                                    stbi_image_free);
   if (!pixels) {
     throw std::runtime_error("cannot read image " + path + ": " + stbi_failure_reason());
   }
-  Image image{w, h, {}};
+  RgbaImage image{w, h, {}};
   image.rgba.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(w) * h * 4);
   return image;
 }

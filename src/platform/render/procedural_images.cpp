@@ -10,9 +10,9 @@ namespace kb {
 
 namespace {
 
-Image paint(int width, int height, const std::function<glm::vec4(int, int)>& colourAt) {
+RgbaImage paint(int width, int height, const std::function<glm::vec4(int, int)>& colourAt) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("image size must be positive");
-  Image image{width, height,
+  RgbaImage image{width, height,
               std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
   std::size_t i = 0;
   for (int y = 0; y < height; ++y) {
@@ -28,16 +28,16 @@ Image paint(int width, int height, const std::function<glm::vec4(int, int)>& col
 
 }  // namespace
 
-Image solidImage(int width, int height, const glm::vec4& colour) {
+RgbaImage solidImage(int width, int height, const glm::vec4& colour) {
   return paint(width, height, [&](int, int) { return colour; });
 }
 
-Image checkerImage(int width, int height, int cell, const glm::vec4& a, const glm::vec4& b) {
+RgbaImage checkerImage(int width, int height, int cell, const glm::vec4& a, const glm::vec4& b) {
   cell = std::max(cell, 1);
   return paint(width, height, [&](int x, int y) { return ((x / cell + y / cell) % 2) ? b : a; });
 }
 
-Image stripeImage(int width, int height, int period, int onPixels, const glm::vec4& on,
+RgbaImage stripeImage(int width, int height, int period, int onPixels, const glm::vec4& on,
                   const glm::vec4& off) {
   period = std::max(period, 1);
   return paint(width, height, [&](int, int y) { return (y % period) < onPixels ? on : off; });

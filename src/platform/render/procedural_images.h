@@ -9,11 +9,11 @@
 namespace kb {
 
 // Colours are 0..1 RGBA.
-Image solidImage(int width, int height, const glm::vec4& colour);
+RgbaImage solidImage(int width, int height, const glm::vec4& colour);
 // Squares of `cell` pixels, `a` at the top-left.
-Image checkerImage(int width, int height, int cell, const glm::vec4& a, const glm::vec4& b);
+RgbaImage checkerImage(int width, int height, int cell, const glm::vec4& a, const glm::vec4& b);
 // Bands across the image (along X): `on` for the first onPixels rows of every period.
-Image stripeImage(int width, int height, int period, int onPixels, const glm::vec4& on,
+RgbaImage stripeImage(int width, int height, int period, int onPixels, const glm::vec4& on,
                   const glm::vec4& off);
 
 }  // namespace kb

@@ -8,9 +8,9 @@ namespace kb {
 namespace {
 
 // Asphalt with a dashed white centre line running along V, for road strips.
-Image roadImage() {
+RgbaImage roadImage() {
   const int w = 64, h = 128;
-  Image img = solidImage(w, h, {0.23f, 0.24f, 0.26f, 1.0f});
+  RgbaImage img = solidImage(w, h, {0.23f, 0.24f, 0.26f, 1.0f});
   for (int y = 0; y < h; ++y) {
     const bool dash = (y % 64) < 36;
     for (int x = 0; x < w; ++x) {
@@ -24,7 +24,7 @@ Image roadImage() {
   return img;
 }
 
-std::optional<Image> proceduralImage(const std::string& name) {
+std::optional<RgbaImage> proceduralImage(const std::string& name) {
   if (name == "checker")
     return checkerImage(64, 64, 16, {0.93f, 0.93f, 0.93f, 1}, {0.62f, 0.64f, 0.66f, 1});
   if (name == "stripes")

@@ -27,7 +27,7 @@ std::vector<std::uint8_t> readPixelsRGBA(glm::ivec2 size) {
   return pixels;
 }
 
-Image captureFramebuffer(glm::ivec2 size) {
+RgbaImage captureFramebuffer(glm::ivec2 size) {
   return {size.x, size.y, readPixelsRGBA(size)};
 }
 

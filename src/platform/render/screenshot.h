@@ -11,6 +11,6 @@ namespace kb {
 
 // The current context's default framebuffer (back buffer, before swap), rows top to bottom.
 std::vector<std::uint8_t> readPixelsRGBA(glm::ivec2 framebufferSize);
-Image captureFramebuffer(glm::ivec2 framebufferSize);
+RgbaImage captureFramebuffer(glm::ivec2 framebufferSize);
 
 }  // namespace kb

@@ -27,7 +27,7 @@ TextureStore::~TextureStore() {
 }
 
 TextureId TextureStore::load(const std::string& path, const TextureOptions& options) {
-  Image image = loadImage(path);
+  RgbaImage image = loadImage(path);
   return create(image.width, image.height, image.rgba, options);
 }
 

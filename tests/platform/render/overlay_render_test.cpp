@@ -15,7 +15,7 @@ RenderFrame blueFrame() {
 TEST_F(OverlayRender, FilledRectLandsOnTheGivenPixels) {
   RenderFrame frame = blueFrame();
   frame.overlay.push_back(rectItem({10, 20, 30, 40}, kRed));
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   EXPECT_EQ(boundsOfNot(image, kBlue8), glm::ivec4(10, 20, 39, 59));
   EXPECT_TRUE(near(pixel(image, 10, 20), kRed8));
 }
@@ -32,7 +32,7 @@ TEST_F(OverlayRender, LaterItemsDrawOverEarlierOnesAndAlphaBlends) {
   RenderFrame frame = blueFrame();
   frame.overlay.push_back(rectItem({0, 0, 100, 100}, kRed));
   frame.overlay.push_back(rectItem({50, 0, 100, 100}, {0, 1, 0, 0.5f}));
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   EXPECT_TRUE(near(pixel(image, 25, 50), kRed8));
   EXPECT_TRUE(near(pixel(image, 75, 50), {128, 128, 0, 255}, 3));
   EXPECT_TRUE(near(pixel(image, 125, 50), {0, 128, 128, 255}, 3));
@@ -55,7 +55,7 @@ TEST_P(OverlayFillTest, CoversTheRightPart) {
   const FillCase& c = GetParam();
   RenderFrame frame = blueFrame();
   frame.overlay.push_back(rectItem({0, 0, 320, 180}, kRed, kNoTexture, c.fill));
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   for (glm::ivec2 p : c.filled)
     EXPECT_TRUE(near(pixel(image, p.x, p.y), kRed8)) << p.x << "," << p.y;
   for (glm::ivec2 p : c.empty)
@@ -104,7 +104,7 @@ TEST_F(OverlayRender, ClipRectangleLimitsWhatIsDrawn) {
   RenderFrame frame = blueFrame();
   frame.overlay.push_back(
       rectItem({0, 0, 320, 180}, kRed, kNoTexture, {}, PixelRect{100, 50, 20, 10}));
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   EXPECT_EQ(boundsOfNot(image, kBlue8), glm::ivec4(100, 50, 119, 59));
 }
 
@@ -119,7 +119,7 @@ TEST_F(OverlayRender, ImageShowsUprightAndTinted) {
   RenderFrame frame = blueFrame();
   frame.overlay.push_back(rectItem({0, 0, 100, 100}, glm::vec4(1.0f), texture));
   frame.overlay.push_back(rectItem({200, 0, 100, 100}, {1, 1, 1, 0.5f}, texture));
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   renderer().releaseTexture(texture);
   EXPECT_TRUE(near(pixel(image, 25, 25), kRed8));
   EXPECT_TRUE(near(pixel(image, 75, 25), kGreen8));
@@ -150,7 +150,7 @@ TEST_P(TextAlignment, InkStaysInsideRectWhereAligned) {
   text.hAlign = c.h;
   text.vAlign = c.v;
   frame.overlay.push_back(text);
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   glm::ivec4 ink = boundsOfNot(image, kBlue8);
   ASSERT_GE(ink.x, 0) << "no text drawn";
   EXPECT_GE(ink.x, 20);
@@ -177,7 +177,7 @@ TEST_F(OverlayRender, WrappedTextBreaksIntoLinesWithinWidth) {
   text.wrap = true;
   text.colour = kYellow;
   frame.overlay.push_back(text);
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   glm::ivec4 ink = boundsOfNot(image, kBlue8);
   int lineHeight = renderer().fonts().lineHeight(18, false);
   EXPECT_LE(ink.z, 130);

@@ -34,7 +34,7 @@ void RenderTest::SetUp() {
   if (!renderer_) GTEST_SKIP() << "no OpenGL context: " << skipReason_;
 }
 
-Image RenderTest::draw(const RenderFrame& frame) {
+RgbaImage RenderTest::draw(const RenderFrame& frame) {
   renderer_->render(frame, kFrameSize);
   return captureFramebuffer(kFrameSize);
 }
@@ -54,7 +54,7 @@ MeshDraw unlitBox(Renderer& renderer, glm::vec3 position, glm::vec4 colour, glm:
   return draw;
 }
 
-glm::ivec4 pixel(const Image& image, int x, int y) {
+glm::ivec4 pixel(const RgbaImage& image, int x, int y) {
   const std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
@@ -64,7 +64,7 @@ bool near(const glm::ivec4& a, const glm::ivec4& b, int tolerance) {
   return d.r <= tolerance && d.g <= tolerance && d.b <= tolerance && d.a <= tolerance;
 }
 
-glm::ivec4 boundsOfNot(const Image& image, const glm::ivec4& background) {
+glm::ivec4 boundsOfNot(const RgbaImage& image, const glm::ivec4& background) {
   glm::ivec4 box(-1, -1, -1, -1);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
@@ -76,7 +76,7 @@ glm::ivec4 boundsOfNot(const Image& image, const glm::ivec4& background) {
   return box;
 }
 
-int countNear(const Image& image, const glm::ivec4& colour, int tolerance) {
+int countNear(const RgbaImage& image, const glm::ivec4& colour, int tolerance) {
   int n = 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) n += near(pixel(image, x, y), colour, tolerance) ? 1 : 0;

@@ -22,7 +22,7 @@ class RenderTest : public ::testing::Test {
   void SetUp() override;
 
   // Renders the frame at kFrameSize and reads it back.
-  Image draw(const RenderFrame& frame);
+  RgbaImage draw(const RenderFrame& frame);
   Renderer& renderer() { return *renderer_; }
 
   static std::unique_ptr<Window> window_;
@@ -35,7 +35,7 @@ RenderCamera blueCamera();
 MeshDraw unlitBox(Renderer& renderer, glm::vec3 position, glm::vec4 colour,
                   glm::vec3 scale = glm::vec3(1.0f));
 
-glm::ivec4 pixel(const Image& image, int x, int y);
+glm::ivec4 pixel(const RgbaImage& image, int x, int y);
 // Every channel within `tolerance` of the 0..255 colour.
 bool near(const glm::ivec4& a, const glm::ivec4& b, int tolerance = 8);
 
@@ -49,8 +49,8 @@ constexpr glm::ivec4 kGreen8{0, 255, 0, 255};
 constexpr glm::ivec4 kYellow8{255, 255, 0, 255};
 
 // Bounding box (x0, y0, x1, y1 inclusive) of pixels unlike `background`; x0 = -1 if none.
-glm::ivec4 boundsOfNot(const Image& image, const glm::ivec4& background);
-int countNear(const Image& image, const glm::ivec4& colour, int tolerance = 8);
+glm::ivec4 boundsOfNot(const RgbaImage& image, const glm::ivec4& background);
+int countNear(const RgbaImage& image, const glm::ivec4& colour, int tolerance = 8);
 
 // Overlay rectangle with the usual defaults for the rest.
 OverlayRect rectItem(PixelRect rect, glm::vec4 colour, TextureId texture = kNoTexture,

@@ -13,7 +13,7 @@ TEST_F(SceneRender, RedBoxInFrontOfCameraCoversCentreOnBlueClear) {
   RenderFrame frame;
   frame.cameras.push_back(blueCamera());
   frame.draws.push_back(unlitBox(renderer(), {0, 0, 5}, kRed));
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   EXPECT_TRUE(near(pixel(image, 160, 90), kRed8));
   EXPECT_TRUE(near(pixel(image, 0, 0), kBlue8));
   EXPECT_TRUE(near(pixel(image, 319, 179), kBlue8));
@@ -40,7 +40,7 @@ TEST_P(BoxPlacement, LandsWhereLeftHandedConventionSays) {
   camera.rotation = c.cameraRotation;
   frame.cameras.push_back(camera);
   frame.draws.push_back(unlitBox(renderer(), c.boxPosition, kRed, glm::vec3(0.5f)));
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   glm::ivec4 box = boundsOfNot(image, kBlue8);
   ASSERT_GE(box.x, 0) << "box not drawn";
   glm::vec2 centre((box.x + box.z) * 0.5f, (box.y + box.w) * 0.5f);
@@ -77,7 +77,7 @@ TEST_F(SceneRender, QuadShowsItsFrontAndCullsItsBack) {
     RenderFrame frame;
     frame.cameras.push_back(blueCamera());
     frame.draws.push_back(quad);
-    Image image = draw(frame);
+    RgbaImage image = draw(frame);
     EXPECT_TRUE(near(pixel(image, 160, 90), turned ? kBlue8 : kRed8)) << "turned=" << turned;
   }
 }
@@ -103,7 +103,7 @@ TEST_F(SceneRender, CornerCameraClearsOnlyItsViewportAndSeesItsLayers) {
   MeshDraw marker = unlitBox(renderer(), {0, 0, 5}, kYellow);
   marker.layers = 2;
   frame.draws.push_back(marker);
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
 
   EXPECT_TRUE(near(pixel(image, 160, 90), kRed8)) << "main camera sees only layer 1";
   EXPECT_TRUE(near(pixel(image, 5, 5), kBlue8));
@@ -124,7 +124,7 @@ TEST_F(SceneRender, LaterCameraWithoutClearDrawsOverEarlierOne) {
   overlay.position = {3, 0, 0};  // sees the box on its left
   frame.cameras = {overlay, first};
   frame.draws.push_back(unlitBox(renderer(), {0, 0, 5}, kRed, glm::vec3(0.5f)));
-  Image image = draw(frame);
+  RgbaImage image = draw(frame);
   EXPECT_TRUE(near(pixel(image, 160, 90), kRed8));
   EXPECT_LT(boundsOfNot(image, kBlue8).x, 60) << "second camera's box missing on the left";
 }

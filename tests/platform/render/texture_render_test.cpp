@@ -13,7 +13,7 @@ namespace {
 using TextureRender = RenderTest;
 
 // A 2 x 2 image: red, green on the top row; blue, white below.
-Image quadrants() {
+RgbaImage quadrants() {
   return {2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
 }
 
@@ -31,7 +31,7 @@ class TexturedQuad : public RenderTest, public ::testing::WithParamInterface<Scr
 // A quad facing the camera must show the image as drawn, not mirrored or upside down.
 TEST_P(TexturedQuad, ShowsImageUprightAndScrolls) {
   const ScrollCase& c = GetParam();
-  Image image = quadrants();
+  RgbaImage image = quadrants();
   TextureId texture = renderer().createTexture(image.width, image.height, image.rgba,
                                                {.repeat = true, .smooth = false, .mipmaps = false});
   MeshDraw quad;
@@ -43,7 +43,7 @@ TEST_P(TexturedQuad, ShowsImageUprightAndScrolls) {
   RenderFrame frame;
   frame.cameras.push_back(blueCamera());
   frame.draws.push_back(quad);
-  Image shot = draw(frame);
+  RgbaImage shot = draw(frame);
   renderer().releaseTexture(texture);
   EXPECT_TRUE(near(pixel(shot, 100, 50), c.topLeft));
   EXPECT_TRUE(near(pixel(shot, 220, 50), c.topRight));
@@ -62,10 +62,10 @@ TEST_F(TextureRender, ScreenshotPngReadsBackIdentical) {
   frame.cameras.push_back(blueCamera());
   frame.draws.push_back(unlitBox(renderer(), {0.5f, 0.2f, 4}, kRed));
   frame.overlay.push_back(rectItem({5, 5, 40, 10}, kYellow));
-  Image shot = draw(frame);
+  RgbaImage shot = draw(frame);
   auto path = std::filesystem::temp_directory_path() / "kb_render_screenshot_test.png";
   writePng(path.string(), shot.width, shot.height, shot.rgba);
-  Image back = loadImage(path.string());
+  RgbaImage back = loadImage(path.string());
   std::filesystem::remove(path);
   EXPECT_EQ(back.width, kFrameSize.x);
   EXPECT_EQ(back.height, kFrameSize.y);
@@ -74,7 +74,7 @@ TEST_F(TextureRender, ScreenshotPngReadsBackIdentical) {
 }
 
 TEST_F(TextureRender, PngFileLoadsAsTexture) {
-  Image checker = checkerImage(8, 8, 4, kRed, kGreen);
+  RgbaImage checker = checkerImage(8, 8, 4, kRed, kGreen);
   auto path = std::filesystem::temp_directory_path() / "kb_render_checker_test.png";
   writePng(path.string(), checker.width, checker.height, checker.rgba);
   TextureId texture = renderer().loadTexture(path.string(), {.smooth = false, .mipmaps = false});
@@ -82,7 +82,7 @@ TEST_F(TextureRender, PngFileLoadsAsTexture) {
   EXPECT_EQ(renderer().textureSize(texture), glm::ivec2(8, 8));
   RenderFrame frame;
   frame.overlay.push_back(rectItem({0, 0, 80, 80}, glm::vec4(1.0f), texture));
-  Image shot = draw(frame);
+  RgbaImage shot = draw(frame);
   renderer().releaseTexture(texture);
   EXPECT_TRUE(near(pixel(shot, 10, 10), kRed8));
   EXPECT_TRUE(near(pixel(shot, 60, 10), kGreen8));
@@ -109,7 +109,7 @@ TEST_F(TextureRender, CustomMeshWithoutNormalsDrawsFlat) {
   frame.cameras.push_back(blueCamera());
   frame.lighting.ambient = glm::vec3(1.0f);
   frame.draws.push_back(draw_);
-  Image shot = draw(frame);
+  RgbaImage shot = draw(frame);
   renderer().releaseMesh(id);
   EXPECT_TRUE(near(pixel(shot, 160, 100), kRed8));
 }

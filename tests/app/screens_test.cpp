@@ -1,0 +1,51 @@
+// The game's main screens as a player sees them, taken with --screenshot: each shows that screen
+// (the colours checked are the screens' own, at the places their layout puts them).
+#include <gtest/gtest.h>
+
+#include "support/kerbside_run.h"
+#include "support/world.h"
+
+namespace {
+
+using kb::test::looksLike;
+using kb::test::Outcome;
+
+struct Screens : ::testing::Test {
+  kb::test::TempDir dir;
+  kb::RgbaImage shot(const std::string& name, const std::string& args) {
+    const std::string file = (dir.path() / (name + ".png")).string();
+    const Outcome r = kb::test::runKerbside("--screenshot " + file + " --data-dir " + dir.path().string() + " " + args);
+    if (kb::test::noGraphicsHere(r)) skip = true;
+    if (skip) return {};
+    EXPECT_EQ(r.code, 0) << r.out;
+    return kb::loadImage(file);
+  }
+  bool skip = false;
+  const glm::ivec3 accent{0xF5, 0xA6, 0x23}, info{0x3A, 0x86, 0xD4}, ok{0x34, 0xB3, 0x6A};
+};
+
+TEST_F(Screens, SplashThenMenuWithThePrivacyNoticeOnAFreshInstall) {
+  const kb::RgbaImage splash = shot("splash", "--seconds 1");
+  if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
+  EXPECT_TRUE(looksLike(splash, 100, 300, accent));  // the title stripe
+  const kb::RgbaImage menu = shot("menu", "--seconds 4.5");
+  EXPECT_TRUE(looksLike(menu, 640, 150, info));  // the notice's title bar, over the menu
+  EXPECT_TRUE(looksLike(menu, 890, 528, ok));    // its accept button
+}
+
+TEST_F(Screens, TheObjectiveDialogOpensTheLevel) {
+  const kb::RgbaImage img = shot("objective", "--level 1 --seconds 2");
+  if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
+  EXPECT_TRUE(looksLike(img, 640, 160, info));  // "YOUR MISSION"
+  EXPECT_TRUE(looksLike(img, 640, 530, ok));    // "LET'S GO"
+}
+
+TEST_F(Screens, DrivingShowsTheDrivingControlsAndCompletionItsDialog) {
+  const kb::RgbaImage driving = shot("driving", "--level 1 --autoplay --seconds 12");
+  if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
+  EXPECT_TRUE(looksLike(driving, 20, 96, info));  // the camera button of the driving controls
+  const kb::RgbaImage done = shot("complete", "--level 1 --autoplay --seconds 40");
+  EXPECT_TRUE(looksLike(done, 640, 180, ok));  // "LEVEL COMPLETE!"
+}
+
+}  // namespace
