@@ -44,7 +44,7 @@ std::string selectionScene(bool withAds) {
   return R"({"objects": [)" + ads + R"(
     {"name": "Menu", "components": [{"type": "MainMenuController", "btnSound": "click"}]},
     {"name": "Click", "id": "click", "components": [{"type": "AudioSource", "clip": "click"}]},
-    {"name": "Loader", "id": "loader", "components": [{"type": "SceneLoader"}]},
+    {"name": "Loader", "id": "loader", "components": [{"type": "SceneLoader", "minimumSeconds": 0}]},
     {"name": "Hint", "id": "hint", "components": [{"type": "Text", "text": "choose a level"}]},
     {"name": "Next", "id": "next", "components": [
       {"type": "Button", "onClick": [{"target": "lm", "operation": "Next"}]},

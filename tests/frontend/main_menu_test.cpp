@@ -29,7 +29,7 @@ std::string menuScene(bool withAds = false) {
        "btnSound": "click", "Loading": "loader",
        "PrivacyPolicyUrl": "https://studio.example/privacy-policy.html"}]},
     {"name": "Click", "id": "click", "components": [{"type": "AudioSource", "clip": "click"}]},
-    {"name": "Loader", "id": "loader", "components": [{"type": "SceneLoader"}]},
+    {"name": "Loader", "id": "loader", "components": [{"type": "SceneLoader", "minimumSeconds": 0}]},
     {"name": "Exit", "id": "exit", "active": false},
     {"name": "Privacy", "id": "privacy"},
     {"name": "Effects", "id": "fx"},

@@ -87,7 +87,7 @@ std::string gamePlayScene(const GamePlayOptions& o) {
       object("Sounds", "sounds", true,
              json::array({{{"type", "AudioSource"}, {"id", "letterSfx"}, {"clip", "letter"}},
                           {{"type", "AudioSource"}, {"id", "btnSfx"}, {"clip", "click"}}})),
-      object("Loader", "loader", true, json::array({{{"type", "SceneLoader"}}})),
+      object("Loader", "loader", true, json::array({{{"type", "SceneLoader"}, {"minimumSeconds", 0}}})),
       object("Hud", "hud", true, json::array(),
              json::array({object("TimeUi", "timeUi", true, json::array(),
                                  json::array({object("TimeText", "timeText", true, json::array({{{"type", "Text"}}}))})),

@@ -78,7 +78,8 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   click("MenuCanvas/LevelSelection/Panel/Level 1");
   EXPECT_EQ(store().getInt("Level_Number"), 1);
   click("MenuCanvas/LevelSelection/Panel/Next");
-  world.frames(3);
+  EXPECT_TRUE(shown("MenuCanvas/LoadingScreen"));  // seen for a moment, then the level
+  world.seconds(0.5);
   ASSERT_EQ(world.engine().activeSceneName(), "GamePlay");
   gameManager* gm = gameManager::instance.get();
   ASSERT_NE(gm, nullptr);
@@ -90,7 +91,7 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   ASSERT_EQ(world.engine().service<AutoplayOutcome>().code, 0);
   EXPECT_EQ(store().getInt("Level_Number"), 2);
   click("GameCanvas/LevelCompleteDialog/Panel/Menu");
-  world.frames(3);
+  world.seconds(0.5);
   ASSERT_EQ(world.engine().activeSceneName(), "MainMenu");
   EXPECT_FALSE(shown("MenuCanvas/PrivacyPanel"));  // accepted once, gone for good
   click("MenuCanvas/MenuButtons/Play");

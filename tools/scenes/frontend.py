@@ -205,7 +205,11 @@ def main_menu_scene():
     # Loading screen.
     loading = full(ui, "LoadingScreen", PALETTE["dark"], active=False)
     label(loading, "Text", "LOADING...", "center", (0, 40), (500, 60), font=40, bold=True)
-    loader.set(loadingScreen=loading)
+    bar_bg = panel(loading, "BarBack", "center", (0, -30), (600, 24), PALETTE["panel_light"])
+    bar = Obj("Bar", parent=bar_bg)
+    stretch(bar)
+    bar_image = bar.comp("Image", color=PALETTE["accent"], fillAmount=0.0, fillMethod="Horizontal")
+    loader.set(loadingScreen=loading, progressBar=bar_image)
 
     ctrl.set(ExitPanel=exitp, PrivacyPanel=privacy, Effects=fx, MainMenu=[col, title],
              Store=[store_panel], levelsSelection=[levels_panel], ModeSelection=[mode_panel], Loading=loader)

@@ -223,10 +223,10 @@ class Scene:
         bar_bg = panel(loading, "BarBack", "center", (0, -30), (600, 24), PALETTE["panel_light"])
         bar = Obj("Bar", parent=bar_bg)
         stretch(bar)
-        bar.comp("Image", color=PALETTE["accent"], fillAmount=0.0)
+        bar_image = bar.comp("Image", color=PALETTE["accent"], fillAmount=0.0, fillMethod="Horizontal")
         self.loading_screen = loading
         loader = Obj("Loading", parent=None)
-        self.loader = loader.comp("SceneLoader", loadingScreen=loading)
+        self.loader = loader.comp("SceneLoader", loadingScreen=loading, progressBar=bar_image)
         self.roots.append(loader)
         return ui
 
