@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/render_system.h"
 #include "platform/services/app_lifecycle.h"
 
 namespace kb {
@@ -18,6 +19,8 @@ float SessionPlayer::beginFrame() {
     const AppEvent& e = app[nextApp_];
     if (e.kind == AppEvent::Kind::Focus)
       engine_.service<AppLifecycle>().setFocused(e.focused);
+    else if (e.kind == AppEvent::Kind::Screen)
+      engine_.service<RenderSystem>().setFramebufferSize(e.screen);
     else if (pointer_)
       pointer_(e.phase, e.pixel, e.pointerId);
   }

@@ -1,5 +1,6 @@
-// Replays a recorded session: before each frame, hands the game that frame's interface presses
-// and focus changes (the input service feeds its own events) and gives the frame's length.
+// Replays a recorded session: before each frame, hands the game that frame's interface presses,
+// focus changes and drawing size (the input service feeds its own events) and gives the
+// frame's length.
 #pragma once
 #include "app/app_hooks.h"
 #include "app/session_recording.h"

@@ -2,12 +2,14 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/render_system.h"
 #include "platform/services/app_lifecycle.h"
 
 namespace kb {
 
 SessionRecorder::SessionRecorder(Engine& engine, SessionHeader header) : engine_(engine) {
   session_.header = std::move(header);
+  screenSize(engine_.service<RenderSystem>().framebufferSize());
   engine_.service<Input>().startRecording();
   // Focus changes reach the game at once (it may pause), so they belong to the next frame.
   focusListener_ = engine_.service<AppLifecycle>().onFocusChanged([this](bool focused) {
@@ -39,6 +41,16 @@ PointerSink SessionRecorder::recording(PointerSink to) {
     }
     if (to) to(phase, pixel, id);
   };
+}
+
+void SessionRecorder::screenSize(glm::ivec2 size) {
+  if (finished_ || size == screen_) return;
+  screen_ = size;
+  AppEvent e;
+  e.frame = frames();
+  e.kind = AppEvent::Kind::Screen;
+  e.screen = size;
+  session_.app.push_back(e);
 }
 
 void SessionRecorder::frameDone(float seconds) {

@@ -18,6 +18,8 @@ class SessionRecorder {
 
   // A sink that records each press, drag and release, then hands it to `to`.
   PointerSink recording(PointerSink to);
+  // The drawing size before the next frame; recorded when it changes.
+  void screenSize(glm::ivec2 size);
   // Call after each Engine::step with the length it was given.
   void frameDone(float seconds);
   long frames() const { return static_cast<long>(session_.frameLengths.size()); }
@@ -30,6 +32,7 @@ class SessionRecorder {
 
   Engine& engine_;
   SessionRecording session_;
+  glm::ivec2 screen_{0};
   int focusListener_ = 0;
   bool finished_ = false;
 };

@@ -3,6 +3,7 @@
 //   {"frame":0,"kind":"key","key":4,"down":true}                  input events (input_recording)
 //   {"frame":9,"kind":"interface","phase":"down","x":640,"y":360,"pointer":0}
 //   {"frame":30,"kind":"focus","focused":false}
+//   {"frame":0,"kind":"screen","width":1280,"height":720}        the drawing size
 //   {"frameLengths":[0.016667,0.0171,...]}                         always the last line
 // Event lines come in frame order; the frame-lengths line last, so a file cut short is noticed.
 #include "app/session_recording.h"
@@ -40,6 +41,10 @@ std::string appLine(const AppEvent& e) {
   if (e.kind == AppEvent::Kind::Focus) {
     j["kind"] = "focus";
     j["focused"] = e.focused;
+  } else if (e.kind == AppEvent::Kind::Screen) {
+    j["kind"] = "screen";
+    j["width"] = e.screen.x;
+    j["height"] = e.screen.y;
   } else {
     j["kind"] = "interface";
     j["phase"] = phaseName(e.phase);
@@ -59,6 +64,13 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
     if (!j.contains("focused") || !j["focused"].is_boolean()) return why = "a focus event needs \"focused\"", std::nullopt;
     e.kind = AppEvent::Kind::Focus;
     e.focused = j["focused"].get<bool>();
+    return e;
+  }
+  if (j["kind"] == "screen") {
+    auto side = [&](const char* key) { return j.contains(key) && j[key].is_number_integer() && j[key].get<int>() > 0; };
+    if (!side("width") || !side("height")) return why = "a screen event needs a whole \"width\" and \"height\" above 0", std::nullopt;
+    e.kind = AppEvent::Kind::Screen;
+    e.screen = {j["width"].get<int>(), j["height"].get<int>()};
     return e;
   }
   const auto phase = j.contains("phase") && j["phase"].is_string() ? phaseFromName(j["phase"].get<std::string>())
@@ -171,7 +183,7 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
     if (frame < lastFrame) return bad("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
     lastFrame = frame;
     lastFrameLine = number;
-    const bool appKind = j.contains("kind") && (j["kind"] == "interface" || j["kind"] == "focus");
+    const bool appKind = j.contains("kind") && (j["kind"] == "interface" || j["kind"] == "focus" || j["kind"] == "screen");
     if (appKind) {
       auto e = appEvent(j, why);
       if (!e) return bad(why);

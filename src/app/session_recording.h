@@ -21,15 +21,17 @@ struct SessionHeader {
   friend bool operator==(const SessionHeader&, const SessionHeader&) = default;
 };
 
-// What the app hands to the game besides the input service's events.
+// What the app hands to the game besides the input service's events. The drawing size is
+// among them: presses are hit-tested against it.
 struct AppEvent {
-  enum class Kind { Pointer, Focus };
+  enum class Kind { Pointer, Focus, Screen };
   long frame = 0;  // delivered before this frame, counted from 0
   Kind kind = Kind::Pointer;
   PointerPhase phase = PointerPhase::Down;  // Pointer: a press, drag or release on the interface
   glm::vec2 pixel{0.0f};                    // Pointer: framebuffer pixels
   int pointerId = 0;                        // Pointer: 0 the mouse, 1.. touches
   bool focused = true;                      // Focus
+  glm::ivec2 screen{0};                     // Screen: the framebuffer size from this frame on
   friend bool operator==(const AppEvent&, const AppEvent&) = default;
 };
 

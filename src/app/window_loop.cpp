@@ -115,7 +115,9 @@ int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorde
     if (frames == 0) dt = 1.0f / services.effectiveFrameRate();
     if (player) dt = player->beginFrame();
     last = start;
-    engine.service<RenderSystem>().setFramebufferSize(window.drawableSize());
+    // A replay draws at the recorded size, which its presses were aimed at.
+    if (!player) engine.service<RenderSystem>().setFramebufferSize(window.drawableSize());
+    if (recorder) recorder->screenSize(window.drawableSize());
     engine.step(dt);
     if (recorder) recorder->frameDone(dt);
     window.swap();
