@@ -21,7 +21,9 @@ SessionRecorder::SessionRecorder(Engine& engine, SessionHeader header) : engine_
   });
 }
 
-SessionRecorder::~SessionRecorder() { stopListening(); }
+SessionRecorder::~SessionRecorder() {
+  stopListening();
+}
 
 void SessionRecorder::stopListening() {
   if (focusListener_) engine_.service<AppLifecycle>().removeFocusListener(focusListener_);

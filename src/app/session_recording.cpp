@@ -23,9 +23,12 @@ constexpr const char* kFormat = "kerbside-session";
 
 const char* phaseName(PointerPhase p) {
   switch (p) {
-    case PointerPhase::Down: return "down";
-    case PointerPhase::Move: return "move";
-    case PointerPhase::Up: return "up";
+    case PointerPhase::Down:
+      return "down";
+    case PointerPhase::Move:
+      return "move";
+    case PointerPhase::Up:
+      return "up";
   }
   return "down";
 }
@@ -61,22 +64,29 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
   e.frame = j["frame"].get<long>();
   auto number = [&](const char* key) { return j.contains(key) && j[key].is_number(); };
   if (j["kind"] == "focus") {
-    if (!j.contains("focused") || !j["focused"].is_boolean()) return why = "a focus event needs \"focused\"", std::nullopt;
+    if (!j.contains("focused") || !j["focused"].is_boolean())
+      return why = "a focus event needs \"focused\"", std::nullopt;
     e.kind = AppEvent::Kind::Focus;
     e.focused = j["focused"].get<bool>();
     return e;
   }
   if (j["kind"] == "screen") {
-    auto side = [&](const char* key) { return j.contains(key) && j[key].is_number_integer() && j[key].get<int>() > 0; };
-    if (!side("width") || !side("height")) return why = "a screen event needs a whole \"width\" and \"height\" above 0", std::nullopt;
+    auto side = [&](const char* key) {
+      return j.contains(key) && j[key].is_number_integer() && j[key].get<int>() > 0;
+    };
+    if (!side("width") || !side("height"))
+      return why = "a screen event needs a whole \"width\" and \"height\" above 0", std::nullopt;
     e.kind = AppEvent::Kind::Screen;
     e.screen = {j["width"].get<int>(), j["height"].get<int>()};
     return e;
   }
-  const auto phase = j.contains("phase") && j["phase"].is_string() ? phaseFromName(j["phase"].get<std::string>())
-                                                                    : std::nullopt;
-  if (!phase || !number("x") || !number("y") || !j.contains("pointer") || !j["pointer"].is_number_integer())
-    return why = "an interface event needs a known \"phase\", \"x\", \"y\" and \"pointer\"", std::nullopt;
+  const auto phase = j.contains("phase") && j["phase"].is_string()
+                         ? phaseFromName(j["phase"].get<std::string>())
+                         : std::nullopt;
+  if (!phase || !number("x") || !number("y") || !j.contains("pointer") ||
+      !j["pointer"].is_number_integer())
+    return why = "an interface event needs a known \"phase\", \"x\", \"y\" and \"pointer\"",
+           std::nullopt;
   e.kind = AppEvent::Kind::Pointer;
   e.phase = *phase;
   e.pixel = {j["x"].get<float>(), j["y"].get<float>()};
@@ -86,14 +96,18 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
 
 std::optional<SessionHeader> header(const json& j, std::string& why) {
   if (!j.is_object() || !j.contains("format") || j["format"] != kFormat)
-    return why = "not a session recording (no \"format\": \"" + std::string(kFormat) + "\")", std::nullopt;
-  if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != kSessionFormatVersion)
-    return why = "format version " + (j.contains("version") ? j["version"].dump() : std::string("missing")) +
+    return why = "not a session recording (no \"format\": \"" + std::string(kFormat) + "\")",
+           std::nullopt;
+  if (!j.contains("version") || !j["version"].is_number_integer() ||
+      j["version"].get<int>() != kSessionFormatVersion)
+    return why = "format version " +
+                 (j.contains("version") ? j["version"].dump() : std::string("missing")) +
                  " is not " + std::to_string(kSessionFormatVersion),
            std::nullopt;
   if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
     return why = "the header needs a \"scene\"", std::nullopt;
-  if (!j.contains("level") || !j["level"].is_number_integer()) return why = "the header needs a whole-number \"level\"", std::nullopt;
+  if (!j.contains("level") || !j["level"].is_number_integer())
+    return why = "the header needs a whole-number \"level\"", std::nullopt;
   SessionHeader h;
   h.scene = j["scene"].get<std::string>();
   h.level = j["level"].get<int>();
@@ -123,10 +137,10 @@ void fail(std::string* error, const std::string& why) {
 
 std::string toJsonLines(const SessionRecording& s) {
   std::string out = nlohmann::ordered_json{{"format", kFormat},
-                         {"version", kSessionFormatVersion},
-                         {"scene", s.header.scene},
-                         {"level", s.header.level},
-                         {"autoplay", s.header.autoplay}}
+                                           {"version", kSessionFormatVersion},
+                                           {"scene", s.header.scene},
+                                           {"level", s.header.level},
+                                           {"autoplay", s.header.autoplay}}
                         .dump() +
                     "\n";
   // Both streams are in frame order; merge them so the file reads as the session went.
@@ -180,10 +194,13 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
     if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long>() < 0)
       return bad("no whole-number \"frame\" of 0 or more");
     const long frame = j["frame"].get<long>();
-    if (frame < lastFrame) return bad("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
+    if (frame < lastFrame)
+      return bad("frame " + std::to_string(frame) + " comes after frame " +
+                 std::to_string(lastFrame));
     lastFrame = frame;
     lastFrameLine = number;
-    const bool appKind = j.contains("kind") && (j["kind"] == "interface" || j["kind"] == "focus" || j["kind"] == "screen");
+    const bool appKind = j.contains("kind") && (j["kind"] == "interface" || j["kind"] == "focus" ||
+                                                j["kind"] == "screen");
     if (appKind) {
       auto e = appEvent(j, why);
       if (!e) return bad(why);
@@ -196,11 +213,13 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
   }
   if (!haveHeader) return fail(error, "the file is empty"), std::nullopt;
   if (!haveLengths)
-    return fail(error, "line " + std::to_string(number) + ": the file ends without its frame lengths (cut short?)"),
+    return fail(error, "line " + std::to_string(number) +
+                           ": the file ends without its frame lengths (cut short?)"),
            std::nullopt;
   if (lastFrameLine > 0 && lastFrame >= static_cast<long>(s.frameLengths.size()))
-    return fail(error, "line " + std::to_string(lastFrameLine) + ": frame " + std::to_string(lastFrame) +
-                           " is past the recording's " + std::to_string(s.frameLengths.size()) + " frames"),
+    return fail(error, "line " + std::to_string(lastFrameLine) + ": frame " +
+                           std::to_string(lastFrame) + " is past the recording's " +
+                           std::to_string(s.frameLengths.size()) + " frames"),
            std::nullopt;
   return s;
 }

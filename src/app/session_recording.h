@@ -37,9 +37,9 @@ struct AppEvent {
 
 struct SessionRecording {
   SessionHeader header;
-  InputRecording input;            // frames counted from 0, as the input service records them
-  std::vector<AppEvent> app;       // in delivery order
-  std::vector<float> frameLengths; // seconds; one per frame played
+  InputRecording input;             // frames counted from 0, as the input service records them
+  std::vector<AppEvent> app;        // in delivery order
+  std::vector<float> frameLengths;  // seconds; one per frame played
   friend bool operator==(const SessionRecording&, const SessionRecording&) = default;
 };
 
@@ -50,6 +50,7 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
 
 bool writeSession(const std::filesystem::path& file, const SessionRecording& session);
 // *error starts with the file's name.
-std::optional<SessionRecording> readSession(const std::filesystem::path& file, std::string* error = nullptr);
+std::optional<SessionRecording> readSession(const std::filesystem::path& file,
+                                            std::string* error = nullptr);
 
 }  // namespace kb

@@ -14,8 +14,12 @@ void PauseOnFocusLoss::onEnable() {
   });
 }
 
-void PauseOnFocusLoss::onDisable() { stopListening(); }
-void PauseOnFocusLoss::onDestroy() { stopListening(); }
+void PauseOnFocusLoss::onDisable() {
+  stopListening();
+}
+void PauseOnFocusLoss::onDestroy() {
+  stopListening();
+}
 
 void PauseOnFocusLoss::stopListening() {
   if (listener_) engine().service<AppLifecycle>().removeFocusListener(listener_);
@@ -27,13 +31,15 @@ void PauseOnFocusLoss::PauseIfPlaying() {
   if (!gm) return;
   // IsGameStart is false during the objective dialog and once paused; the outcome flags cover the
   // completion and failure sequences, which stop time themselves.
-  const bool running = gm->IsGameStart && !gm->isGameOver && !gm->IsCompleted && !gm->IsLastCutScene &&
-                       engine().time().timeScale > 0.0f;
+  const bool running = gm->IsGameStart && !gm->isGameOver && !gm->IsCompleted &&
+                       !gm->IsLastCutScene && engine().time().timeScale > 0.0f;
   if (!running) return;
   log().plain("PauseOnFocusLoss: focus lost, pausing");
   gm->Pause();
 }
 
-KB_COMPONENT(PauseOnFocusLoss) { t.op("PauseIfPlaying", &PauseOnFocusLoss::PauseIfPlaying); }
+KB_COMPONENT(PauseOnFocusLoss) {
+  t.op("PauseIfPlaying", &PauseOnFocusLoss::PauseIfPlaying);
+}
 
 }  // namespace kb

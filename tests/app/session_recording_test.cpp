@@ -1,17 +1,18 @@
 // Recorded sessions: a scripted headless session (keys, presses on the interface, a focus loss,
 // uneven frame lengths) replays to the same place through the game's own run path, and a damaged
 // recording is refused with the line at fault before anything runs.
+#include "app/session_recording.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "app/game_app.h"
-#include "app/session_recording.h"
 #include "levelplay/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -47,7 +48,9 @@ std::string readFile(const std::filesystem::path& f) {
   return s.str();
 }
 
-void writeFile(const std::filesystem::path& f, const std::string& text) { std::ofstream(f) << text; }
+void writeFile(const std::filesystem::path& f, const std::string& text) {
+  std::ofstream(f) << text;
+}
 
 // The centre of the named interface control as laid out now.
 std::optional<glm::vec2> controlCentre(Engine& engine, const std::string& name) {
@@ -81,15 +84,32 @@ float walkScript(Engine& engine, const PointerSink& pointer, long frame) {
   auto& input = engine.service<Input>();
   auto& focus = engine.service<AppLifecycle>();
   switch (frame) {
-    case 20: click(engine, pointer, "OK"); break;
-    case 40: input.injectKey(KeyCode::W, true); break;
-    case 120: input.injectKey(KeyCode::D, true); break;
-    case 200: input.injectKey(KeyCode::D, false); break;
-    case 240: focus.setFocused(false); break;
-    case 260: focus.setFocused(true); break;
-    case 300: click(engine, pointer, "Resume"); break;
-    case 420: input.injectKey(KeyCode::W, false); break;
-    default: break;
+    case 20:
+      click(engine, pointer, "OK");
+      break;
+    case 40:
+      input.injectKey(KeyCode::W, true);
+      break;
+    case 120:
+      input.injectKey(KeyCode::D, true);
+      break;
+    case 200:
+      input.injectKey(KeyCode::D, false);
+      break;
+    case 240:
+      focus.setFocused(false);
+      break;
+    case 260:
+      focus.setFocused(true);
+      break;
+    case 300:
+      click(engine, pointer, "Resume");
+      break;
+    case 420:
+      input.injectKey(KeyCode::W, false);
+      break;
+    default:
+      break;
   }
   return 1.0f / 60.0f + 0.004f * static_cast<float>((frame * 7) % 5) - 0.006f;
 }
@@ -139,8 +159,9 @@ TEST_F(Session, AScriptedSessionReplaysToTheSameEndPosition) {
   ASSERT_GT(glm::distance(recorded, start), 3.0f) << "the script should have walked the character";
 
   const std::string text = readFile(file);
-  EXPECT_EQ(text.substr(0, text.find('\n')),
-            R"({"format":"kerbside-session","version":1,"scene":"GamePlay","level":1,"autoplay":false})");
+  EXPECT_EQ(
+      text.substr(0, text.find('\n')),
+      R"({"format":"kerbside-session","version":1,"scene":"GamePlay","level":1,"autoplay":false})");
   EXPECT_NE(text.find(R"("kind":"focus","focused":false)"), std::string::npos);
   EXPECT_NE(text.find(R"("kind":"interface","phase":"down")"), std::string::npos);
 
@@ -160,9 +181,11 @@ TEST_F(Session, AScriptedSessionReplaysToTheSameEndPosition) {
   EXPECT_GT(glm::distance(replay(evenFile), recorded), 1e-2f);
 
   // The executable replays it too, for exactly the recorded frames, and exits 0.
-  const Outcome r = runBinary("--headless --replay " + file.string() + " --data-dir " + (dir.path() / "exe").string());
+  const Outcome r = runBinary("--headless --replay " + file.string() + " --data-dir " +
+                              (dir.path() / "exe").string());
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("replayed " + std::to_string(kFrames) + " of " + std::to_string(kFrames) + " frames"),
+  EXPECT_NE(r.out.find("replayed " + std::to_string(kFrames) + " of " + std::to_string(kFrames) +
+                       " frames"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("PauseOnFocusLoss: focus lost, pausing"), std::string::npos) << r.out;
@@ -187,7 +210,8 @@ TEST(SessionFile, RoundTripsEveryKindOfEvent) {
 }
 
 TEST(SessionFile, ADamagedRecordingIsRefusedWithItsLine) {
-  const std::string head = R"({"format":"kerbside-session","version":1,"scene":"GamePlay","level":1})";
+  const std::string head =
+      R"({"format":"kerbside-session","version":1,"scene":"GamePlay","level":1})";
   const std::string key = R"({"frame":1,"kind":"key","key":4,"down":true})";
   const std::string lengths = R"({"frameLengths":[0.016,0.016,0.016]})";
   struct Case {
@@ -196,12 +220,16 @@ TEST(SessionFile, ADamagedRecordingIsRefusedWithItsLine) {
   } cases[] = {
       {"", "the file is empty"},
       {R"({"format":"something-else","version":1})", "line 1: not a session recording"},
-      {R"({"format":"kerbside-session","version":7,"scene":"GamePlay","level":1})", "line 1: format version 7"},
+      {R"({"format":"kerbside-session","version":7,"scene":"GamePlay","level":1})",
+       "line 1: format version 7"},
       {head + "\n" + key + "\n" + R"({"frame":2,"kind":"key","key":4,"dow)" + "\n" + lengths,
        "line 3: not a JSON object"},
-      {head + "\n" + key + "\n" + R"({"frame":2,"kind":"wave"})" + "\n" + lengths, "line 3: unknown kind \"wave\""},
-      {head + "\n" + R"({"frame":2,"kind":"focus"})" + "\n" + lengths, "line 2: a focus event needs"},
-      {head + "\n" + R"({"frame":2,"kind":"key","key":4,"down":true})" + "\n" + key + "\n" + lengths,
+      {head + "\n" + key + "\n" + R"({"frame":2,"kind":"wave"})" + "\n" + lengths,
+       "line 3: unknown kind \"wave\""},
+      {head + "\n" + R"({"frame":2,"kind":"focus"})" + "\n" + lengths,
+       "line 2: a focus event needs"},
+      {head + "\n" + R"({"frame":2,"kind":"key","key":4,"down":true})" + "\n" + key + "\n" +
+           lengths,
        "line 3: frame 1 comes after frame 2"},
       {head + "\n" + key + "\n", "line 2: the file ends without its frame lengths"},
       {head + "\n" + R"({"frame":5,"kind":"key","key":4,"down":true})" + "\n" + lengths,
@@ -219,10 +247,13 @@ TEST(SessionFile, ADamagedRecordingIsRefusedWithItsLine) {
 TEST(SessionFile, TheExecutableRefusesACorruptReplayBeforeRunningAnything) {
   TempDir dir;
   const auto file = dir.path() / "bad.jsonl";
-  writeFile(file, std::string(R"({"format":"kerbside-session","version":1,"scene":"GamePlay","level":1})") + "\n" +
-                      R"({"frame":0,"kind":"key","key":4,"down":true})" + "\n" + R"({"frame":3,"kind":"key",)" + "\n");
+  writeFile(file, std::string(
+                      R"({"format":"kerbside-session","version":1,"scene":"GamePlay","level":1})") +
+                      "\n" + R"({"frame":0,"kind":"key","key":4,"down":true})" + "\n" +
+                      R"({"frame":3,"kind":"key",)" + "\n");
   const auto data = dir.path() / "data";
-  const Outcome r = runBinary("--headless --replay " + file.string() + " --data-dir " + data.string());
+  const Outcome r =
+      runBinary("--headless --replay " + file.string() + " --data-dir " + data.string());
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.out.find(file.string() + ": line 3:"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(data)) << "no settings opened, no scene played";
