@@ -5,6 +5,8 @@
 
 #include "app/app_hooks.h"
 #include "app/audio_setup.h"
+#include "app/session_player.h"
+#include "app/session_recorder.h"
 #include "app/window_loop.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
@@ -38,13 +40,24 @@ int settingsCommand(const Options& options, std::ostream& out, std::ostream& err
 
 namespace {
 
-int runHeadless(const Options& options, Engine& engine) {
+int runHeadless(const Options& options, Engine& engine, SessionRecorder* recorder, SessionPlayer* player,
+                const FrameScript& script) {
   long frames = 0;
   const long limit = options.frames    ? *options.frames
                      : options.seconds ? static_cast<long>(*options.seconds / kHeadlessFrame + 0.5)
                                        : -1;
+  PointerSink pointer = makeAppHooks(engine).pointer;
+  if (recorder) pointer = recorder->recording(std::move(pointer));
   while (!engine.quitRequested() && (limit < 0 || frames < limit)) {
-    engine.step(kHeadlessFrame);
+    float dt = kHeadlessFrame;
+    if (player) {
+      if (player->done()) break;
+      dt = player->beginFrame();
+    } else if (script) {
+      dt = script(engine, pointer, frames);
+    }
+    engine.step(dt);
+    if (recorder) recorder->frameDone(dt);
     ++frames;
   }
   return 0;
@@ -53,8 +66,26 @@ int runHeadless(const Options& options, Engine& engine) {
 }  // namespace
 
 int runGame(const Options& options) {
-  const bool screenshot = !options.screenshot.empty();
   Engine engine;
+  return runGame(options, engine);
+}
+
+int runGame(const Options& given, Engine& engine, const FrameScript& script) {
+  // A replay is read whole before anything runs; its header decides where play starts.
+  Options options = given;
+  std::optional<SessionRecording> replay;
+  if (!options.replay.empty()) {
+    std::string error;
+    replay = readSession(options.replay, &error);
+    if (!replay) {
+      std::cerr << "kerbside: cannot replay " << error << "\n";
+      return 2;
+    }
+    options.scene = replay->header.scene;
+    options.level = replay->header.level;
+    options.autoplay = replay->header.autoplay;
+  }
+  const bool screenshot = !options.screenshot.empty();
   engine.service<AssetDirectory>().root = assetDirectory();
   useSceneDirectory(engine, assetDirectory() / "scenes");
   // Saved settings and progress: a damaged file is set aside with one error line (in the log).
@@ -74,7 +105,28 @@ int runGame(const Options& options) {
   }
   if (options.autoplay) engine.createObject("AutoPilot").addComponent<AutoPilot>();
   if (screenshot) return runScreenshot(options, engine);
-  const int code = options.headless ? runHeadless(options, engine) : runWindowed(options, engine);
+
+  std::optional<SessionRecorder> recorder;
+  if (!options.record.empty())
+    recorder.emplace(engine, SessionHeader{first, settingsOf(engine).getInt(keys::LevelNumber), options.autoplay});
+  std::optional<SessionPlayer> player;
+  if (replay) player.emplace(engine, std::move(*replay), makeAppHooks(engine).pointer);
+  SessionRecorder* rec = recorder ? &*recorder : nullptr;
+  SessionPlayer* play = player ? &*player : nullptr;
+  const int code = options.headless ? runHeadless(options, engine, rec, play, script)
+                                    : runWindowed(options, engine, rec, play);
+  if (play) {
+    std::cout << "kerbside: replayed " << play->frame() << " of " << play->session().frameLengths.size()
+              << " frames from " << options.replay << "\n";
+  }
+  if (rec && code != kNoDisplay) {
+    const long frames = rec->frames();
+    if (!writeSession(options.record, rec->finish())) {
+      std::cerr << "kerbside: cannot write the recording " << options.record << "\n";
+      return 1;
+    }
+    std::cout << "kerbside: recorded " << frames << " frames into " << options.record << "\n";
+  }
   if (auto* outcome = engine.findService<AutoplayOutcome>(); outcome && outcome->code >= 0) return outcome->code;
   return code;
 }

@@ -17,10 +17,18 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::Range(1, 10));
   app.add_flag("--autoplay", o.autoplay,
                "Play the stored level with the game's own driver; exit 0 when it is completed");
-  app.add_option("--record", o.record, "Record the player's input with frame times into this file");
-  app.add_option("--replay", o.replay, "Replay input recorded with --record")->check(CLI::ExistingFile);
+  auto* record = app.add_option("--record", o.record,
+                                "Record the player's input with frame times into this file (written at the end)");
+  auto* replay = app.add_option("--replay", o.replay,
+                                "Replay a session recorded with --record; ends when the recording ends")
+                     ->check(CLI::ExistingFile);
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
+
+  // A replay starts where its recording started and runs as long as it did.
+  for (const char* other : {"--scene", "--level", "--autoplay", "--seconds", "--frames", "--screenshot"})
+    replay->excludes(app.get_option(other));
+  record->excludes(replay)->excludes(app.get_option("--screenshot"));
 
   auto* settings = app.add_subcommand("settings", "Read and write saved settings: list | get KEY | set KEY VALUE [--float] | reset");
   settings->prefix_command();  // everything after "settings" is the command's own

@@ -11,6 +11,8 @@
 #include "app/app_hooks.h"
 #include "app/game_app.h"
 #include "app/sdl_events.h"
+#include "app/session_player.h"
+#include "app/session_recorder.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -68,6 +70,14 @@ long frameLimit(const Options& options, float frameSeconds) {
   return -1;
 }
 
+// A replay must not see the live window's input or focus; only a request to close counts.
+void pollForReplay(Engine& engine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+      engine.requestQuit();
+}
+
 }  // namespace
 
 void preferOffscreenWithoutDisplay() {
@@ -76,11 +86,12 @@ void preferOffscreenWithoutDisplay() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-int runWindowed(const Options& options, Engine& engine) {
+int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder, SessionPlayer* player) {
   auto graphics = openGraphics(engine, options, false);
-  if (!graphics) return 3;
+  if (!graphics) return kNoDisplay;
   Window& window = graphics->window();
   AppHooks hooks = makeAppHooks(engine);
+  if (recorder) hooks.pointer = recorder->recording(std::move(hooks.pointer));
   EventTarget target{engine, window, hooks};
   engine.service<Input>().setScreenSize(window.size());
 
@@ -90,24 +101,34 @@ int runWindowed(const Options& options, Engine& engine) {
     if (!opener.open(url)) engine.log().error("cannot start xdg-open for \"" + url + "\"");
   });
 
-  const long limit = frameLimit(options, 1.0f / 60.0f);
+  const long limit = player ? -1 : frameLimit(options, 1.0f / 60.0f);
   long frames = 0;
   Clock::time_point last = Clock::now();
-  while (!engine.quitRequested() && (limit < 0 || frames < limit)) {
+  while (!engine.quitRequested() && (limit < 0 || frames < limit) && !(player && player->done())) {
     const Clock::time_point start = Clock::now();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) dispatchSdlEvent(event, target);
+    if (player) {
+      pollForReplay(engine);
+    } else {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) dispatchSdlEvent(event, target);
+    }
     if (engine.quitRequested()) break;
-    const float dt = std::chrono::duration<float>(start - last).count();
+    float dt = std::chrono::duration<float>(start - last).count();
+    if (frames == 0) dt = 1.0f / services.effectiveFrameRate();
+    if (player) dt = player->beginFrame();
     last = start;
-    engine.service<RenderSystem>().setFramebufferSize(window.drawableSize());
-    engine.step(frames == 0 ? 1.0f / services.effectiveFrameRate() : dt);
+    // A replay draws at the recorded size, which its presses were aimed at.
+    if (!player) engine.service<RenderSystem>().setFramebufferSize(window.drawableSize());
+    if (recorder) recorder->screenSize(window.drawableSize());
+    engine.step(dt);
+    if (recorder) recorder->frameDone(dt);
     window.swap();
     opener.reap();
     ++frames;
-    // Pace to the target rate whether or not the swap waits for the display.
-    const auto period = std::chrono::duration<double>(1.0 / services.effectiveFrameRate());
-    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period));
+    // Pace to the target rate whether or not the swap waits for the display; a replay keeps the
+    // recorded pace.
+    const double period = player ? dt : 1.0 / services.effectiveFrameRate();
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
   }
   services.setUrlOpener(nullptr);
   return 0;
@@ -116,7 +137,7 @@ int runWindowed(const Options& options, Engine& engine) {
 int runScreenshot(const Options& options, Engine& engine) {
   preferOffscreenWithoutDisplay();
   auto graphics = openGraphics(engine, options, false);
-  if (!graphics) return 3;
+  if (!graphics) return kNoDisplay;
   Window& window = graphics->window();
   auto& rs = engine.service<RenderSystem>();
   constexpr float kFrame = 1.0f / 60.0f;

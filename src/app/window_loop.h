@@ -7,9 +7,17 @@
 namespace kb {
 
 class Engine;
+class SessionPlayer;
+class SessionRecorder;
+
+// The exit code when no window can be opened.
+inline constexpr int kNoDisplay = 3;
 
 // Return the process exit code; both print a clear message when there is no display.
-int runWindowed(const Options& options, Engine& engine);
+// With a recorder, the player's input and frame lengths are recorded; with a player, the
+// recording is played at its own pace and the live input is ignored (closing still quits).
+int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder = nullptr,
+                SessionPlayer* player = nullptr);
 int runScreenshot(const Options& options, Engine& engine);
 
 // Without a display of any kind, point SDL at its offscreen driver (for screenshots).

@@ -345,6 +345,8 @@ class Scene:
     def build(self):
         gm_obj = self.gm_obj
         self.gm = gm_obj.comp("gameManager")
+        # A phone game pauses when it goes to the background; the player resumes it.
+        gm_obj.comp("PauseOnFocusLoss")
         click = gm_obj.comp("AudioSource", clip="click", outputGroup="SFX")
         type_sound = gm_obj.comp("AudioSource", clip="type", volume=0.5, outputGroup="SFX")
         light = Obj("Sun", rot=[50, 35, 0])

@@ -1,0 +1,30 @@
+#include "app/session_player.h"
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+#include "platform/services/app_lifecycle.h"
+
+namespace kb {
+
+SessionPlayer::SessionPlayer(Engine& engine, SessionRecording session, PointerSink pointer)
+    : engine_(engine), session_(std::move(session)), pointer_(std::move(pointer)) {
+  engine_.service<Input>().startReplay(session_.input);
+}
+
+float SessionPlayer::beginFrame() {
+  const long frame = static_cast<long>(next_);
+  auto& app = session_.app;
+  for (; nextApp_ < app.size() && app[nextApp_].frame <= frame; ++nextApp_) {
+    const AppEvent& e = app[nextApp_];
+    if (e.kind == AppEvent::Kind::Focus)
+      engine_.service<AppLifecycle>().setFocused(e.focused);
+    else if (e.kind == AppEvent::Kind::Screen)
+      engine_.service<RenderSystem>().setFramebufferSize(e.screen);
+    else if (pointer_)
+      pointer_(e.phase, e.pixel, e.pointerId);
+  }
+  return session_.frameLengths[next_++];
+}
+
+}  // namespace kb

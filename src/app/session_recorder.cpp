@@ -1,0 +1,71 @@
+#include "app/session_recorder.h"
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+#include "platform/services/app_lifecycle.h"
+
+namespace kb {
+
+SessionRecorder::SessionRecorder(Engine& engine, SessionHeader header) : engine_(engine) {
+  session_.header = std::move(header);
+  screenSize(engine_.service<RenderSystem>().framebufferSize());
+  engine_.service<Input>().startRecording();
+  // Focus changes reach the game at once (it may pause), so they belong to the next frame.
+  focusListener_ = engine_.service<AppLifecycle>().onFocusChanged([this](bool focused) {
+    AppEvent e;
+    e.frame = frames();
+    e.kind = AppEvent::Kind::Focus;
+    e.focused = focused;
+    session_.app.push_back(e);
+  });
+}
+
+SessionRecorder::~SessionRecorder() {
+  stopListening();
+}
+
+void SessionRecorder::stopListening() {
+  if (focusListener_) engine_.service<AppLifecycle>().removeFocusListener(focusListener_);
+  focusListener_ = 0;
+}
+
+PointerSink SessionRecorder::recording(PointerSink to) {
+  return [this, to = std::move(to)](PointerPhase phase, glm::vec2 pixel, int id) {
+    if (!finished_) {
+      AppEvent e;
+      e.frame = frames();
+      e.kind = AppEvent::Kind::Pointer;
+      e.phase = phase;
+      e.pixel = pixel;
+      e.pointerId = id;
+      session_.app.push_back(e);
+    }
+    if (to) to(phase, pixel, id);
+  };
+}
+
+void SessionRecorder::screenSize(glm::ivec2 size) {
+  if (finished_ || size == screen_) return;
+  screen_ = size;
+  AppEvent e;
+  e.frame = frames();
+  e.kind = AppEvent::Kind::Screen;
+  e.screen = size;
+  session_.app.push_back(e);
+}
+
+void SessionRecorder::frameDone(float seconds) {
+  if (!finished_) session_.frameLengths.push_back(seconds);
+}
+
+SessionRecording SessionRecorder::finish() {
+  if (!finished_) {
+    finished_ = true;
+    stopListening();
+    session_.input = engine_.service<Input>().stopRecording();
+  }
+  return session_;
+}
+
+}  // namespace kb

@@ -1,0 +1,245 @@
+// The session file, one JSON object a line:
+//   {"format":"kerbside-session","version":1,"scene":"GamePlay","level":1,"autoplay":false}
+//   {"frame":0,"kind":"key","key":4,"down":true}                  input events (input_recording)
+//   {"frame":9,"kind":"interface","phase":"down","x":640,"y":360,"pointer":0}
+//   {"frame":30,"kind":"focus","focused":false}
+//   {"frame":0,"kind":"screen","width":1280,"height":720}        the drawing size
+//   {"frameLengths":[0.016667,0.0171,...]}                         always the last line
+// Event lines come in frame order; the frame-lengths line last, so a file cut short is noticed.
+#include "app/session_recording.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace kb {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kFormat = "kerbside-session";
+
+const char* phaseName(PointerPhase p) {
+  switch (p) {
+    case PointerPhase::Down:
+      return "down";
+    case PointerPhase::Move:
+      return "move";
+    case PointerPhase::Up:
+      return "up";
+  }
+  return "down";
+}
+
+std::optional<PointerPhase> phaseFromName(const std::string& s) {
+  for (PointerPhase p : {PointerPhase::Down, PointerPhase::Move, PointerPhase::Up})
+    if (s == phaseName(p)) return p;
+  return std::nullopt;
+}
+
+std::string appLine(const AppEvent& e) {
+  nlohmann::ordered_json j{{"frame", e.frame}};
+  if (e.kind == AppEvent::Kind::Focus) {
+    j["kind"] = "focus";
+    j["focused"] = e.focused;
+  } else if (e.kind == AppEvent::Kind::Screen) {
+    j["kind"] = "screen";
+    j["width"] = e.screen.x;
+    j["height"] = e.screen.y;
+  } else {
+    j["kind"] = "interface";
+    j["phase"] = phaseName(e.phase);
+    j["x"] = e.pixel.x;
+    j["y"] = e.pixel.y;
+    j["pointer"] = e.pointerId;
+  }
+  return j.dump();
+}
+
+// nullopt with the reason in why.
+std::optional<AppEvent> appEvent(const json& j, std::string& why) {
+  AppEvent e;
+  e.frame = j["frame"].get<long>();
+  auto number = [&](const char* key) { return j.contains(key) && j[key].is_number(); };
+  if (j["kind"] == "focus") {
+    if (!j.contains("focused") || !j["focused"].is_boolean())
+      return why = "a focus event needs \"focused\"", std::nullopt;
+    e.kind = AppEvent::Kind::Focus;
+    e.focused = j["focused"].get<bool>();
+    return e;
+  }
+  if (j["kind"] == "screen") {
+    auto side = [&](const char* key) {
+      return j.contains(key) && j[key].is_number_integer() && j[key].get<int>() > 0;
+    };
+    if (!side("width") || !side("height"))
+      return why = "a screen event needs a whole \"width\" and \"height\" above 0", std::nullopt;
+    e.kind = AppEvent::Kind::Screen;
+    e.screen = {j["width"].get<int>(), j["height"].get<int>()};
+    return e;
+  }
+  const auto phase = j.contains("phase") && j["phase"].is_string()
+                         ? phaseFromName(j["phase"].get<std::string>())
+                         : std::nullopt;
+  if (!phase || !number("x") || !number("y") || !j.contains("pointer") ||
+      !j["pointer"].is_number_integer())
+    return why = "an interface event needs a known \"phase\", \"x\", \"y\" and \"pointer\"",
+           std::nullopt;
+  e.kind = AppEvent::Kind::Pointer;
+  e.phase = *phase;
+  e.pixel = {j["x"].get<float>(), j["y"].get<float>()};
+  e.pointerId = j["pointer"].get<int>();
+  return e;
+}
+
+std::optional<SessionHeader> header(const json& j, std::string& why) {
+  if (!j.is_object() || !j.contains("format") || j["format"] != kFormat)
+    return why = "not a session recording (no \"format\": \"" + std::string(kFormat) + "\")",
+           std::nullopt;
+  if (!j.contains("version") || !j["version"].is_number_integer() ||
+      j["version"].get<int>() != kSessionFormatVersion)
+    return why = "format version " +
+                 (j.contains("version") ? j["version"].dump() : std::string("missing")) +
+                 " is not " + std::to_string(kSessionFormatVersion),
+           std::nullopt;
+  if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
+    return why = "the header needs a \"scene\"", std::nullopt;
+  if (!j.contains("level") || !j["level"].is_number_integer())
+    return why = "the header needs a whole-number \"level\"", std::nullopt;
+  SessionHeader h;
+  h.scene = j["scene"].get<std::string>();
+  h.level = j["level"].get<int>();
+  h.autoplay = j.value("autoplay", false);
+  return h;
+}
+
+std::optional<std::vector<float>> frameLengths(const json& j, std::string& why) {
+  if (!j["frameLengths"].is_array()) return why = "\"frameLengths\" is not a list", std::nullopt;
+  std::vector<float> out;
+  for (const json& v : j["frameLengths"]) {
+    const double s = v.is_number() ? v.get<double>() : -1.0;
+    if (!(std::isfinite(s) && s > 0.0 && s < 60.0))
+      return why = "frame " + std::to_string(out.size()) + " has length " + v.dump() +
+                   " (want seconds above 0 and below 60)",
+             std::nullopt;
+    out.push_back(static_cast<float>(s));
+  }
+  return out;
+}
+
+void fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+}
+
+}  // namespace
+
+std::string toJsonLines(const SessionRecording& s) {
+  std::string out = nlohmann::ordered_json{{"format", kFormat},
+                                           {"version", kSessionFormatVersion},
+                                           {"scene", s.header.scene},
+                                           {"level", s.header.level},
+                                           {"autoplay", s.header.autoplay}}
+                        .dump() +
+                    "\n";
+  // Both streams are in frame order; merge them so the file reads as the session went.
+  std::size_t i = 0, a = 0;
+  while (i < s.input.size() || a < s.app.size()) {
+    if (a == s.app.size() || (i < s.input.size() && s.input[i].frame <= s.app[a].frame))
+      out += toJsonLine(s.input[i++]) + "\n";
+    else
+      out += appLine(s.app[a++]) + "\n";
+  }
+  // Floats widen to doubles exactly and print so they read back bit for bit.
+  json lengths = json::array();
+  for (float dt : s.frameLengths) lengths.push_back(static_cast<double>(dt));
+  out += json{{"frameLengths", lengths}}.dump() + "\n";
+  return out;
+}
+
+std::optional<SessionRecording> parseSession(const std::string& text, std::string* error) {
+  SessionRecording s;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  bool haveHeader = false, haveLengths = false;
+  long lastFrame = 0;
+  int lastFrameLine = 0;
+  auto bad = [&](const std::string& why) {
+    fail(error, "line " + std::to_string(number) + ": " + why);
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (haveLengths) return bad("nothing may follow the frame lengths");
+    const json j = json::parse(line, nullptr, false);
+    if (!j.is_object()) return bad("not a JSON object (a damaged or cut-off line)");
+    std::string why;
+    if (!haveHeader) {
+      auto h = header(j, why);
+      if (!h) return bad(why);
+      s.header = *h;
+      haveHeader = true;
+      continue;
+    }
+    if (j.contains("frameLengths")) {
+      auto lengths = frameLengths(j, why);
+      if (!lengths) return bad(why);
+      s.frameLengths = std::move(*lengths);
+      haveLengths = true;
+      continue;
+    }
+    if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long>() < 0)
+      return bad("no whole-number \"frame\" of 0 or more");
+    const long frame = j["frame"].get<long>();
+    if (frame < lastFrame)
+      return bad("frame " + std::to_string(frame) + " comes after frame " +
+                 std::to_string(lastFrame));
+    lastFrame = frame;
+    lastFrameLine = number;
+    const bool appKind = j.contains("kind") && (j["kind"] == "interface" || j["kind"] == "focus" ||
+                                                j["kind"] == "screen");
+    if (appKind) {
+      auto e = appEvent(j, why);
+      if (!e) return bad(why);
+      s.app.push_back(*e);
+    } else {
+      auto e = fromJsonLine(line, &why);
+      if (!e) return bad(why);
+      s.input.push_back(std::move(*e));
+    }
+  }
+  if (!haveHeader) return fail(error, "the file is empty"), std::nullopt;
+  if (!haveLengths)
+    return fail(error, "line " + std::to_string(number) +
+                           ": the file ends without its frame lengths (cut short?)"),
+           std::nullopt;
+  if (lastFrameLine > 0 && lastFrame >= static_cast<long>(s.frameLengths.size()))
+    return fail(error, "line " + std::to_string(lastFrameLine) + ": frame " +
+                           std::to_string(lastFrame) + " is past the recording's " +
+                           std::to_string(s.frameLengths.size()) + " frames"),
+           std::nullopt;
+  return s;
+}
+
+bool writeSession(const std::filesystem::path& file, const SessionRecording& session) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << toJsonLines(session);
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+std::optional<SessionRecording> readSession(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail(error, file.string() + ": cannot be read"), std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string why;
+  auto session = parseSession(text.str(), &why);
+  if (!session) fail(error, file.string() + ": " + why);
+  return session;
+}
+
+}  // namespace kb

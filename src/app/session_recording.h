@@ -1,0 +1,56 @@
+// A recorded play session: the first scene and level, every input event and app event (presses
+// on the interface, focus changes) with the frame it came before, and each frame's real length,
+// so the session replays the same way headless. Stored as JSON lines (see session_recording.cpp).
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_hooks.h"
+#include "platform/input/input_recording.h"
+
+namespace kb {
+
+inline constexpr int kSessionFormatVersion = 1;
+
+struct SessionHeader {
+  std::string scene;      // the first scene loaded
+  int level = 0;          // the stored level number at the start (0: none stored)
+  bool autoplay = false;  // the game's own driver played (its steering is not input)
+  friend bool operator==(const SessionHeader&, const SessionHeader&) = default;
+};
+
+// What the app hands to the game besides the input service's events. The drawing size is
+// among them: presses are hit-tested against it.
+struct AppEvent {
+  enum class Kind { Pointer, Focus, Screen };
+  long frame = 0;  // delivered before this frame, counted from 0
+  Kind kind = Kind::Pointer;
+  PointerPhase phase = PointerPhase::Down;  // Pointer: a press, drag or release on the interface
+  glm::vec2 pixel{0.0f};                    // Pointer: framebuffer pixels
+  int pointerId = 0;                        // Pointer: 0 the mouse, 1.. touches
+  bool focused = true;                      // Focus
+  glm::ivec2 screen{0};                     // Screen: the framebuffer size from this frame on
+  friend bool operator==(const AppEvent&, const AppEvent&) = default;
+};
+
+struct SessionRecording {
+  SessionHeader header;
+  InputRecording input;             // frames counted from 0, as the input service records them
+  std::vector<AppEvent> app;        // in delivery order
+  std::vector<float> frameLengths;  // seconds; one per frame played
+  friend bool operator==(const SessionRecording&, const SessionRecording&) = default;
+};
+
+std::string toJsonLines(const SessionRecording& session);
+// The first bad line stops the read: *error names its number and what is wrong. A file with
+// no frame-lengths line at its end is refused as truncated.
+std::optional<SessionRecording> parseSession(const std::string& text, std::string* error = nullptr);
+
+bool writeSession(const std::filesystem::path& file, const SessionRecording& session);
+// *error starts with the file's name.
+std::optional<SessionRecording> readSession(const std::filesystem::path& file,
+                                            std::string* error = nullptr);
+
+}  // namespace kb
