@@ -47,7 +47,7 @@ int runHeadless(const Options& options, Engine& engine, SessionRecorder* recorde
                      : options.seconds ? static_cast<long>(*options.seconds / kHeadlessFrame + 0.5)
                                        : -1;
   PointerSink pointer = makeAppHooks(engine).pointer;
-  if (recorder) pointer = recorder->recording(std::move(pointer));
+  if (recorder && pointer) pointer = recorder->recording(std::move(pointer));
   while (!engine.quitRequested() && (limit < 0 || frames < limit)) {
     float dt = kHeadlessFrame;
     if (player) {

@@ -60,11 +60,13 @@ std::optional<glm::vec2> controlCentre(Engine& engine, const std::string& name) 
   return std::nullopt;
 }
 
-void click(Engine& engine, const PointerSink& pointer, const std::string& name) {
+// A mouse press and release over the control, as the window hands them to the input layer.
+void click(Engine& engine, const PointerSink&, const std::string& name) {
   auto at = controlCentre(engine, name);
   ASSERT_TRUE(at) << "no control " << name;
-  pointer(PointerPhase::Down, *at, 0);
-  pointer(PointerPhase::Up, *at, 0);
+  auto& input = engine.service<Input>();
+  input.injectPointer(*at, 0, true);
+  input.injectPointer(*at, 0, false);
 }
 
 glm::vec3 playerPosition() {
@@ -163,7 +165,8 @@ TEST_F(Session, AScriptedSessionReplaysToTheSameEndPosition) {
       text.substr(0, text.find('\n')),
       R"({"format":"kerbside-session","version":1,"scene":"GamePlay","level":1,"autoplay":false})");
   EXPECT_NE(text.find(R"("kind":"focus","focused":false)"), std::string::npos);
-  EXPECT_NE(text.find(R"("kind":"interface","phase":"down")"), std::string::npos);
+  // Presses on the interface are the input layer's pointer events, recorded with the rest.
+  EXPECT_NE(text.find(R"("kind":"pointer")"), std::string::npos);
 
   int code = -1;
   const glm::vec3 replayed = replay(file, &code);
