@@ -104,8 +104,6 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
     return 1;
   }
   if (options.autoplay) engine.createObject("AutoPilot").addComponent<AutoPilot>();
-  if (screenshot) return runScreenshot(options, engine);
-
   std::optional<SessionRecorder> recorder;
   if (!options.record.empty())
     recorder.emplace(engine, SessionHeader{first, settingsOf(engine).getInt(keys::LevelNumber), options.autoplay});
@@ -113,6 +111,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   if (replay) player.emplace(engine, std::move(*replay), makeAppHooks(engine).pointer);
   SessionRecorder* rec = recorder ? &*recorder : nullptr;
   SessionPlayer* play = player ? &*player : nullptr;
+  if (screenshot) return runScreenshot(options, engine, play);
   const int code = options.headless ? runHeadless(options, engine, rec, play, script)
                                     : runWindowed(options, engine, rec, play);
   if (play) {

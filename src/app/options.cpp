@@ -26,7 +26,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
 
   // A replay starts where its recording started and runs as long as it did.
-  for (const char* other : {"--scene", "--level", "--autoplay", "--seconds", "--frames", "--screenshot"})
+  // With --screenshot, the picture is the replay's last frame.
+  for (const char* other : {"--scene", "--level", "--autoplay", "--seconds", "--frames"})
     replay->excludes(app.get_option(other));
   record->excludes(replay)->excludes(app.get_option("--screenshot"));
 

@@ -134,14 +134,15 @@ int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorde
   return 0;
 }
 
-int runScreenshot(const Options& options, Engine& engine) {
+int runScreenshot(const Options& options, Engine& engine, SessionPlayer* replay) {
   preferOffscreenWithoutDisplay();
   auto graphics = openGraphics(engine, options, false);
   if (!graphics) return kNoDisplay;
   Window& window = graphics->window();
   auto& rs = engine.service<RenderSystem>();
   constexpr float kFrame = 1.0f / 60.0f;
-  const long frames = std::max(1L, frameLimit(options, kFrame));
+  const long frames = replay ? static_cast<long>(replay->session().frameLengths.size())
+                             : std::max(1L, frameLimit(options, kFrame));
   rs.setFramebufferSize(window.drawableSize());
   rs.setDrawing(false);
   for (long i = 0; i < frames; ++i) {
@@ -149,7 +150,7 @@ int runScreenshot(const Options& options, Engine& engine) {
     while (SDL_PollEvent(&event)) {
     }
     if (i == frames - 1) rs.setDrawing(true);
-    engine.step(kFrame);
+    engine.step(replay ? replay->beginFrame() : kFrame);
   }
   try {
     const RgbaImage image = captureFramebuffer(window.drawableSize());

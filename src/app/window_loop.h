@@ -18,7 +18,8 @@ inline constexpr int kNoDisplay = 3;
 // recording is played at its own pace and the live input is ignored (closing still quits).
 int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder = nullptr,
                 SessionPlayer* player = nullptr);
-int runScreenshot(const Options& options, Engine& engine);
+// With a replay, the frames are the recording's; otherwise --seconds or --frames of 1/60 s.
+int runScreenshot(const Options& options, Engine& engine, SessionPlayer* replay = nullptr);
 
 // Without a display of any kind, point SDL at its offscreen driver (for screenshots).
 void preferOffscreenWithoutDisplay();

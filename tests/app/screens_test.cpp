@@ -49,3 +49,21 @@ TEST_F(Screens, DrivingShowsTheDrivingControlsAndCompletionItsDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Screens, LevelSelectionAfterTheMenuClicksOfAFirstRun) {
+  // Recorded clicks: accept the notice, Play, Career, level 1.
+  const std::string replay = (kb::test::assetDir() / "replays" / "to_level_selection.jsonl").string();
+  const kb::RgbaImage img = shot("levels", "--replay " + replay);
+  if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
+  const glm::ivec3 locked = kb::test::pixelAt(img, 445, 250);
+  EXPECT_GT(locked.b, locked.r + 20);  // level 2: a greyed blue, locked
+  EXPECT_TRUE(looksLike(img, 445, 250, kb::test::pixelAt(img, 895, 250), 2));  // like level 5
+  const glm::ivec3 chosen = kb::test::pixelAt(img, 290, 250);
+  EXPECT_GT(chosen.r, chosen.b + 20);  // level 1: chosen, glowing orange
+  const glm::ivec3 next = kb::test::pixelAt(img, 800, 560);
+  EXPECT_GT(next.g, next.r + 30);  // the Next button, armed and pulsing green
+}
+
+}  // namespace

@@ -128,8 +128,9 @@ def main_menu_scene():
     levels_panel = Obj("LevelSelection", parent=ui, active=False)
     stretch(levels_panel)
     button(box_, "Career", "CAREER: 10 LEVELS", [Call(ctrl, "buttonClick"), show(levels_panel, True),
-                                                  show(mode_panel, False)], "center", (0, 10), (420, 80), PALETTE["ok"])
-    button(box_, "Back", "BACK", [Call(ctrl, "buttonClick"), show(mode_panel, False), show(col, True)],
+                                                  show(mode_panel, False), show(fx, False)], "center", (0, 10),
+           (420, 80), PALETTE["ok"])
+    button(box_, "Back", "BACK", [Call(ctrl, "buttonClick"), show(mode_panel, False), show(col, True), show(fx, True)],
            "bottom", (0, 30), (220, 60), PALETTE["accent"])[0].components[0].set(pivot=[0.5, 0])
 
     # Level selection.
