@@ -23,17 +23,7 @@ Routine Splash::SceneToLoad() {
 
 // The shared typewriter in its splash variant: 0.2 s first, the letter sound after each letter.
 Routine Splash::TypeText() {
-  TypeReveal r;
-  r.owner = Ref<Component>(this);
-  r.initialWait = 0.2f;
-  r.text = [this] { return objective_text; };
-  r.storeMessage = [this](const std::string& m) { message = m; };
-  r.target = [this] { return textComp.get(); };
-  r.letterPause = [this] { return letterPause; };
-  r.letterSound = [this] {
-    if (AudioSource* s = sound.get()) s->PlayOneShot();
-  };
-  return typeReveal(std::move(r));
+  return typeRevealWithSound({this, 0.2f, &objective_text, &message, &textComp, &letterPause, &sound});
 }
 
 KB_COMPONENT(Splash) {

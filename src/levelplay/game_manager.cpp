@@ -98,17 +98,7 @@ void gameManager::showDialog(std::size_t index, bool active) {
 void gameManager::StartObjective() { engine().time().timeScale = 1.0f; }
 
 Routine gameManager::TypeText() {
-  TypeReveal r;
-  r.owner = Ref<Component>(this);
-  r.initialWait = 0.2f;
-  r.text = [this] { return objective_text; };
-  r.storeMessage = [this](const std::string& m) { message = m; };
-  r.target = [this] { return textComp.get(); };
-  r.letterPause = [this] { return letterPause; };
-  r.letterSound = [this] {
-    if (AudioSource* s = sound.get()) s->PlayOneShot();
-  };
-  return typeReveal(std::move(r));
+  return typeRevealWithSound({this, 0.2f, &objective_text, &message, &textComp, &letterPause, &sound});
 }
 
 void gameManager::OK_Objective() {

@@ -29,4 +29,19 @@ Routine typeReveal(TypeReveal r) {
   }
 }
 
+// The owner's fields live as long as the owner, and the reveal stops when the owner is gone.
+Routine typeRevealWithSound(const OwnedReveal& f) {
+  TypeReveal r;
+  r.owner = Ref<Component>(f.owner);
+  r.initialWait = f.initialWait;
+  r.text = [text = f.text] { return *text; };
+  r.storeMessage = [message = f.message](const std::string& m) { *message = m; };
+  r.target = [target = f.target] { return target->get(); };
+  r.letterPause = [pause = f.letterPause] { return *pause; };
+  r.letterSound = [sound = f.sound] {
+    if (AudioSource* s = sound->get()) s->PlayOneShot();
+  };
+  return typeReveal(std::move(r));
+}
+
 }  // namespace kb

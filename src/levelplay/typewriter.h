@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/text.h"
 
 namespace kb {
@@ -26,5 +27,18 @@ std::vector<std::string> utf8Characters(const std::string& text);
 
 // Started with Component::startRoutine; ends after the wait that follows the last character.
 Routine typeReveal(TypeReveal reveal);
+
+// The variant of the objective and the splash screen: the owner's own fields give the text, the
+// working copy, the widget, the pause and the audio source played once after each letter.
+struct OwnedReveal {
+  Component* owner;
+  float initialWait;
+  const std::string* text;
+  std::string* message;
+  const Ref<Text>* target;
+  const float* letterPause;
+  const Ref<AudioSource>* sound;
+};
+Routine typeRevealWithSound(const OwnedReveal& fields);
 
 }  // namespace kb
