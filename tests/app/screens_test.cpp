@@ -29,8 +29,8 @@ TEST_F(Screens, SplashThenMenuWithThePrivacyNoticeOnAFreshInstall) {
   if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
   EXPECT_TRUE(looksLike(splash, 100, 300, accent));  // the title stripe
   const kb::RgbaImage menu = shot("menu", "--seconds 4.5");
-  EXPECT_TRUE(looksLike(menu, 640, 150, info));  // the notice's title bar, over the menu
-  EXPECT_TRUE(looksLike(menu, 890, 528, ok));    // its accept button
+  EXPECT_TRUE(looksLike(menu, 300, 190, info));  // the notice's title bar, over the menu
+  EXPECT_TRUE(looksLike(menu, 890, 498, ok));    // its accept button
 }
 
 TEST_F(Screens, TheObjectiveDialogOpensTheLevel) {

@@ -183,7 +183,7 @@ def main_menu_scene():
            PALETTE["ok"])[0].components[0].set(pivot=[0.5, 0])
 
     # Privacy notice.
-    privacy, pbox = dialog(ui, "PrivacyPanel", "YOUR PRIVACY", PALETTE["info"], (760, 460), active=False)
+    privacy, pbox = dialog(ui, "PrivacyPanel", "YOUR PRIVACY", PALETTE["info"], (760, 400), active=False)
     label(pbox, "Text", "Kerbside keeps your progress and settings on this device. Advertising partners may use "
           "an identifier of this device to show ads. Please read our privacy policy and accept it to play.",
           "top", (0, -90), (680, 180), font=24, align="UpperLeft").components[0].set(pivot=[0.5, 1])
