@@ -72,6 +72,9 @@ TEST_F(GamePlay, StrikingAPedestrianFailsTheLevel) {
 
 TEST_F(GamePlay, RunningOutOfTimeFailsATimedLevel) {
   start(2);  // 75 s
+  // The level's own briefing is what the objective dialog types.
+  EXPECT_NE(gm->objective_text.find("Level 2."), std::string::npos) << gm->objective_text;
+  EXPECT_NE(gm->objective_text.find("75 seconds"), std::string::npos);
   world.seconds(70.0);
   EXPECT_FALSE(gm->isGameOver);
   EXPECT_TRUE(gm->timeAlarm->activeInHierarchy());

@@ -234,6 +234,7 @@ class Scene:
     def build_level(self, lv):
         n = lv["number"]
         root = Obj("Level %d" % n, active=False)
+        root.comp("LevelBriefing", objective=lv["objective"])
         missions = Obj("Missions", parent=root)
         stepper = missions.comp("MissionController")
         # Mission 0: on foot.
@@ -272,9 +273,11 @@ class Scene:
         # The drive.
         drive = Obj("Driving", parent=missions, active=False)
         car = car_model(drive, "Car", [cx, 0.9, cz], yaw, with_physics=True)
-        car.comp("CarController", onStarted=[show(self.car_hud, True), Call(self.gm, "UsingCar")], topSpeed=14)
+        controller = car.comp("CarController", onStarted=[show(self.car_hud, True), Call(self.gm, "UsingCar")],
+                              topSpeed=14)
         car.comp("CheckTriggers")
-        car.comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35, outputGroup="SFX")
+        hum = car.comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.15, outputGroup="SFX")
+        controller.set(engineSound=hum)
         self.cars.append(car)
         chase = camera(drive, "ChaseCamera", pos=[cx, 5, cz - 10], depth=0)
         chase.comp("CameraFollowScript", target=car, distance=9, height=4, rotationDamping=3, heightDamping=2)

@@ -35,6 +35,19 @@ def _route(points):
     return out
 
 
+def _objective(n, turn, timed, time_limit, cutscene, complete):
+    where = {"straight": "straight on over the junction", "right": "right at the junction",
+             "left": "left at the junction"}[turn]
+    text = "Level %d. Walk to the red car and get in. Drive %s to the yellow bay and park in it." % (n, where)
+    if cutscene:
+        text += " Watch the street for a moment before you drive."
+    if complete:
+        text += " The green zone at the end of the main street counts as well."
+    if timed:
+        text += " You have %d seconds." % int(time_limit)
+    return text + " Mind the pedestrians, and hit nothing three times!"
+
+
 def _level(n, turn, bay_dist, timed, time_limit, peds, cones, cutscene=False, complete=None):
     # The car waits in the right-hand lane of the main street; the player walks to it from the
     # east sidewalk; the bay is past the junction, straight on, to the right or to the left.
@@ -56,6 +69,7 @@ def _level(n, turn, bay_dist, timed, time_limit, peds, cones, cutscene=False, co
         "number": n, "start": start, "car": car, "drive_zone": drive_zone, "walk": walk,
         "bay": bay, "drive": drive, "timed": timed, "time": time_limit, "peds": peds,
         "cones": cones, "cutscene": cutscene, "complete": complete,
+        "objective": _objective(n, turn, timed, time_limit, cutscene, complete),
     }
 
 

@@ -45,6 +45,11 @@ void AudioSource::UnPause() {
   paused_ = false;
 }
 
+void AudioSource::setVolume(float v) {
+  volume = v;
+  if (playing_) engine().service<AudioSystem>().setVolume(handle_, mute ? 0.0f : v);
+}
+
 void AudioSource::PlayOneShot(std::string oneShotClip) {
   engine().service<AudioSystem>().play(request(*this, oneShotClip.empty() ? clip : oneShotClip, true));
 }

@@ -22,6 +22,8 @@ class AudioSource : public Component {
   void UnPause();
   // Plays a clip once over whatever this source plays; empty: this source's own clip.
   void PlayOneShot(std::string oneShotClip = "");
+  // Changes the volume, also of the sound playing now.
+  void setVolume(float v);
   // Headless there is no playback clock: a started, non-looping sound counts as playing until
   // stopped. A real backend refines this later.
   bool isPlaying() const { return playing_ && !paused_; }

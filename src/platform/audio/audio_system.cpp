@@ -65,4 +65,8 @@ int AudioSystem::countPlayedBy(const GameObject* source) const {
       std::count_if(played_.begin(), played_.end(), [&](auto& p) { return p.source.get() == source; }));
 }
 
+void AudioSystem::setVolume(int handle, float volume) {
+  if (backend_ && handle) backend_->setVolume(handle, volume);
+}
+
 }  // namespace kb

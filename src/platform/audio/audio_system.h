@@ -31,6 +31,8 @@ class AudioBackend {
   // Returns a handle for stop/pause, or 0 when nothing was started.
   virtual int play(const PlayedSound&) { return 0; }
   virtual void stop(int /*handle*/) {}
+  // A playing sound's own volume, changed while it plays (an engine's hum rising with the revs).
+  virtual void setVolume(int /*handle*/, float /*volume*/) {}
   virtual void pause(int /*handle*/, bool /*paused*/) {}
   virtual void setListenerVolume(float) {}
   // The mixer's exposed float parameters, in decibels (AudioMixer::kMinDb..kMaxDb). The default
@@ -49,6 +51,7 @@ class AudioSystem {
 
   int play(PlayedSound sound);
   void stop(int handle);
+  void setVolume(int handle, float volume);
   void pause(int handle, bool paused);
 
   float listenerVolume() const { return listenerVolume_; }

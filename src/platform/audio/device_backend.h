@@ -39,6 +39,7 @@ class DeviceBackend : public AudioBackend, public EngineSystem {
   // AudioBackend
   int play(const PlayedSound& sound) override;
   void stop(int handle) override;
+  void setVolume(int handle, float volume) override { device_->setGain(voiceOf(handle), volume); }
   void pause(int handle, bool paused) override;
   void setListenerVolume(float volume) override;
   // The exposed parameters ("BG_Sound", "Music") of the device's mixer.

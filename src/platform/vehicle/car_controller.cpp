@@ -53,7 +53,10 @@ void CarController::fixedUpdate() {
   vehicle_->setInput(input.getAxis(throttleAxis), input.getAxis(steerAxis), input.getButton(handBrakeButton));
 }
 
-void CarController::update() { syncTransform(); }
+void CarController::update() {
+  syncTransform();
+  if (AudioSource* hum = engineSound.get()) hum->setVolume(0.15f + 0.45f * engineLevel());
+}
 
 void CarController::syncTransform() {
   if (!vehicle_) return;
@@ -75,6 +78,7 @@ void CarController::resetToTransform() {
 
 KB_COMPONENT(CarController) {
   t.field("onStarted", &CarController::onStarted)
+      .field("engineSound", &CarController::engineSound)
       .field("topSpeed", &CarController::topSpeed)
       .field("reverseSpeed", &CarController::reverseSpeed)
       .field("mass", &CarController::mass)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/signal.h"
 #include "platform/vehicle/vehicle.h"
 
@@ -18,6 +19,7 @@ class PhysicsSystem;
 class CarController : public Component {
  public:
   Signal onStarted;
+  Ref<AudioSource> engineSound;  // its volume follows the engine: quiet at idle, loud at full revs
   float topSpeed = 14.0f;  // m/s: a town car, not a racer
   float reverseSpeed = 5.0f;
   float mass = 1200.0f;
