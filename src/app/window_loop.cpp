@@ -87,6 +87,12 @@ void preferOffscreenWithoutDisplay() {
 }
 
 int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder, SessionPlayer* player) {
+  // Without a display SDL would fall back to its invisible offscreen driver: a game nobody sees.
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::cerr << "kerbside: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless or "
+                 "--screenshot with SDL_VIDEODRIVER=offscreen\n";
+    return kNoDisplay;
+  }
   auto graphics = openGraphics(engine, options, false);
   if (!graphics) return kNoDisplay;
   Window& window = graphics->window();

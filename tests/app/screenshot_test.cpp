@@ -78,19 +78,21 @@ TEST(Screenshot, BadRequestsGetAClearErrorAndANonZeroExit) {
 }
 
 TEST(Window, WithoutADisplayThePlayerIsToldWhatToDo) {
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                          std::string(KERBSIDE_BINARY) + " --scene ViewDemo --frames 1 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(p);
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-  const int status = pclose(p);
-  EXPECT_NE(WEXITSTATUS(status), 0);
-  EXPECT_NE(out.find("kerbside: no display ("), std::string::npos) << out;
-  EXPECT_NE(out.find("use --headless or --screenshot with SDL_VIDEODRIVER=offscreen"),
-            std::string::npos)
-      << out;
+  // With no driver named, and with the X11 driver asked for: no invisible game, a clear message.
+  for (const char* driver : {"", "SDL_VIDEODRIVER=x11 "}) {
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + driver +
+                            std::string(KERBSIDE_BINARY) + " --scene ViewDemo --frames 1 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    std::array<char, 4096> buf;
+    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 3) << driver;
+    EXPECT_NE(out.find("kerbside: no display ("), std::string::npos) << driver << out;
+    EXPECT_NE(out.find("use --headless or --screenshot with SDL_VIDEODRIVER=offscreen"), std::string::npos)
+        << out;
+  }
 }
 
 }  // namespace
