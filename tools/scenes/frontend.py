@@ -1,7 +1,7 @@
 """The splash and main-menu scenes, and the sound controller's persistent tree that every scene
 carries (the first copy survives scene loads; later copies remove themselves)."""
 from scenelib import Obj, Call, show
-from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch
+from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen
 from visuals import COLORS, mesh
 import gameplay
 
@@ -204,12 +204,7 @@ def main_menu_scene():
         .components[0].set(pivot=[1, 0])
 
     # Loading screen.
-    loading = full(ui, "LoadingScreen", PALETTE["dark"], active=False)
-    label(loading, "Text", "LOADING...", "center", (0, 40), (500, 60), font=40, bold=True)
-    bar_bg = panel(loading, "BarBack", "center", (0, -30), (600, 24), PALETTE["panel_light"])
-    bar = Obj("Bar", parent=bar_bg)
-    stretch(bar)
-    bar_image = bar.comp("Image", color=PALETTE["accent"], fillAmount=0.0, fillMethod="Horizontal")
+    loading, bar_image = loading_screen(ui)
     loader.set(loadingScreen=loading, progressBar=bar_image)
 
     ctrl.set(ExitPanel=exitp, PrivacyPanel=privacy, Effects=fx, MainMenu=[col, title],

@@ -1,7 +1,7 @@
 """The gameplay scene: the level controller, the HUD and dialogs, the ten levels and their
 completion cut scenes."""
 from scenelib import Obj, Call, show
-from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch
+from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen
 from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER
 from town import build_town
 import levels as L
@@ -218,12 +218,7 @@ class Scene:
         self.fading = fade
 
         # Loading screen of the scene loader.
-        loading = full(ui, "LoadingScreen", PALETTE["dark"], active=False)
-        label(loading, "Text", "LOADING...", "center", (0, 40), (500, 60), font=40, bold=True)
-        bar_bg = panel(loading, "BarBack", "center", (0, -30), (600, 24), PALETTE["panel_light"])
-        bar = Obj("Bar", parent=bar_bg)
-        stretch(bar)
-        bar_image = bar.comp("Image", color=PALETTE["accent"], fillAmount=0.0, fillMethod="Horizontal")
+        loading, bar_image = loading_screen(ui)
         self.loading_screen = loading
         loader = Obj("Loading", parent=None)
         self.loader = loader.comp("SceneLoader", loadingScreen=loading, progressBar=bar_image)

@@ -101,3 +101,13 @@ def dialog(parent, name, title, title_color, size=(560, 380), active=False):
     bar = panel(box, "TitleBar", "top", (0, 0), (size[0], 70), color=title_color)
     label(bar, "Title", title, size=(size[0] - 40, 60), font=34, bold=True)
     return root, box
+
+
+def loading_screen(parent):
+    """The scene loader's screen: returns (screen, bar image) for its loadingScreen/progressBar."""
+    loading = full(parent, "LoadingScreen", PALETTE["dark"], active=False)
+    label(loading, "Text", "LOADING...", "center", (0, 40), (500, 60), font=40, bold=True)
+    bar_bg = panel(loading, "BarBack", "center", (0, -30), (600, 24), PALETTE["panel_light"])
+    bar = Obj("Bar", parent=bar_bg)
+    stretch(bar)
+    return loading, bar.comp("Image", color=PALETTE["accent"], fillAmount=0.0, fillMethod="Horizontal")
