@@ -46,6 +46,22 @@ struct Flow : ::testing::Test {
     input.injectPointer(centre, 0, false);
     world.frames(2);
   }
+  glm::vec2 centreOf(const std::string& p) {
+    world.frames(1);
+    for (const UiNode& n : world.engine().service<UiSystem>().layout())
+      if (n.object == path(p)) return {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
+    return glm::vec2(-1.0f);
+  }
+  // Holds a finger on an on-screen control for a while.
+  void hold(const std::string& p, double seconds, int finger) {
+    const glm::vec2 at = centreOf(p);
+    ASSERT_GE(at.x, 0.0f) << p;
+    auto& input = world.engine().service<Input>();
+    input.injectTouch(finger, at, TouchPhase::Began);
+    world.seconds(seconds);
+    input.injectTouch(finger, at, TouchPhase::Ended);
+    world.frames(2);
+  }
   bool shown(const std::string& p) {
     GameObject* o = path(p);
     return o && o->activeInHierarchy();
@@ -98,6 +114,24 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   click("MenuCanvas/ModeSelection/Panel/Career");
   EXPECT_TRUE(interactable(2));
   EXPECT_FALSE(interactable(3));
+}
+
+TEST_F(Flow, TheOnScreenControlsWalkToTheCarAndDriveIt) {
+  store().setInt("Level_Number", 1);
+  ASSERT_TRUE(world.loadScene("GamePlay"));
+  click("GameCanvas/Objective_Dialouge/Panel/OK");
+  EXPECT_TRUE(shown("GameCanvas/JoyStick"));
+  hold("GameCanvas/JoyStick/Up", 3.0, 0);  // the car door is straight ahead; still held on arrival
+  world.seconds(0.5);
+  ASSERT_TRUE(shown("Levels/Level 1/Missions/Driving/Car"));
+  EXPECT_TRUE(shown("GameCanvas/Car_Hud"));
+  EXPECT_FALSE(shown("GameCanvas/JoyStick"));
+  GameObject* car = path("Levels/Level 1/Missions/Driving/Car");
+  const float startZ = car->transform().position().z;
+  world.seconds(1.0);  // the finger that walked here was lifted over a hidden pad: the car waits
+  EXPECT_NEAR(car->transform().position().z, startZ, 0.2f);
+  hold("GameCanvas/Car_Hud/Throttle", 2.0, 1);
+  EXPECT_GT(car->transform().position().z, startZ + 4.0f);
 }
 
 }  // namespace

@@ -148,22 +148,33 @@ class Scene:
             lab.comp("Text", text=text, fontSize=28, color=PALETTE["text"], alignment="MiddleCenter", bold=True)
             return p
 
-        axis_pad(joy, "Left", "<", "Horizontal", False, "bottom-left", (40, 150))
+        # A pad hidden while pressed leaves its axis held: each overlay lets go of its names when
+        # it comes up, so the car does not drive off with the finger that walked to it.
+        def release_on_show(overlay, pads):
+            calls = []
+            for p in pads:
+                ci = next(c for c in p.components if c.type == "CheckInput")
+                calls.append(Call(ci, "SetUpState" if ci.fields["Name"] in ("Jump", "HandBrake") else "SetAxisNeutralState"))
+            overlay.comp("LifecycleEvents", onEnabled=calls)
+
+        release_on_show(joy, [
+            axis_pad(joy, "Left", "<", "Horizontal", False, "bottom-left", (40, 150)),
+            axis_pad(joy, "Up", "^", "Vertical", True, "bottom-left", (160, 270)),
+            button_pad(joy, "Jump", "JUMP", "Jump", "bottom-right", (-40, 40), PALETTE["info"] + "C0")])
         axis_pad(joy, "Right", ">", "Horizontal", True, "bottom-left", (280, 150))
-        axis_pad(joy, "Up", "^", "Vertical", True, "bottom-left", (160, 270))
         axis_pad(joy, "Down", "v", "Vertical", False, "bottom-left", (160, 30))
-        button_pad(joy, "Jump", "JUMP", "Jump", "bottom-right", (-40, 40), PALETTE["info"] + "C0")
 
         # Driving overlay: steering, pedals, hand brake, camera.
         car_hud = Obj("Car_Hud", parent=ui, active=False)
         stretch(car_hud)
         self.car_hud = car_hud
-        axis_pad(car_hud, "SteerLeft", "<", "Horizontal", False, "bottom-left", (40, 40))
+        release_on_show(car_hud, [
+            axis_pad(car_hud, "SteerLeft", "<", "Horizontal", False, "bottom-left", (40, 40)),
+            axis_pad(car_hud, "Throttle", "GO", "Vertical", True, "bottom-right", (-40, 40)),
+            button_pad(car_hud, "HandBrake", "HB", "HandBrake", "bottom-right", (-115, 190),
+                       PALETTE["danger"] + "C0", size=(90, 90))])
         axis_pad(car_hud, "SteerRight", ">", "Horizontal", True, "bottom-left", (190, 40))
-        axis_pad(car_hud, "Throttle", "GO", "Vertical", True, "bottom-right", (-40, 40))
         axis_pad(car_hud, "Brake", "BRK", "Vertical", False, "bottom-right", (-190, 40))
-        button_pad(car_hud, "HandBrake", "HB", "HandBrake", "bottom-right", (-115, 190), PALETTE["danger"] + "C0",
-                   size=(90, 90))
         cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -90), (90, 56),
                                              PALETTE["info"], font=24)
         cam_btn.components[0].set(pivot=[0, 1])
