@@ -46,9 +46,9 @@ void levelManager1::levelSetting(int levelNum) {
 }
 
 void levelManager1::LevelsHintSettings() {
-  const int index = settingsOf(engine()).getInt(keys::LevelNumber) - 1;
+  const long long index = settingsOf(engine()).getInt(keys::LevelNumber) - 1LL;  // any stored int
   // Before any pick (index -1) or after the series is done (one past the hints) the hint stays.
-  if (index < 0 || index >= static_cast<int>(LevelsHint.size())) return;
+  if (index < 0 || index >= static_cast<long long>(LevelsHint.size())) return;
   if (Text* t = LevelHintTxt.get()) t->text = LevelsHint[static_cast<std::size_t>(index)];
 }
 

@@ -32,16 +32,20 @@ bool levelFromSavedProgress(RuntimePlatform p) {
 void gameManager::onCreate() {
   auto& app = engine().service<AppServices>();
   app.setTargetFrameRate(static_cast<int>(kTargetFrameRate));
-  if (levelFromSavedProgress(app.platform())) LevelNumber = settingsOf(engine()).getInt(keys::LevelNumber) - 1;
+  // Wide enough for any stored value: an edited or damaged store may hold the smallest int.
+  long long wanted = LevelNumber;
+  if (levelFromSavedProgress(app.platform())) wanted = settingsOf(engine()).getInt(keys::LevelNumber) - 1LL;
   // An out-of-range level would index past the level arrays: play the nearest real one.
   if (levelCount() == 0) {
     log().error("gameManager: AllLevelsData has no levels");
     LevelNumber = 0;
-  } else if (LevelNumber < 0 || LevelNumber >= levelCount()) {
-    const int fixed = LevelNumber < 0 ? 0 : levelCount() - 1;
-    log().error("gameManager: level " + std::to_string(LevelNumber + 1) + " is outside 1 … " +
+  } else if (wanted < 0 || wanted >= levelCount()) {
+    const int fixed = wanted < 0 ? 0 : levelCount() - 1;
+    log().error("gameManager: level " + std::to_string(wanted + 1) + " is outside 1 … " +
                 std::to_string(levelCount()) + "; playing level " + std::to_string(fixed + 1));
     LevelNumber = fixed;
+  } else {
+    LevelNumber = static_cast<int>(wanted);
   }
   playedLevel_ = LevelNumber;
   if (!instance) instance = Ref<gameManager>(this);

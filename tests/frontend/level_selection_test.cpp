@@ -2,6 +2,7 @@
 // the chosen level stored, highlighted and hinted, and Next armed, pulsing and starting it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -205,7 +206,7 @@ TEST_F(LevelSelectionTest, NextLoadsGamePlayThroughTheLoaderAndAsksForTheLoading
 TEST_F(LevelSelectionTest, HintOutsideTheHintsLeavesTheTextAlone) {
   open();
   auto* lm = w.component<levelManager1>("Panel");
-  for (int stored : {0, 5, 10}) {
+  for (int stored : {0, 5, 10, INT32_MIN}) {
     store().setInt(keys::LevelNumber, stored);
     lm->LevelsHintSettings();
     EXPECT_EQ(w.component<Text>("Hint")->text, "choose a level") << "Level_Number " << stored;

@@ -1,5 +1,7 @@
 // Contacts of the character and the car: pedestrians, hits, parking, completion zones,
 // car-entry zones, in-level cut scenes and the fade; and the guards for broken scene data.
+#include <cstdint>
+
 #include "gameplay_fixture.h"
 
 #include "levelplay/check_triggers.h"
@@ -211,7 +213,7 @@ TEST_F(Triggers, EmptyDialogThatMustShowIsOneErrorLine) {
 TEST(SavedLevel, OutOfRangeIsBroughtIntoRangeWithOneErrorLine) {
   struct Case {
     int saved, plays, errors;
-  } cases[] = {{0, 1, 1}, {-3, 1, 1}, {11, 10, 1}, {1, 1, 0}, {10, 10, 0}};
+  } cases[] = {{0, 1, 1}, {-3, 1, 1}, {INT32_MIN, 1, 1}, {11, 10, 1}, {1, 1, 0}, {10, 10, 0}};
   for (const Case& c : cases) {
     GamePlay t;
     if (c.saved < 0) t.store().setInt("Level_Number", c.saved);

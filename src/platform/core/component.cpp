@@ -26,7 +26,7 @@ void Component::setEnabled(bool enabled) {
 }
 
 void Component::startRoutine(Routine routine) {
-  engine().routines().start(*owner_, std::move(routine), engine().time(), engine().log());
+  engine().routines().start(*owner_, std::move(routine), engine().time(), engine().log(), this);
 }
 
 void Component::invoke(const std::string& operation, float delay) {

@@ -233,6 +233,8 @@ void Engine::destroyComponentNow(Component& c) {
   c.destroyed_ = true;
   deactivateComponent(c);
   if (c.created_) c.onDestroy();
+  // Its routines are member coroutines: they must not outlive the component they point into.
+  routines_.cancelStartedBy(&c);
   if (c.owner_) std::erase_if(c.owner_->components_, [&](auto& p) { return p.get() == &c; });
 }
 

@@ -37,7 +37,8 @@ bool RoutineScheduler::step(Entry& e, const Time& time, Log& log) {
   return true;
 }
 
-void RoutineScheduler::start(GameObject& owner, Routine routine, const Time& time, Log& log) {
+void RoutineScheduler::start(GameObject& owner, Routine routine, const Time& time, Log& log,
+                             const Component* starter) {
   if (!routine.valid()) return;
   if (!owner.activeInHierarchy()) {
     log.error("a timed routine cannot start on the inactive object " + owner.path());
@@ -46,6 +47,7 @@ void RoutineScheduler::start(GameObject& owner, Routine routine, const Time& tim
   auto e = std::make_shared<Entry>();
   e->routine = std::move(routine);
   e->owner = &owner;
+  e->starter = starter;
   entries_.push_back(e);  // listed before the first step, so that step can cancel it
   if (!step(*e, time, log)) e->cancelled = true;
   sweep();
@@ -65,6 +67,12 @@ void RoutineScheduler::resumeDue(const Time& time, Log& log) {
 void RoutineScheduler::cancelOwnedBy(const GameObject* owner) {
   for (auto& e : entries_)
     if (e->owner == owner) e->cancelled = true;
+}
+
+void RoutineScheduler::cancelStartedBy(const Component* starter) {
+  for (auto& e : entries_)
+    if (e->starter == starter) e->cancelled = true;
+  sweep();
 }
 
 void RoutineScheduler::sweep() {

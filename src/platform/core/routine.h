@@ -87,6 +87,7 @@ struct NextFrame {
   detail::WaitAwaiter operator co_await() const { return {{WaitKind::NextFrame, 0.0}}; }
 };
 
+class Component;
 class GameObject;
 class Log;
 struct Time;
@@ -94,11 +95,14 @@ struct Time;
 // The engine's list of running routines, each owned by a scene object.
 class RoutineScheduler {
  public:
-  void start(GameObject& owner, Routine routine, const Time& time, Log& log);
+  // The starter, when given, is the component whose frame the routine may refer to.
+  void start(GameObject& owner, Routine routine, const Time& time, Log& log, const Component* starter = nullptr);
   // Resumes every routine whose wait has run out (step 4 of the frame).
   void resumeDue(const Time& time, Log& log);
   // Drops the routines of an object that stopped being active; a running step finishes first.
   void cancelOwnedBy(const GameObject* owner);
+  // Drops the routines a component started, when that component alone is destroyed.
+  void cancelStartedBy(const Component* starter);
   void clear();
   std::size_t count() const;
   std::size_t countOwnedBy(const GameObject* owner) const;
@@ -107,6 +111,7 @@ class RoutineScheduler {
   struct Entry {
     Routine routine;
     const GameObject* owner = nullptr;
+    const Component* starter = nullptr;
     bool cancelled = false;
     bool running = false;
     WaitKind kind = WaitKind::NextFrame;

@@ -127,6 +127,19 @@ TEST_F(RoutineFixture, TheStepThatDeactivatesItsObjectFinishes) {
   EXPECT_FALSE(runner->has("never"));
 }
 
+// The routine's frame refers to its component: destroying the component alone must drop it,
+// while the object and its other components carry on.
+TEST_F(RoutineFixture, DestroyingTheComponentDropsItsRoutines) {
+  auto& other = runner->gameObject().addComponent<Runner>();
+  other.startRoutine(other.waitScaled(0.5f));
+  runner->startRoutine(runner->waitScaled(0.5f));
+  world.engine().destroy(*runner);
+  world.frames(1);
+  EXPECT_EQ(world.engine().routines().count(), 1u);
+  world.seconds(1.0);  // under AddressSanitizer a surviving routine would touch freed memory here
+  EXPECT_TRUE(other.has("end"));
+}
+
 TEST_F(RoutineFixture, AnInactiveObjectCannotStartARoutine) {
   runner->gameObject().setActive(false);
   runner->startRoutine(runner->waitScaled(0.1f));
