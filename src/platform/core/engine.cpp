@@ -214,7 +214,7 @@ void Engine::destroyNow(GameObject& object) {
   if (wasActive && object.engine_) object.propagateDeactivation();
   std::function<void(GameObject&)> finish = [&](GameObject& o) {
     routines_.cancelOwnedBy(&o);
-    for (auto& c : o.components())
+    for (auto& c : std::vector(o.components()))  // an onDestroy may add or remove components
       if (c->created_) c->onDestroy();
     for (auto& ch : std::vector(o.children())) finish(*ch);
     o.destroyed_ = true;
