@@ -18,32 +18,29 @@ void checkLayout(int channels, int sampleRate) {
 
 AudioClip::AudioClip() : data_(std::make_shared<const Data>()) {}
 
-AudioClip AudioClip::fromInt16(std::string name, int channels, std::vector<std::int16_t> samples,
-                               int sampleRate) {
+template <class Sample>
+AudioClip AudioClip::make(std::string name, int channels, int sampleRate, SampleFormat format,
+                          std::vector<Sample> samples, std::vector<Sample> Data::*store) {
   checkLayout(channels, sampleRate);
   auto data = std::make_shared<Data>();
   data->name = std::move(name);
   data->channels = channels;
   data->rate = sampleRate;
-  data->format = SampleFormat::Int16;
+  data->format = format;
   data->frames = samples.size() / static_cast<std::size_t>(channels);
   samples.resize(data->frames * static_cast<std::size_t>(channels));
-  data->pcm16 = std::move(samples);
+  (*data).*store = std::move(samples);
   return AudioClip(std::move(data));
+}
+
+AudioClip AudioClip::fromInt16(std::string name, int channels, std::vector<std::int16_t> samples,
+                               int sampleRate) {
+  return make(std::move(name), channels, sampleRate, SampleFormat::Int16, std::move(samples), &Data::pcm16);
 }
 
 AudioClip AudioClip::fromFloat(std::string name, int channels, std::vector<float> samples,
                                int sampleRate) {
-  checkLayout(channels, sampleRate);
-  auto data = std::make_shared<Data>();
-  data->name = std::move(name);
-  data->channels = channels;
-  data->rate = sampleRate;
-  data->format = SampleFormat::Float32;
-  data->frames = samples.size() / static_cast<std::size_t>(channels);
-  samples.resize(data->frames * static_cast<std::size_t>(channels));
-  data->pcmF32 = std::move(samples);
-  return AudioClip(std::move(data));
+  return make(std::move(name), channels, sampleRate, SampleFormat::Float32, std::move(samples), &Data::pcmF32);
 }
 
 double AudioClip::lengthSeconds() const {

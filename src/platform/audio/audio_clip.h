@@ -57,6 +57,10 @@ class AudioClip {
     std::vector<float> pcmF32;
   };
   explicit AudioClip(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+  // Both sample formats: checks the layout, drops a trailing partial frame, stores the samples.
+  template <class Sample>
+  static AudioClip make(std::string name, int channels, int sampleRate, SampleFormat format,
+                        std::vector<Sample> samples, std::vector<Sample> Data::*store);
 
   std::shared_ptr<const Data> data_;
 };
