@@ -1,5 +1,5 @@
 // Where the window loop meets the interface and input services: the overlay the RenderSystem
-// draws, pointer presses in framebuffer pixels, and every SDL event for the input layer.
+// draws, and every SDL event for the input layer (the interface takes its presses from there).
 #pragma once
 #include <SDL_events.h>
 
@@ -10,13 +10,7 @@ namespace kb {
 
 class Engine;
 
-enum class PointerPhase { Down, Move, Up };
-
-// Framebuffer pixels, origin top-left. Pointer 0 is the mouse; touches are 1, 2, ...
-using PointerSink = std::function<void(PointerPhase phase, glm::vec2 pixel, int pointerId)>;
-
 struct AppHooks {
-  PointerSink pointer;
   // Sees every event, before the app's own handling (quit, resize, full screen, focus).
   std::function<void(const SDL_Event&)> input;
 };

@@ -46,15 +46,13 @@ int runHeadless(const Options& options, Engine& engine, SessionRecorder* recorde
   const long limit = options.frames    ? *options.frames
                      : options.seconds ? static_cast<long>(*options.seconds / kHeadlessFrame + 0.5)
                                        : -1;
-  PointerSink pointer = makeAppHooks(engine).pointer;
-  if (recorder && pointer) pointer = recorder->recording(std::move(pointer));
   while (!engine.quitRequested() && (limit < 0 || frames < limit)) {
     float dt = kHeadlessFrame;
     if (player) {
       if (player->done()) break;
       dt = player->beginFrame();
     } else if (script) {
-      dt = script(engine, pointer, frames);
+      dt = script(engine, frames);
     }
     engine.step(dt);
     if (recorder) recorder->frameDone(dt);
@@ -108,7 +106,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   if (!options.record.empty())
     recorder.emplace(engine, SessionHeader{first, settingsOf(engine).getInt(keys::LevelNumber), options.autoplay});
   std::optional<SessionPlayer> player;
-  if (replay) player.emplace(engine, std::move(*replay), makeAppHooks(engine).pointer);
+  if (replay) player.emplace(engine, std::move(*replay));
   SessionRecorder* rec = recorder ? &*recorder : nullptr;
   SessionPlayer* play = player ? &*player : nullptr;
   if (screenshot) return runScreenshot(options, engine, play);

@@ -10,9 +10,9 @@ namespace kb {
 
 class Engine;
 
-// A scripted headless run (tests): injects the frame's input and returns the frame's length in
-// seconds. Presses on the interface go through `pointer`, so --record sees them.
-using FrameScript = std::function<float(Engine& engine, const PointerSink& pointer, long frame)>;
+// A scripted headless run (tests): injects the frame's input into the input service (presses on
+// the interface too, so --record sees them) and returns the frame's length in seconds.
+using FrameScript = std::function<float(Engine& engine, long frame)>;
 
 int runGame(const Options& options);
 // The same run on a given engine, so a caller can look at the world afterwards.

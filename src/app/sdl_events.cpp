@@ -9,43 +9,6 @@ namespace kb {
 
 namespace {
 
-// Window coordinates to framebuffer pixels (they differ on high-DPI screens).
-glm::vec2 toPixels(Window& window, int x, int y) {
-  const glm::vec2 size = window.size();
-  const glm::vec2 drawable = window.drawableSize();
-  const glm::vec2 scale = size.x > 0 && size.y > 0 ? drawable / size : glm::vec2(1.0f);
-  return glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
-}
-
-void pointerEvent(const SDL_Event& e, EventTarget& t) {
-  if (!t.hooks.pointer) return;
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      // Touches also arrive as mouse events; they are reported once, as touches.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-      t.hooks.pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                      toPixels(t.window, e.button.x, e.button.y), 0);
-      return;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      t.hooks.pointer(PointerPhase::Move, toPixels(t.window, e.motion.x, e.motion.y), 0);
-      return;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const glm::vec2 px = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(t.window.drawableSize());
-      const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                                          : PointerPhase::Move;
-      t.hooks.pointer(phase, px, 1 + static_cast<int>(e.tfinger.fingerId & 0xffff));
-      return;
-    }
-    default:
-      return;
-  }
-}
-
 void windowEvent(const SDL_WindowEvent& w, EventTarget& t) {
   switch (w.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -69,7 +32,6 @@ void windowEvent(const SDL_WindowEvent& w, EventTarget& t) {
 
 void dispatchSdlEvent(const SDL_Event& event, EventTarget& target) {
   if (target.hooks.input) target.hooks.input(event);
-  pointerEvent(event, target);
   switch (event.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:

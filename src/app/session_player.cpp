@@ -7,8 +7,8 @@
 
 namespace kb {
 
-SessionPlayer::SessionPlayer(Engine& engine, SessionRecording session, PointerSink pointer)
-    : engine_(engine), session_(std::move(session)), pointer_(std::move(pointer)) {
+SessionPlayer::SessionPlayer(Engine& engine, SessionRecording session)
+    : engine_(engine), session_(std::move(session)) {
   engine_.service<Input>().startReplay(session_.input);
 }
 
@@ -19,10 +19,8 @@ float SessionPlayer::beginFrame() {
     const AppEvent& e = app[nextApp_];
     if (e.kind == AppEvent::Kind::Focus)
       engine_.service<AppLifecycle>().setFocused(e.focused);
-    else if (e.kind == AppEvent::Kind::Screen)
+    else
       engine_.service<RenderSystem>().setFramebufferSize(e.screen);
-    else if (pointer_)
-      pointer_(e.phase, e.pixel, e.pointerId);
   }
   return session_.frameLengths[next_++];
 }

@@ -1,8 +1,7 @@
-// Replays a recorded session: before each frame, hands the game that frame's interface presses,
-// focus changes and drawing size (the input service feeds its own events) and gives the
-// frame's length.
+// Replays a recorded session: before each frame, hands the game that frame's focus changes and
+// drawing size (the input service feeds its own events, the interface's presses among them)
+// and gives the frame's length.
 #pragma once
-#include "app/app_hooks.h"
 #include "app/session_recording.h"
 
 namespace kb {
@@ -11,9 +10,8 @@ class Engine;
 
 class SessionPlayer {
  public:
-  // Starts at once: the next frame the engine steps is the recording's frame 0. Presses go
-  // to `pointer`, the same sink the window loop feeds.
-  SessionPlayer(Engine& engine, SessionRecording session, PointerSink pointer);
+  // Starts at once: the next frame the engine steps is the recording's frame 0.
+  SessionPlayer(Engine& engine, SessionRecording session);
 
   bool done() const { return next_ >= session_.frameLengths.size(); }
   // Delivers this frame's events and returns its length; call only while not done().
@@ -24,7 +22,6 @@ class SessionPlayer {
  private:
   Engine& engine_;
   SessionRecording session_;
-  PointerSink pointer_;
   std::size_t next_ = 0;     // the frame about to be stepped
   std::size_t nextApp_ = 0;  // the first app event not yet delivered
 };

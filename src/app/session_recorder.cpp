@@ -30,21 +30,6 @@ void SessionRecorder::stopListening() {
   focusListener_ = 0;
 }
 
-PointerSink SessionRecorder::recording(PointerSink to) {
-  return [this, to = std::move(to)](PointerPhase phase, glm::vec2 pixel, int id) {
-    if (!finished_) {
-      AppEvent e;
-      e.frame = frames();
-      e.kind = AppEvent::Kind::Pointer;
-      e.phase = phase;
-      e.pixel = pixel;
-      e.pointerId = id;
-      session_.app.push_back(e);
-    }
-    if (to) to(phase, pixel, id);
-  };
-}
-
 void SessionRecorder::screenSize(glm::ivec2 size) {
   if (finished_ || size == screen_) return;
   screen_ = size;

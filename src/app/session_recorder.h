@@ -1,7 +1,6 @@
-// Records a play session while it runs: the input service's events, presses on the interface
-// and focus changes, each with the frame it came before, and every frame's real length.
+// Records a play session while it runs: the input service's events (presses on the interface
+// among them) and focus changes, each with the frame it came before, and every frame's real length.
 #pragma once
-#include "app/app_hooks.h"
 #include "app/session_recording.h"
 
 namespace kb {
@@ -16,8 +15,6 @@ class SessionRecorder {
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-  // A sink that records each press, drag and release, then hands it to `to`.
-  PointerSink recording(PointerSink to);
   // The drawing size before the next frame; recorded when it changes.
   void screenSize(glm::ivec2 size);
   // Call after each Engine::step with the length it was given.

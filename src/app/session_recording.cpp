@@ -1,7 +1,7 @@
 // The session file, one JSON object a line:
 //   {"format":"kerbside-session","version":1,"scene":"GamePlay","level":1,"autoplay":false}
-//   {"frame":0,"kind":"key","key":4,"down":true}                  input events (input_recording)
-//   {"frame":9,"kind":"interface","phase":"down","x":640,"y":360,"pointer":0}
+//   {"frame":0,"kind":"key","key":4,"down":true}                  input events (input_recording),
+//   {"frame":9,"kind":"pointer","x":640,"y":360,"button":0,"down":true}   presses on the interface too
 //   {"frame":30,"kind":"focus","focused":false}
 //   {"frame":0,"kind":"screen","width":1280,"height":720}        the drawing size
 //   {"frameLengths":[0.016667,0.0171,...]}                         always the last line
@@ -21,39 +21,15 @@ namespace {
 
 constexpr const char* kFormat = "kerbside-session";
 
-const char* phaseName(PointerPhase p) {
-  switch (p) {
-    case PointerPhase::Down:
-      return "down";
-    case PointerPhase::Move:
-      return "move";
-    case PointerPhase::Up:
-      return "up";
-  }
-  return "down";
-}
-
-std::optional<PointerPhase> phaseFromName(const std::string& s) {
-  for (PointerPhase p : {PointerPhase::Down, PointerPhase::Move, PointerPhase::Up})
-    if (s == phaseName(p)) return p;
-  return std::nullopt;
-}
-
 std::string appLine(const AppEvent& e) {
   nlohmann::ordered_json j{{"frame", e.frame}};
   if (e.kind == AppEvent::Kind::Focus) {
     j["kind"] = "focus";
     j["focused"] = e.focused;
-  } else if (e.kind == AppEvent::Kind::Screen) {
+  } else {
     j["kind"] = "screen";
     j["width"] = e.screen.x;
     j["height"] = e.screen.y;
-  } else {
-    j["kind"] = "interface";
-    j["phase"] = phaseName(e.phase);
-    j["x"] = e.pixel.x;
-    j["y"] = e.pixel.y;
-    j["pointer"] = e.pointerId;
   }
   return j.dump();
 }
@@ -62,7 +38,6 @@ std::string appLine(const AppEvent& e) {
 std::optional<AppEvent> appEvent(const json& j, std::string& why) {
   AppEvent e;
   e.frame = j["frame"].get<long>();
-  auto number = [&](const char* key) { return j.contains(key) && j[key].is_number(); };
   if (j["kind"] == "focus") {
     if (!j.contains("focused") || !j["focused"].is_boolean())
       return why = "a focus event needs \"focused\"", std::nullopt;
@@ -70,27 +45,13 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
     e.focused = j["focused"].get<bool>();
     return e;
   }
-  if (j["kind"] == "screen") {
-    auto side = [&](const char* key) {
-      return j.contains(key) && j[key].is_number_integer() && j[key].get<int>() > 0;
-    };
-    if (!side("width") || !side("height"))
-      return why = "a screen event needs a whole \"width\" and \"height\" above 0", std::nullopt;
-    e.kind = AppEvent::Kind::Screen;
-    e.screen = {j["width"].get<int>(), j["height"].get<int>()};
-    return e;
-  }
-  const auto phase = j.contains("phase") && j["phase"].is_string()
-                         ? phaseFromName(j["phase"].get<std::string>())
-                         : std::nullopt;
-  if (!phase || !number("x") || !number("y") || !j.contains("pointer") ||
-      !j["pointer"].is_number_integer())
-    return why = "an interface event needs a known \"phase\", \"x\", \"y\" and \"pointer\"",
-           std::nullopt;
-  e.kind = AppEvent::Kind::Pointer;
-  e.phase = *phase;
-  e.pixel = {j["x"].get<float>(), j["y"].get<float>()};
-  e.pointerId = j["pointer"].get<int>();
+  auto side = [&](const char* key) {
+    return j.contains(key) && j[key].is_number_integer() && j[key].get<int>() > 0;
+  };
+  if (!side("width") || !side("height"))
+    return why = "a screen event needs a whole \"width\" and \"height\" above 0", std::nullopt;
+  e.kind = AppEvent::Kind::Screen;
+  e.screen = {j["width"].get<int>(), j["height"].get<int>()};
   return e;
 }
 
@@ -199,8 +160,7 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
                  std::to_string(lastFrame));
     lastFrame = frame;
     lastFrameLine = number;
-    const bool appKind = j.contains("kind") && (j["kind"] == "interface" || j["kind"] == "focus" ||
-                                                j["kind"] == "screen");
+    const bool appKind = j.contains("kind") && (j["kind"] == "focus" || j["kind"] == "screen");
     if (appKind) {
       auto e = appEvent(j, why);
       if (!e) return bad(why);

@@ -1,5 +1,5 @@
-// A recorded play session: the first scene and level, every input event and app event (presses
-// on the interface, focus changes) with the frame it came before, and each frame's real length,
+// A recorded play session: the first scene and level, every input event (presses on the
+// interface among them) and app event (focus, drawing size) with the frame it came before, and each frame's real length,
 // so the session replays the same way headless. Stored as JSON lines (see session_recording.cpp).
 #pragma once
 #include <filesystem>
@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_hooks.h"
+#include <glm/glm.hpp>
+
 #include "platform/input/input_recording.h"
 
 namespace kb {
@@ -24,12 +25,9 @@ struct SessionHeader {
 // What the app hands to the game besides the input service's events. The drawing size is
 // among them: presses are hit-tested against it.
 struct AppEvent {
-  enum class Kind { Pointer, Focus, Screen };
+  enum class Kind { Focus, Screen };
   long frame = 0;  // delivered before this frame, counted from 0
-  Kind kind = Kind::Pointer;
-  PointerPhase phase = PointerPhase::Down;  // Pointer: a press, drag or release on the interface
-  glm::vec2 pixel{0.0f};                    // Pointer: framebuffer pixels
-  int pointerId = 0;                        // Pointer: 0 the mouse, 1.. touches
+  Kind kind = Kind::Focus;
   bool focused = true;                      // Focus
   glm::ivec2 screen{0};                     // Screen: the framebuffer size from this frame on
   friend bool operator==(const AppEvent&, const AppEvent&) = default;

@@ -97,7 +97,6 @@ int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorde
   if (!graphics) return kNoDisplay;
   Window& window = graphics->window();
   AppHooks hooks = makeAppHooks(engine);
-  if (recorder && hooks.pointer) hooks.pointer = recorder->recording(std::move(hooks.pointer));
   EventTarget target{engine, window, hooks};
   engine.service<Input>().setScreenSize(window.size());
 

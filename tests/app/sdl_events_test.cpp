@@ -1,5 +1,5 @@
-// The window loop's event funnel: every event reaches the input hook first; quitting, focus
-// and pointer presses (in framebuffer pixels) reach the engine, AppLifecycle and the sink.
+// The window loop's event funnel: every event reaches the input hook first; quitting and focus
+// reach the engine and AppLifecycle; a mouse press reaches the interface through the input layer.
 #include "app/sdl_events.h"
 
 #include <SDL.h>
@@ -8,7 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/app_hooks.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+#include "platform/scenefile/scene_file.h"
+#include "support/probe.h"
 #include "platform/render/window.h"
 #include "platform/services/app_lifecycle.h"
 
@@ -30,25 +35,15 @@ class SdlEventsTest : public ::testing::Test {
     }
     engine.log().setEcho(false);
     hooks.input = [this](const SDL_Event& e) { inputSaw.push_back(e.type); };
-    hooks.pointer = [this](PointerPhase phase, glm::vec2 px, int id) {
-      pointers.push_back({phase, px, id});
-    };
   }
   void send(const SDL_Event& e) {
     EventTarget t{engine, *window, hooks};
     dispatchSdlEvent(e, t);
   }
-  struct Pointer {
-    PointerPhase phase;
-    glm::vec2 px;
-    int id;
-  };
-
   Engine engine;
   std::unique_ptr<Window> window;
   AppHooks hooks;
   std::vector<Uint32> inputSaw;
-  std::vector<Pointer> pointers;
 };
 
 TEST_F(SdlEventsTest, FocusAndQuitReachTheGame) {
@@ -68,29 +63,33 @@ TEST_F(SdlEventsTest, FocusAndQuitReachTheGame) {
   EXPECT_EQ(inputSaw, (std::vector<Uint32>{SDL_WINDOWEVENT, SDL_WINDOWEVENT, SDL_QUIT}));
 }
 
-TEST_F(SdlEventsTest, MouseAndTouchBecomePointersInFramebufferPixels) {
-  const glm::vec2 scale = glm::vec2(window->drawableSize()) / glm::vec2(window->size());
+TEST_F(SdlEventsTest, AMouseClickPressesTheButtonUnderIt) {
+  // The window loop's own wiring: events to the input layer, presses from there to the widgets.
+  hooks = makeAppHooks(engine);
+  connectOverlay(engine);
+  connectGameInput(engine);
+  engine.service<Input>().setScreenSize(window->size());
+  engine.service<RenderSystem>().setFramebufferSize(window->drawableSize());
+  auto doc = nlohmann::json::parse(R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1]}],
+     "children": [{"name": "Ok", "components": [
+       {"type": "UiRect", "sizeDelta": [200, 100]}, {"type": "Image"},
+       {"type": "Button", "onClick": [{"target": "counter", "operation": "Bump"}]}]}]},
+    {"name": "Counter", "components": [{"type": "Probe", "id": "counter"}]}]})");
+  engine.addScene("Click", [doc](Engine& e) { return buildScene(doc, "Click", &e); });
+  ASSERT_TRUE(engine.loadSceneNow("Click"));
+  engine.runFrames(2);
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 100;
-  e.button.y = 50;
+  e.button.x = window->size().x / 2;  // the middle of the window: on the button
+  e.button.y = window->size().y / 2;
   send(e);
-  e.button.which = SDL_TOUCH_MOUSEID;  // the mouse copy of a touch: reported as the touch only
+  engine.runFrames(2);
+  e.type = SDL_MOUSEBUTTONUP;
   send(e);
-  e = {};
-  e.type = SDL_FINGERUP;
-  e.tfinger.fingerId = 2;
-  e.tfinger.x = 0.5f;
-  e.tfinger.y = 0.25f;
-  send(e);
-  ASSERT_EQ(pointers.size(), 2u);
-  EXPECT_EQ(pointers[0].phase, PointerPhase::Down);
-  EXPECT_EQ(pointers[0].id, 0);
-  EXPECT_EQ(pointers[0].px, glm::vec2(100, 50) * scale);
-  EXPECT_EQ(pointers[1].phase, PointerPhase::Up);
-  EXPECT_EQ(pointers[1].id, 3);
-  EXPECT_EQ(pointers[1].px, glm::vec2(0.5f, 0.25f) * glm::vec2(window->drawableSize()));
+  engine.runFrames(2);
+  EXPECT_EQ(engine.findByName("Counter")->getComponent<test::Probe>()->counter, 1);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ std::optional<glm::vec2> controlCentre(Engine& engine, const std::string& name) 
 }
 
 // A mouse press and release over the control, as the window hands them to the input layer.
-void click(Engine& engine, const PointerSink&, const std::string& name) {
+void click(Engine& engine, const std::string& name) {
   auto at = controlCentre(engine, name);
   ASSERT_TRUE(at) << "no control " << name;
   auto& input = engine.service<Input>();
@@ -82,12 +82,12 @@ constexpr long kFrames = 480;
 // Confirms the objective, walks forward and right, loses focus (the game pauses), keeps a key
 // down while paused, resumes with the button and walks on; frames are of uneven length, as a
 // real window's are.
-float walkScript(Engine& engine, const PointerSink& pointer, long frame) {
+float walkScript(Engine& engine, long frame) {
   auto& input = engine.service<Input>();
   auto& focus = engine.service<AppLifecycle>();
   switch (frame) {
     case 20:
-      click(engine, pointer, "OK");
+      click(engine, "OK");
       break;
     case 40:
       input.injectKey(KeyCode::W, true);
@@ -105,7 +105,7 @@ float walkScript(Engine& engine, const PointerSink& pointer, long frame) {
       focus.setFocused(true);
       break;
     case 300:
-      click(engine, pointer, "Resume");
+      click(engine, "Resume");
       break;
     case 420:
       input.injectKey(KeyCode::W, false);
@@ -201,10 +201,9 @@ TEST(SessionFile, RoundTripsEveryKindOfEvent) {
              {2, InputEvent::pointerEvent({3.5f, 4.25f}, 0, true)},
              {2, InputEvent::touchEvent(1, {10, 20}, TouchPhase::Moved)},
              {3, InputEvent::axisEvent("Horizontal", 0.5f)}};
-  AppEvent press{1, AppEvent::Kind::Pointer, PointerPhase::Up, {640.5f, 360.0f}, 2, true, {}};
-  AppEvent focus{2, AppEvent::Kind::Focus, PointerPhase::Down, {}, 0, false, {}};
-  AppEvent screen{3, AppEvent::Kind::Screen, PointerPhase::Down, {}, 0, true, {800, 600}};
-  s.app = {press, focus, screen};
+  AppEvent focus{2, AppEvent::Kind::Focus, false, {}};
+  AppEvent screen{3, AppEvent::Kind::Screen, true, {800, 600}};
+  s.app = {focus, screen};
   s.frameLengths = {1.0f / 60.0f, 0.0123456789f, 0.5f, 1e-4f};
   std::string error;
   auto back = parseSession(toJsonLines(s), &error);
