@@ -19,6 +19,7 @@
 #include "platform/services/app_lifecycle.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
+#include "support/kerbside_run.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -26,20 +27,9 @@ using namespace kb::test;
 
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::string out;
-};
+using test::Outcome;
 
-Outcome runBinary(const std::string& args) {
-  Outcome r;
-  FILE* p = popen((std::string(KERBSIDE_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  std::array<char, 4096> buf;
-  while (p && std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int status = p ? pclose(p) : -1;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Outcome runBinary(const std::string& args) { return test::runKerbside(args); }
 
 std::string readFile(const std::filesystem::path& f) {
   std::ifstream in(f);

@@ -63,8 +63,12 @@ void deliver(Component& self, Component& other, const ContactEvent& e, bool self
 }  // namespace
 
 void PhysicsSystem::dispatch(const ContactEvent& e) {
-  auto a = owners_.count(e.userA) ? owners_[e.userA].lock() : nullptr;
-  auto b = owners_.count(e.userB) ? owners_[e.userB].lock() : nullptr;
+  auto owner = [this](std::uint64_t id) {
+    auto it = owners_.find(id);
+    return it == owners_.end() ? nullptr : it->second.lock();
+  };
+  auto a = owner(e.userA);
+  auto b = owner(e.userB);
   if (!a || !b) return;
   if (a->gameObject().activeInHierarchy()) deliver(*a, *b, e, true);
   if (b->gameObject().activeInHierarchy() && a->gameObject().activeInHierarchy()) deliver(*b, *a, e, false);
