@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 if [[ ! -f build/CMakeCache.txt ]]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build -j "$(nproc)" -- --no-print-directory -s
+cmake --build build -j "${KB_JOBS:-$(nproc)}" -- --no-print-directory -s
