@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "levelplay/game_manager.h"
+#include "platform/input/input.h"
 #include "platform/settings/settings.h"
 #include "platform/vehicle/car_controller.h"
 #include "player/auto_pilot.h"
@@ -93,11 +94,13 @@ TEST_F(GamePlay, TheThirdCountedHitFailsTheLevel) {
   ASSERT_TRUE(carObj->activeInHierarchy());
   world.engine().destroy(*world.find("Pilot"));
   world.frames(1);
-  auto* car = carObj->getComponent<CarController>();
+  auto& input = world.engine().service<Input>();
   for (int round = 0; round < 8 && !gm->isGameOver; ++round) {
-    car->setDriverOverride(true, 1.0f, -1.0f);
+    input.injectAxis("Vertical", 1.0f);
+    input.injectAxis("Horizontal", -1.0f);
     world.seconds(2.5);
-    car->setDriverOverride(true, -1.0f, 0.0f);
+    input.injectAxis("Vertical", -1.0f);
+    input.injectAxis("Horizontal", 0.0f);
     world.seconds(2.0);
   }
   EXPECT_EQ(gm->HitCount, 3);
