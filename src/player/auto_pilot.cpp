@@ -120,6 +120,20 @@ void AutoPilot::walk(GameObject& level) {
   vi.SetAxis("Vertical", dir.y);
 }
 
+// A pedestrian in the strip the car is about to drive through.
+bool AutoPilot::someoneAhead(GameObject& level, glm::vec2 pos, glm::vec2 heading) const {
+  GameObject* peds = level.findChild("Pedestrians");
+  if (!peds) return false;
+  for (auto& p : peds->children()) {
+    if (p->tag != "Human" || !p->activeInHierarchy()) continue;
+    const glm::vec2 rel = flat(p->transform().position()) - pos;
+    const float along = glm::dot(rel, heading);
+    const float across = std::abs(heading.x * rel.y - heading.y * rel.x);
+    if (along > 0.0f && along < yieldDistance && across < 2.6f) return true;
+  }
+  return false;
+}
+
 void AutoPilot::drive(GameObject& level) {
   GameObject* carObj = activeChild(level, "Missions/Driving/Car");
   GameObject* route = level.findPath("AutoRoute/Drive");
@@ -155,6 +169,7 @@ void AutoPilot::drive(GameObject& level) {
   const float remaining = stopping ? dist : lookAhead + 1.0f;
   float wanted = std::min(back ? 3.0f : cruiseSpeed, 0.6f + 0.5f * remaining);
   if (std::abs(angle) > 20.0f) wanted = std::min(wanted, 3.5f);
+  if (someoneAhead(level, pos, heading)) wanted = 0.0f;  // let them cross, as a careful driver does
   // At a stop point: stand on the brake once there or past it.
   const bool arrived = stopping && (dist < 0.35f || (dist < 2.0f && glm::dot(heading, to) < 0.0f));
   if (arrived) {
@@ -172,7 +187,8 @@ void AutoPilot::drive(GameObject& level) {
 KB_COMPONENT(AutoPilot) {
   t.field("timeLimit", &AutoPilot::timeLimit)
       .field("cruiseSpeed", &AutoPilot::cruiseSpeed)
-      .field("lookAhead", &AutoPilot::lookAhead);
+      .field("lookAhead", &AutoPilot::lookAhead)
+      .field("yieldDistance", &AutoPilot::yieldDistance);
 }
 
 }  // namespace kb

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include <glm/glm.hpp>
+
 #include "platform/core/game_object.h"
 
 namespace kb {
@@ -27,6 +29,7 @@ class AutoPilot : public Component {
   float timeLimit = 240.0f;  // game seconds before giving up
   float cruiseSpeed = 7.0f;
   float lookAhead = 6.0f;
+  float yieldDistance = 10.0f;  // metres ahead within which a pedestrian stops the car
 
   void update() override;
 
@@ -35,6 +38,7 @@ class AutoPilot : public Component {
   void pressObjectiveButton(GameObject& dialog);
   void walk(GameObject& level);
   void drive(GameObject& level);
+  bool someoneAhead(GameObject& level, glm::vec2 pos, glm::vec2 heading) const;
   void setDrive(float throttle, float steer, bool handBrake);
 
   int walkIndex_ = 0;

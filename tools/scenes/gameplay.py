@@ -3,7 +3,7 @@ completion cut scenes."""
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen
 from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER
-from town import build_town
+from town import parked_car, cone
 import levels as L
 import frontend
 
@@ -210,7 +210,7 @@ class Scene:
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
         self.dialogs.append(d)
         d, b = dialog(ui, "LevelFailedDialog", "LEVEL FAILED", PALETTE["danger"])
-        label(b, "Why", "Careful out there. Try again?", "center", (0, 60), (500, 60), font=24)
+        self.fail_reason = label(b, "Why", "Careful out there. Try again?", "center", (0, 60), (500, 60), font=24)
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "center", (0, -30), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 6)])
@@ -237,12 +237,31 @@ class Scene:
         return ui
 
     # ---- a level ---------------------------------------------------------------------------
-    def build_level(self, lv):
+    def build_place(self, lv):
+        """The level's place: its ground, streets, walls, buildings, parked cars and light. It is
+        switched on by the level (and by its completion cut scene, which plays in the same place)."""
+        place = Obj("Place %d" % lv["number"], active=False)
+        lv["build"](place)
+        look = lv["look"]
+        rot, color, intensity = look["sun"]
+        sun = Obj("Sun", rot=rot, parent=place)
+        sun.comp("Light", lightType="Directional", color=color, intensity=intensity)
+        place.comp("RenderSettings", ambientColor=look["ambient"], skyColor=look["sky"])
+        for i, (x, z, yaw, c) in enumerate(lv["parked"]):
+            y = lv["bay"]["y"] if lv["bay"]["y"] > 1 and z > 4 else 0.0
+            car = parked_car(place, "Parked Car %d" % i, x, z, yaw, c)
+            car.pos[1] += y
+        for i, (ox, oz) in enumerate(lv["cones"]):
+            cone(place, "Cone %d" % i, ox, oz)
+        return place
+
+    def build_level(self, lv, place):
         n = lv["number"]
         root = Obj("Level %d" % n, active=False)
         root.comp("LevelBriefing", objective=lv["objective"])
+        root.comp("LifecycleEvents", onEnabled=[show(place, True)])
         missions = Obj("Missions", parent=root)
-        stepper = missions.comp("MissionController")
+        missions.comp("MissionController")
         # Mission 0: on foot.
         foot = Obj("OnFoot", parent=missions)
         sx, sz = lv["start"]
@@ -262,7 +281,7 @@ class Scene:
         cx, cz, yaw = lv["car"]
         car_model(foot, "ParkedCar", [cx, 0.75, cz], yaw, with_physics=False)
         dzx, dzz = lv["drive_zone"]
-        entry = Obj("CarEntry", pos=[dzx, 0.16, dzz], parent=foot)
+        entry = Obj("CarEntry", pos=[dzx, 0.16, dzz], rot=[0, yaw, 0], parent=foot)
         ring = Obj("Ring", scale=[1.8, 0.02, 2.6], parent=entry)
         mesh(ring, "Box", COLORS["zone"], unlit=True)
         marker(entry, "Map Marker", [0, 1.0, 0], [2, 3], COLORS["zone"])
@@ -295,17 +314,22 @@ class Scene:
         switcher = car.comp("CameraIndexChange", cameras=[chase.components[0], high.components[0], top.components[0]])
         self.camera_switchers.append(switcher)
 
-        # Goals.
-        bx, bz, byaw = lv["bay"]
-        bay = Obj("Bay", pos=[bx, 0.02, bz], rot=[0, byaw, 0], parent=root)
-        for nm, px, pz, sxz in (("Left", -1.3, 0, (0.15, 5.4)), ("Right", 1.3, 0, (0.15, 5.4)),
-                                ("End", 0, 2.7, (2.75, 0.15))):
-            line = Obj(nm, pos=[px, 0, pz], scale=[sxz[0], 0.02, sxz[1]], parent=bay)
-            mesh(line, "Box", COLORS["bay"], unlit=True)
-        sign = Obj("Sign", pos=[0, 0.02, 0], scale=[2.4, 0.01, 5.2], parent=bay)
+        # The bay: its lines and its volume come from the same numbers as ParkingBay's.
+        b = lv["bay"]
+        bx, bz, byaw, bw, bl, by = b["x"], b["z"], b["yaw"], b["width"], b["length"], b["y"]
+        bay = Obj("Bay", pos=[bx, by, bz], rot=[0, byaw, 0], parent=root)
+        bay.comp("ParkingBay", width=bw, length=bl)
+        line = 0.15
+        end = -1 if b["reversed"] else 1  # the closed end of the bay
+        for nm, px, pz, sxz in (("Left", -(bw + line) / 2, 0, (line, bl + line)),
+                                ("Right", (bw + line) / 2, 0, (line, bl + line)),
+                                ("End", 0, end * (bl + line) / 2, (bw + 2 * line, line))):
+            ln = Obj(nm, pos=[px, 0, pz], scale=[sxz[0], 0.02, sxz[1]], parent=bay)
+            mesh(ln, "Box", COLORS["bay"], unlit=True)
+        sign = Obj("Sign", pos=[0, 0.0, 0], scale=[bw - 0.2, 0.01, bl - 0.2], parent=bay)
         mesh(sign, "Box", COLORS["bay"] + "40", unlit=True)
-        marker(bay, "Map Marker", [0, 1.2, 0], [3, 6], COLORS["bay"])
-        trigger(bay, "ParkTrigger", [0, 1, 0.4], [2.0, 2, 3.2], "Park")
+        marker(bay, "Map Marker", [0, 1.2, 0], [bw, bl], COLORS["bay"])
+        trigger(bay, "ParkTrigger", [0, 1, 0], [bw, 2, bl], "Park")
         if lv["complete"]:
             zx, zz = lv["complete"]
             zone = Obj("CompletionZone", pos=[zx, 0.02, zz], parent=root)
@@ -314,39 +338,38 @@ class Scene:
             marker(zone, "Map Marker", [0, 1.2, 0], [4, 4], COLORS["complete"])
             trigger(zone, "CompleteTrigger", [0, 1, 0], [4, 2, 4], "Complete")
 
-        # Pedestrians walking their loops.
+        # Pedestrians walking their loops; some cross the road.
         peds = Obj("Pedestrians", parent=root)
-        for i, loop in enumerate(lv["peds"]):
+        for i, walker in enumerate(lv["peds"]):
+            loop = walker["points"]
             route = Obj("Route %d" % i, parent=peds)
             for j, (px, pz) in enumerate(loop):
                 Obj("Point %d" % j, pos=[px, 0.15, pz], parent=route)
             ped = Obj("Pedestrian %d" % i, pos=[loop[0][0], 0.15, loop[0][1]], tag="Human", parent=peds)
             ped.comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0])
-            ped.comp("WayPoints", wayPointsRoot=route, Stop=0.5, speed=1)
+            ped.comp("WayPoints", wayPointsRoot=route, Stop=1.0 if walker["crossing"] else 0.5, speed=1)
             ped.comp("Animator", states=[{"name": "Die", "parameter": "IsDie", "duration": 0}])
             ped.comp("FallOnDie")
             walker_model(ped, COLORS["ped_shirts"][(n + i) % len(COLORS["ped_shirts"])])
-        # Obstacles on the far side of the street.
-        for i, (ox, oz) in enumerate(lv["cones"]):
-            cone = Obj("Cone %d" % i, pos=[ox, 0.4, oz], parent=root)
-            mesh(Obj("Base", pos=[0, -0.38, 0], scale=[0.6, 0.04, 0.6], parent=cone), "Box", COLORS["cone"])
-            mesh(Obj("Top", scale=[0.35, 0.4, 0.35], parent=cone), "Cylinder", COLORS["cone"])
-            cone.comp("BoxCollider", size=[0.5, 0.8, 0.5])
-        # The route the autoplay driver follows: walk points, then drive points.
+        # Nothing leaves the place: a body that gets out anyway is put back.
+        (x0, z0), (x1, z1) = lv["bounds"]
+        root.comp("PlayArea", min=[x0, -5, z0], max=[x1, 30, z1], bodies=[player, car])
+        # The route the autoplay driver follows: walk points, then drive points ("R": in reverse).
         autoroute = Obj("AutoRoute", parent=root)
         walk = Obj("Walk", parent=autoroute)
         for j, (px, pz) in enumerate(lv["walk"]):
             Obj("W%d" % j, pos=[px, 0, pz], parent=walk)
         dr = Obj("Drive", parent=autoroute)
-        for j, (px, pz) in enumerate(lv["drive"]):
-            Obj("D%d" % j, pos=[px, 0, pz], parent=dr)
-        return root, (bx, bz, byaw)
+        for j, (px, pz, rev) in enumerate(lv["drive"]):
+            Obj(("R%d" if rev else "D%d") % j, pos=[px, 0, pz], parent=dr)
+        return root, (bx, bz, byaw, by)
 
-    def build_cut_scene(self, n, bay):
-        bx, bz, byaw = bay
+    def build_cut_scene(self, n, bay, place):
+        bx, bz, byaw, by = bay
         cs = Obj("CutScene %d" % n, active=False)
-        car_model(cs, "ParkedCar", [bx, 0.75, bz], byaw, with_physics=False)
-        rig = Obj("Rig", pos=[bx, 0, bz], parent=cs)
+        cs.comp("LifecycleEvents", onEnabled=[show(place, True)])
+        car_model(cs, "ParkedCar", [bx, 0.75 + by, bz], byaw, with_physics=False)
+        rig = Obj("Rig", pos=[bx, by, bz], parent=cs)
         rig.comp("Spinner", degreesPerSecond=25)
         camera(rig, "CircleCamera", pos=[0, 4, -9], rot=[18, 0, 0], depth=3)
         return cs
@@ -358,16 +381,17 @@ class Scene:
         gm_obj.comp("PauseOnFocusLoss")
         click = gm_obj.comp("AudioSource", clip="click", outputGroup="SFX")
         type_sound = gm_obj.comp("AudioSource", clip="type", volume=0.5, outputGroup="SFX")
-        light = Obj("Sun", rot=[50, 35, 0])
-        light.comp("Light", lightType="Directional", color="#FFF4E0", intensity=1.0)
         self.build_ui()
         level_parent = Obj("Levels")
         cs_parent = Obj("CompletionCutScenes")
+        places = Obj("Places")
         records = []
         for lv in L.LEVELS:
-            root, bay = self.build_level(lv)
+            place = self.build_place(lv)
+            places.add(place)
+            root, bay = self.build_level(lv, place)
             level_parent.add(root)
-            cs_parent.add(self.build_cut_scene(lv["number"], bay))
+            cs_parent.add(self.build_cut_scene(lv["number"], bay, place))
             records.append({"IfLevelConsistTime": lv["timed"], "LevelsTime": lv["time"]})
         self.camera_button.set(onClick=[Call(s, "changeCamera") for s in self.camera_switchers])
         self.minimap.set(targets=self.players + self.cars)
@@ -378,8 +402,9 @@ class Scene:
             OnComplete_CS_Parent=cs_parent, Fading=self.fading, Objective_Dialouge=self.objective_dialog,
             Map=self.map, JoyStick=self.joystick, Car_Hud=self.car_hud, ParkedImg=self.parked, BtnSFX=click,
             Dialogs=self.dialogs, LevelObjectives=["objective_%d" % lv["number"] for lv in L.LEVELS],
-            HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records)
+            HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records,
+            FailReasonText=self.fail_reason.components[-1])
         story = Obj("Story")
         story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park the red car." % lv["number"]
                                      for lv in L.LEVELS})
-        return [light, build_town(), gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots
+        return [places, gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots
