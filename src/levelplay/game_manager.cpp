@@ -234,6 +234,8 @@ void gameManager::UsingCar() {
 }
 
 void gameManager::OnHit() {
+  // A level that has ended counts no more hits.
+  if (phase_ == Phase::Failed || phase_ == Phase::Completed || phase_ == Phase::Paused) return;
   ++HitCount;
   if (HitCount < kHitsToFail) {
     if (HitCount < static_cast<int>(HitIndicator.size()))

@@ -36,11 +36,13 @@ TEST_P(Autoplay, CompletesTheLevelAndUnlocksTheNext) {
   const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed"), std::string::npos) << out;
-  EXPECT_EQ(run("settings get Level_Number" + dir, code), std::to_string(level + 1) + "\n");
-  EXPECT_EQ(run("settings get levels_0_" + std::to_string(level) + dir, code), "1\n");
+  // The last level completes the series: it stays the level to play, and nothing more unlocks.
+  const bool last = level == 10;
+  EXPECT_EQ(run("settings get Level_Number" + dir, code), std::to_string(last ? 10 : level + 1) + "\n");
+  EXPECT_EQ(run("settings get levels_0_" + std::to_string(level) + dir, code), last ? "0\n" : "1\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstLevels, Autoplay, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, ::testing::Range(1, 11));
 
 // The gameplay scene in this process, for failures that need a hand on the level.
 struct GamePlay : ::testing::Test {
@@ -72,15 +74,18 @@ TEST_F(GamePlay, StrikingAPedestrianFailsTheLevel) {
 }
 
 TEST_F(GamePlay, RunningOutOfTimeFailsATimedLevel) {
-  start(2);  // 75 s
+  start(2);
+  const float limit = gm->AllLevelsData[1].LevelsTime;
+  ASSERT_GT(limit, 10.0f);
   // The level's own briefing is what the objective dialog types.
-  EXPECT_NE(gm->objective_text.find("Level 2."), std::string::npos) << gm->objective_text;
-  EXPECT_NE(gm->objective_text.find("75 seconds"), std::string::npos);
-  world.seconds(70.0);
+  EXPECT_NE(gm->objective_text.find("Level 2,"), std::string::npos) << gm->objective_text;
+  EXPECT_NE(gm->objective_text.find(std::to_string(static_cast<int>(limit)) + " seconds"), std::string::npos);
+  world.seconds(limit - 5.0);
   EXPECT_FALSE(gm->isGameOver);
   EXPECT_TRUE(gm->timeAlarm->activeInHierarchy());
   world.seconds(6.0);
   EXPECT_TRUE(gm->isGameOver);
+  EXPECT_EQ(gm->failReason(), FailReason::TimeUp);
   EXPECT_TRUE(failedDialogShown());
 }
 

@@ -120,7 +120,7 @@ def _street(p, night=False):
                 w.components[0].set(unlit=True)
 
 
-L1 = level(1, "a kerbside street", DAY, car=(1.5, -35, 0), start=(8.8, -44), walk_via=[(8.8, -37)],
+L1 = level(1, "a kerbside street", DAY, car=(1.5, -35, 0), start=(4.5, -43), walk_via=[],
            bay=bay(4.6, 21, 0, ROOMY), bounds=((-18, -55.5), (18, 55.5)), build=_street,
            drive=route((1.5, -32), (1.5, 8)) + route((4.6, 15), (4.6, 21)),
            parked=_cars([(4.6, 6, 0), (4.6, 36, 0), (4.6, 45, 0), (-4.6, -20, 180), (-4.6, 0, 180), (-4.6, 12, 180)]),
@@ -311,7 +311,7 @@ def _downtown(p):
 L9 = level(9, "downtown", DAY, car=(2.5, -30, 0), start=(6.5, -38), walk_via=[(6.5, -33)],
            bay=bay(26, 17.5, 90, TIGHT), bounds=((-50, -50), (50, 50)), build=_downtown, timed=70,
            drive=route((2.5, -27), (2.5, 17.5), (26, 17.5)),
-           parked=_cars([(34, 17.5, 90), (-20, 22.5, 270), (-2.5, -10, 180), (-2.5, 35, 180)]),
+           parked=_cars([(34, 17.5, 90), (-20, 22.5, 270), (-2.5, -42, 180), (-2.5, 35, 180)]),
            peds=[ped((-6.5, -5), (6.5, -5), crossing=True), ped((-6.5, 30), (-6.5, 45)), ped((30, 13.5), (45, 13.5))],
            cones=[(-2.5, 0), (14, 22.5), (-2.0, 8)],
            how="turn right at the junction and park at the kerb behind the parked car.")
