@@ -149,7 +149,7 @@ class FullThrottle : public Level, public ::testing::WithParamInterface<int> {};
 TEST_P(FullThrottle, ForThreeMinutesStaysOnTheMap) {
   start(GetParam());
   carObj->getComponent<CheckTriggers>()->setEnabled(false);
-  auto* area = content->getComponent<PlayArea>();
+  auto* area = content->findChild("PlayArea")->getComponent<PlayArea>();
   ASSERT_NE(area, nullptr);
   input().injectAxis("Vertical", 1.0f);
   for (int s = 0; s < 180; ++s) {

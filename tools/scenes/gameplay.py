@@ -66,9 +66,7 @@ class Scene:
         self.roots = []
         self.gm_obj = Obj("GameManager")
         self.gm = None
-        self.players = []
-        self.cars = []
-        self.camera_switchers = []
+        self.level_files = {}  # file name under assets/scenes/levels -> its root objects
         self.cue_obj = Obj("MusicCues")
         self.cues = self.cue_obj.comp("SoundCue", cue="GamePlayMusic", playOnStart=True)
 
@@ -178,6 +176,7 @@ class Scene:
         cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -90), (90, 56),
                                              PALETTE["info"], font=24)
         cam_btn.components[0].set(pivot=[0, 1])
+        self.camera_button_obj = cam_btn
 
         # Objective dialog with its picture and typed text.
         obj_dlg, box_ = dialog(ui, "Objective_Dialouge", "YOUR MISSION", PALETTE["info"], (760, 420), active=True)
@@ -240,26 +239,39 @@ class Scene:
     def build_place(self, lv):
         """The level's place: its ground, streets, walls, buildings, parked cars and light. It is
         switched on by the level (and by its completion cut scene, which plays in the same place)."""
-        place = Obj("Place %d" % lv["number"], active=False)
+        place = Obj("Place %d" % lv["number"])
         lv["build"](place)
         look = lv["look"]
         rot, color, intensity = look["sun"]
         sun = Obj("Sun", rot=rot, parent=place)
         sun.comp("Light", lightType="Directional", color=color, intensity=intensity)
-        place.comp("RenderSettings", ambientColor=look["ambient"], skyColor=look["sky"])
+        Obj("Look", parent=place).comp("RenderSettings", ambientColor=look["ambient"], skyColor=look["sky"])
         for i, (x, z, yaw, c) in enumerate(lv["parked"]):
             y = lv["bay"]["y"] if lv["bay"]["y"] > 1 and z > 4 else 0.0
             car = parked_car(place, "Parked Car %d" % i, x, z, yaw, c)
             car.pos[1] += y
         for i, (ox, oz) in enumerate(lv["cones"]):
             cone(place, "Cone %d" % i, ox, oz)
-        return place
+        return self.file_placeholder(place, "Place%d" % lv["number"])
+
+    def file_placeholder(self, container, file_name, show_place=None):
+        """The container's children go into a file of their own; the scene keeps an inactive
+        placeholder that loads the file the first time it is switched on."""
+        self.level_files[file_name] = container.children
+        holder = Obj(container.name, active=False)
+        for c in container.components:
+            holder.components.append(c)
+        holder.comp("LevelFile", file="levels/" + file_name)
+        if show_place is not None:
+            holder.comp("LifecycleEvents", onEnabled=[show(show_place, True)])
+        return holder
 
     def build_level(self, lv, place):
         n = lv["number"]
-        root = Obj("Level %d" % n, active=False)
+        root = Obj("Level %d" % n)
         root.comp("LevelBriefing", objective=lv["objective"])
-        root.comp("LifecycleEvents", onEnabled=[show(place, True)])
+        link_obj = Obj("LevelLink")
+        link = link_obj.comp("LevelLink")
         missions = Obj("Missions", parent=root)
         missions.comp("MissionController")
         # Mission 0: on foot.
@@ -271,11 +283,10 @@ class Scene:
         mesh(glow, "Sphere", "#7CFFB2")
         player.comp("Controller", healFX=glow, moveSpeed=5)
         player.comp("CheckTriggers")
-        player.comp("UsingThirdPerson", onThirdPersonStart=[Call(self.gm, "UsingThirdPerson")])
+        player.comp("UsingThirdPerson", onThirdPersonStart=[Call(link, "UsingThirdPerson")])
         walker_model(player, COLORS["shirt"])
         Obj("FXPos", pos=[0, 2.1, 0], parent=player)
         marker(player, "Map Marker", [0, 1.5, 0], [2.0, 2.0], "#2E86DE")
-        self.players.append(player)
         foot_cam = camera(foot, "FootCamera", pos=[sx, 6, sz - 9], depth=0)
         foot_cam.comp("SmoothFollowCamera", target=player, distance=7, height=4.5, heightDamping=2, rotationDamping=3)
         cx, cz, yaw = lv["car"]
@@ -298,12 +309,10 @@ class Scene:
         # The drive.
         drive = Obj("Driving", parent=missions, active=False)
         car = car_model(drive, "Car", [cx, 0.9, cz], yaw, with_physics=True)
-        controller = car.comp("CarController", onStarted=[show(self.car_hud, True), Call(self.gm, "UsingCar")],
-                              topSpeed=14)
+        controller = car.comp("CarController", onStarted=[Call(link, "UsingCar")], topSpeed=14)
         car.comp("CheckTriggers")
         hum = car.comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.15, outputGroup="SFX")
         controller.set(engineSound=hum)
-        self.cars.append(car)
         chase = camera(drive, "ChaseCamera", pos=[cx, 5, cz - 10], depth=0)
         chase.comp("CameraFollowScript", target=car, distance=9, height=4, rotationDamping=3, heightDamping=2)
         high = camera(drive, "HighCamera", pos=[cx, 12, cz - 14], depth=0, active=False)
@@ -312,7 +321,7 @@ class Scene:
         top_rig.comp("UpdatePosition", Anchor=car, AnchorRotation=car, IsYRotate=False)
         top = camera(top_rig, "TopCamera", pos=[0, 22, -6], rot=[72, 0, 0], depth=0, active=False)
         switcher = car.comp("CameraIndexChange", cameras=[chase.components[0], high.components[0], top.components[0]])
-        self.camera_switchers.append(switcher)
+        link.set(minimapTargets=[player, car], cameraSwitcher=switcher)
 
         # The bay: its lines and its volume come from the same numbers as ParkingBay's.
         b = lv["bay"]
@@ -353,7 +362,8 @@ class Scene:
             walker_model(ped, COLORS["ped_shirts"][(n + i) % len(COLORS["ped_shirts"])])
         # Nothing leaves the place: a body that gets out anyway is put back.
         (x0, z0), (x1, z1) = lv["bounds"]
-        root.comp("PlayArea", min=[x0, -5, z0], max=[x1, 30, z1], bodies=[player, car])
+        Obj("PlayArea", parent=root).comp("PlayArea", min=[x0, -5, z0], max=[x1, 30, z1], bodies=[player, car])
+        root.add(link_obj)
         # The route the autoplay driver follows: walk points, then drive points ("R": in reverse).
         autoroute = Obj("AutoRoute", parent=root)
         walk = Obj("Walk", parent=autoroute)
@@ -362,17 +372,16 @@ class Scene:
         dr = Obj("Drive", parent=autoroute)
         for j, (px, pz, rev) in enumerate(lv["drive"]):
             Obj(("R%d" if rev else "D%d") % j, pos=[px, 0, pz], parent=dr)
-        return root, (bx, bz, byaw, by)
+        return self.file_placeholder(root, "Level%d" % n, show_place=place), (bx, bz, byaw, by)
 
     def build_cut_scene(self, n, bay, place):
         bx, bz, byaw, by = bay
-        cs = Obj("CutScene %d" % n, active=False)
-        cs.comp("LifecycleEvents", onEnabled=[show(place, True)])
+        cs = Obj("CutScene %d" % n)
         car_model(cs, "ParkedCar", [bx, 0.75 + by, bz], byaw, with_physics=False)
         rig = Obj("Rig", pos=[bx, by, bz], parent=cs)
         rig.comp("Spinner", degreesPerSecond=25)
         camera(rig, "CircleCamera", pos=[0, 4, -9], rot=[18, 0, 0], depth=3)
-        return cs
+        return self.file_placeholder(cs, "CutScene%d" % n, show_place=place)
 
     def build(self):
         gm_obj = self.gm_obj
@@ -393,8 +402,8 @@ class Scene:
             level_parent.add(root)
             cs_parent.add(self.build_cut_scene(lv["number"], bay, place))
             records.append({"IfLevelConsistTime": lv["timed"], "LevelsTime": lv["time"]})
-        self.camera_button.set(onClick=[Call(s, "changeCamera") for s in self.camera_switchers])
-        self.minimap.set(targets=self.players + self.cars)
+        relay = self.camera_button_obj.comp("CurrentLevelCamera")
+        self.camera_button.set(onClick=[Call(relay, "changeCamera")])
         self.gm.set(
             gamePlayTime=self.time_text.components[-1], Objective=self.objective_image, letterPause=0.04,
             sound=type_sound, objective_text=OBJECTIVE, textComp=self.objective_text.components[-1],
