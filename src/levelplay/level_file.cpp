@@ -23,6 +23,8 @@ void LevelFile::onEnable() {
   for (auto& root : built.roots) engine().adopt(std::move(root), &gameObject());
 }
 
-KB_COMPONENT(LevelFile) { t.field("file", &LevelFile::file); }
+KB_COMPONENT(LevelFile) {
+  t.field("file", &LevelFile::file);
+}
 
 }  // namespace kb

@@ -13,7 +13,8 @@ void LevelLink::onEnable() {
   current = Ref<LevelLink>(this);
   gameManager* gm = gameManager::instance.get();
   GameObject* map = gm ? gm->Map.get() : nullptr;
-  if (auto* follow = map ? map->getComponentInChildren<MinimapFollow>() : nullptr) follow->targets = minimapTargets;
+  if (auto* follow = map ? map->getComponentInChildren<MinimapFollow>() : nullptr)
+    follow->targets = minimapTargets;
 }
 
 void LevelLink::UsingThirdPerson() {
@@ -44,6 +45,8 @@ KB_COMPONENT(LevelLink) {
       .op("changeCamera", &LevelLink::changeCamera);
 }
 
-KB_COMPONENT(CurrentLevelCamera) { t.op("changeCamera", &CurrentLevelCamera::changeCamera); }
+KB_COMPONENT(CurrentLevelCamera) {
+  t.op("changeCamera", &CurrentLevelCamera::changeCamera);
+}
 
 }  // namespace kb

@@ -18,8 +18,12 @@ GameObject* activeChild(GameObject& level, const std::string& path) {
   GameObject* o = level.findPath(path);
   return o && o->activeInHierarchy() ? o : nullptr;
 }
-glm::vec2 flat(const glm::vec3& v) { return {v.x, v.z}; }
-bool reversePoint(const GameObject& p) { return !p.name.empty() && p.name[0] == 'R'; }
+glm::vec2 flat(const glm::vec3& v) {
+  return {v.x, v.z};
+}
+bool reversePoint(const GameObject& p) {
+  return !p.name.empty() && p.name[0] == 'R';
+}
 
 GameObject* firstButton(GameObject& o) {
   if (o.getComponent<Button>() && o.activeInHierarchy()) return &o;
@@ -50,14 +54,15 @@ void AutoPilot::update() {
     setDrive(0.0f, 0.0f, true);
     // The dialog shows, and the progress is saved, five seconds after the completion began.
     for (int d : {1, 2})
-      if (d < static_cast<int>(gm->Dialogs.size()) && gm->Dialogs[d] && gm->Dialogs[d]->activeInHierarchy())
+      if (d < static_cast<int>(gm->Dialogs.size()) && gm->Dialogs[d] &&
+          gm->Dialogs[d]->activeInHierarchy())
         return finish(0, "autoplay: level " + std::to_string(level) + " completed (" +
                              std::to_string(gm->HitCount) + " hits)");
     return;
   }
   if (gm->isGameOver)
-    return finish(1, "autoplay: level " + std::to_string(level) + " failed: " +
-                         gameManager::failReasonLine(gm->failReason()));
+    return finish(1, "autoplay: level " + std::to_string(level) +
+                         " failed: " + gameManager::failReasonLine(gm->failReason()));
   if (time().time - started_ > timeLimit)
     return finish(3, "autoplay: level " + std::to_string(level) + " not finished in time");
   if (gm->IsLastCutScene) return setDrive(0.0f, 0.0f, true);
@@ -109,10 +114,12 @@ void AutoPilot::walk(GameObject& level) {
   if (!player || !route || route->childCount() == 0) return;
   const int n = static_cast<int>(route->childCount());
   walkIndex_ = std::min(walkIndex_, n - 1);
-  glm::vec2 to = flat(route->child(walkIndex_)->transform().position()) - flat(player->transform().position());
+  glm::vec2 to =
+      flat(route->child(walkIndex_)->transform().position()) - flat(player->transform().position());
   if (glm::length(to) < 0.5f && walkIndex_ < n - 1) {
     ++walkIndex_;
-    to = flat(route->child(walkIndex_)->transform().position()) - flat(player->transform().position());
+    to = flat(route->child(walkIndex_)->transform().position()) -
+         flat(player->transform().position());
   }
   const glm::vec2 dir = glm::length(to) > 1e-3f ? glm::normalize(to) : glm::vec2(0.0f);
   auto& vi = engine().service<VirtualInput>();

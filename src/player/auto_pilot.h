@@ -7,11 +7,10 @@
 // starts with "R" is reached in reverse; the car stops at every point where the direction changes
 // and at the last one.
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 
 #include "platform/core/component.h"
-#include <glm/glm.hpp>
-
 #include "platform/core/game_object.h"
 
 namespace kb {

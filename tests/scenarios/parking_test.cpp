@@ -139,8 +139,8 @@ TEST_P(StrikingAPedestrian, FailsTheLevelEveryTime) {
 
 // The crossing pedestrians of the night street, the promenade and downtown.
 INSTANTIATE_TEST_SUITE_P(Crossings, StrikingAPedestrian,
-                         ::testing::Values(Strike{6, 0.0}, Strike{6, 4.0}, Strike{8, 0.0}, Strike{8, 6.0},
-                                           Strike{9, 0.0}, Strike{9, 3.0}));
+                         ::testing::Values(Strike{6, 0.0}, Strike{6, 4.0}, Strike{8, 0.0},
+                                           Strike{8, 6.0}, Strike{9, 0.0}, Strike{9, 3.0}));
 
 class FullThrottle : public Level, public ::testing::WithParamInterface<int> {};
 

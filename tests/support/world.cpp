@@ -10,7 +10,7 @@ namespace kb::test {
 World::World() : engine_(std::make_unique<Engine>()) {
   engine_->log().setEcho(std::getenv("KB_TEST_LOG") != nullptr);
   useSceneDirectory(*engine_, assetDir() / "scenes");
-  engine_->service<AssetDirectory>().root = assetDir();  // pictures and level files, as the game has them
+  engine_->service<AssetDirectory>().root = assetDir();  // pictures and level files
 }
 
 World::~World() = default;
