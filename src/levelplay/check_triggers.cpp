@@ -59,8 +59,9 @@ Routine CheckTriggers::WaitToPark(Ref<GameObject> zone) {
   ParkingBay* bay = nullptr;
   if (volume) bay = volume->parent() ? volume->parent()->getComponent<ParkingBay>() : nullptr;
   if (volume && !bay) bay = volume->getComponent<ParkingBay>();
-  if (!bay) log().error("CheckTriggers: the bay " + (volume ? volume->path() : std::string("?")) +
-                        " has no ParkingBay; the car need only stop in it");
+  if (!bay)
+    log().error("CheckTriggers: the bay " + (volume ? volume->path() : std::string("?")) +
+                " has no ParkingBay; the car need only stop in it");
   auto* car = gameObject().getComponent<CarController>();
   const glm::vec2 footprint(car->size.x, car->size.z);
   const float restSpeed = bay ? bay->restSpeed : 1.0f;
@@ -77,7 +78,8 @@ Routine CheckTriggers::WaitToPark(Ref<GameObject> zone) {
       break;
     const glm::vec3 pos = transform().position();
     const glm::vec3 centre = bay ? bay->transform().position() : volume->transform().position();
-    if (glm::distance(glm::vec2(pos.x, pos.z), glm::vec2(centre.x, centre.z)) > leaveDistance) break;
+    if (glm::distance(glm::vec2(pos.x, pos.z), glm::vec2(centre.x, centre.z)) > leaveDistance)
+      break;
     const glm::vec3 v = car->velocity();
     const bool still = glm::length(glm::vec2(v.x, v.z)) < restSpeed;
     const bool inside = !bay || bay->holds(pos, transform().forward(), footprint);
@@ -127,7 +129,9 @@ Routine CheckTriggers::EnterCar(Ref<GameObject> zone) {
   missions->OnMissionStart();
 }
 
-void CheckTriggers::onDisable() { watchedBay_ = Ref<GameObject>(); }
+void CheckTriggers::onDisable() {
+  watchedBay_ = Ref<GameObject>();
+}
 
 void CheckTriggers::onCollisionEnter(const Contact&) {
   if (!gameObject().getComponent<CarController>() || IsCollide) return;

@@ -30,12 +30,18 @@ using Phase = LevelPhase;
 bool transitionAllowed(Phase from, Phase to, Phase resumeTo) {
   if (from == Phase::Paused) return to == resumeTo;
   switch (to) {
-    case Phase::Briefing: return false;
-    case Phase::Playing: return from == Phase::Briefing;
-    case Phase::Paused: return from != Phase::Failed;
-    case Phase::Parking: return from == Phase::Briefing || from == Phase::Playing;
-    case Phase::Completed: return from == Phase::Briefing || from == Phase::Playing || from == Phase::Parking;
-    case Phase::Failed: return from == Phase::Briefing || from == Phase::Playing;
+    case Phase::Briefing:
+      return false;
+    case Phase::Playing:
+      return from == Phase::Briefing;
+    case Phase::Paused:
+      return from != Phase::Failed;
+    case Phase::Parking:
+      return from == Phase::Briefing || from == Phase::Playing;
+    case Phase::Completed:
+      return from == Phase::Briefing || from == Phase::Playing || from == Phase::Parking;
+    case Phase::Failed:
+      return from == Phase::Briefing || from == Phase::Playing;
   }
   return false;
 }
@@ -84,7 +90,9 @@ bool gameManager::enterPhase(LevelPhase next) {
   return true;
 }
 
-bool gameManager::BeginParking() { return enterPhase(Phase::Parking); }
+bool gameManager::BeginParking() {
+  return enterPhase(Phase::Parking);
+}
 
 void gameManager::onStart() {
   phase_ = resumePhase_ = Phase::Briefing;

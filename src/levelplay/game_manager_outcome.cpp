@@ -22,14 +22,20 @@ constexpr std::size_t kLevelCompleteDialog = 1, kGameCompleteDialog = 2, kLevelF
 constexpr int kLastLevelIndex = gameManager::kLevelsPerSeries - 1;
 }  // namespace
 
-void gameManager::OnLevelFail() { FailLevel(FailReason::Unknown); }
+void gameManager::OnLevelFail() {
+  FailLevel(FailReason::Unknown);
+}
 
 const char* gameManager::failReasonLine(FailReason reason) {
   switch (reason) {
-    case FailReason::TimeUp: return "Time ran out before you parked.";
-    case FailReason::ThreeHits: return "Three hits: the car is too damaged to go on.";
-    case FailReason::Pedestrian: return "You struck a pedestrian.";
-    case FailReason::Unknown: break;
+    case FailReason::TimeUp:
+      return "Time ran out before you parked.";
+    case FailReason::ThreeHits:
+      return "Three hits: the car is too damaged to go on.";
+    case FailReason::Pedestrian:
+      return "You struck a pedestrian.";
+    case FailReason::Unknown:
+      break;
   }
   return "Careful out there. Try again?";
 }
@@ -37,8 +43,8 @@ const char* gameManager::failReasonLine(FailReason reason) {
 void gameManager::FailLevel(FailReason reason) {
   if (!enterPhase(LevelPhase::Failed)) return;
   failReason_ = reason;
-  log().plain(std::string("gameManager: level ") + std::to_string(LevelNumber + 1) + " failed: " +
-              failReasonLine(reason));
+  log().plain(std::string("gameManager: level ") + std::to_string(LevelNumber + 1) +
+              " failed: " + failReasonLine(reason));
   startRoutine(MissionFailed());
 }
 
