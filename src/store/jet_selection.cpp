@@ -42,6 +42,11 @@ void JetSelection::greyStepButtons() {
   setInteractable(previousButton, arrayIndex != 0);
 }
 
+void JetSelection::showName() {
+  if (Text* t = NameText.get())
+    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size())) t->text = ModelNames[arrayIndex];
+}
+
 void JetSelection::onEnable() {
   engine().time().timeScale = 1.0f;
   if (Items > static_cast<int>(ModelSpecs.size()))
@@ -54,6 +59,7 @@ void JetSelection::onEnable() {
     setShown(selectButton, true);
   }
   storedIndex(settings(), log(), keys::EquipedItem, count());
+  showName();
   greyStepButtons();
 }
 
@@ -89,6 +95,7 @@ void JetSelection::Next() {
       showButton(Play, false);
     }
   }
+  showName();
   greyStepButtons();
 }
 
@@ -106,6 +113,7 @@ void JetSelection::Previous() {
       showButton(Play, false);
     }
   }
+  showName();
   greyStepButtons();
 }
 
@@ -177,6 +185,8 @@ KB_COMPONENT(JetSelection) {
       .field("arrayIndex", &JetSelection::arrayIndex)
       .field("Items", &JetSelection::Items)
       .field("Play", &JetSelection::Play)
+      .field("ModelNames", &JetSelection::ModelNames)
+      .field("NameText", &JetSelection::NameText)
       .op("Next", &JetSelection::Next)
       .op("Previous", &JetSelection::Previous)
       .op("Buy", &JetSelection::Buy)

@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "store/selected_model_characteristics.h"
 
 namespace kb {
@@ -30,6 +31,9 @@ class JetSelection : public Component {
   int arrayIndex = 0;
   int Items = 0;
   Ref<Button> Play;
+  // The name of each model, shown in NameText for the one on show.
+  std::vector<std::string> ModelNames;
+  Ref<Text> NameText;
 
   void onEnable() override;
   void update() override;
@@ -50,6 +54,7 @@ class JetSelection : public Component {
   Settings& settings() const;
   bool unlockedOnShow() const;
   void greyStepButtons();
+  void showName();
 };
 
 }  // namespace kb

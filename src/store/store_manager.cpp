@@ -36,6 +36,8 @@ bool StoreManager::ownedOnShow() const { return onShow() && isOwned(settings(), 
 void StoreManager::showPrice() {
   if (const ModelCharacteristics* m = onShow())
     if (Text* t = PriceText.get()) t->text = std::to_string(m->Price);
+  if (Text* t = NameText.get())
+    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size())) t->text = ModelNames[arrayIndex];
 }
 
 void StoreManager::showCash(int cash) {
@@ -205,6 +207,8 @@ KB_COMPONENT(StoreManager) {
       .field("totalCashText", &StoreManager::totalCashText)
       .field("specsSlider", &StoreManager::specsSlider)
       .field("Play", &StoreManager::Play)
+      .field("ModelNames", &StoreManager::ModelNames)
+      .field("NameText", &StoreManager::NameText)
       .op("Next", &StoreManager::Next)
       .op("Previous", &StoreManager::Previous)
       .op("Buy", &StoreManager::Buy)

@@ -35,6 +35,9 @@ class StoreManager : public Component {
   Ref<Text> totalCashText;
   std::vector<Ref<Image>> specsSlider;
   Ref<Button> Play;
+  // The name of each model, shown in NameText for the one on show.
+  std::vector<std::string> ModelNames;
+  Ref<Text> NameText;
 
   void onEnable() override;
   void update() override;
