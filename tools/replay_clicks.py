@@ -74,6 +74,9 @@ def main():
         if not chain:
             raise SystemExit("no object " + path)
         x, y = rect_of(chain, w, h)
+        # Recorded pointer positions are in the window's units, which a replay takes as the
+        # default 1280 x 720 window whatever the drawing size.
+        x, y = round(x * 1280 / w), round(y * 720 / h)
         for down, f in ((True, frame), (False, frame + 2)):
             lines.append({"frame": f, "kind": "pointer", "x": x, "y": y, "button": 0, "down": down})
         frame += a.wait

@@ -34,6 +34,7 @@ void CarBody::onCreate() {
   lamps_ = buildCarBody(engine(), gameObject(), shape, groundY);
   if (!car) return;
   car_ = Ref<CarController>(car);
+  log().plain("CarBody: driving car " + std::to_string(index) + " (" + shape.name + ")");
   car->size = {shape.width + kChassisExtraWidth, kChassisHeight, shape.length};
   car->wheelRadius = shape.wheelRadius;
   car->mass = shape.mass;

@@ -26,7 +26,7 @@ ITEMS = [
 SHOWROOM = (300.0, 0.0, 0.0)  # far from the menu's own backdrop
 BAY_STEP = 9.0
 CAMERA_PITCH = 9.0
-CAMERA_OFFSET = [0, -0.4, 0]
+CAMERA_OFFSET = [0, 0.6, 0]
 
 
 def item_pos(i):
@@ -84,7 +84,7 @@ def top_bar(parent, title):
     bar = Obj("TopBar", parent=parent)
     bar.comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0], sizeDelta=[0, 76])
     bar.comp("Image", color=PALETTE["panel"])
-    label(bar, "Title", title, "center", (0, 0), (300, 60), font=32, bold=True, color=PALETTE["accent"])
+    label(bar, "Title", title, "center", (0, 0), (200, 60), font=26, bold=True, color=PALETTE["accent"])
     return bar
 
 
@@ -106,10 +106,10 @@ def arrow(parent, name, text, calls, side):
 
 
 def cash_box(bar):
-    box_ = panel(bar, "Cash", "right", (-14, 0), (200, 54), PALETTE["panel_light"])
+    box_ = panel(bar, "Cash", "right", (-14, 0), (180, 54), PALETTE["panel_light"])
     box_.components[0].set(pivot=[1, 0.5])
     label(box_, "Sign", "$", "left", (14, 0), (30, 50), font=28, bold=True, color=PALETTE["accent"])
-    return label(box_, "Amount", "0", "left", (44, 0), (150, 50), font=28, bold=True, align="MiddleLeft")
+    return label(box_, "Amount", "0", "left", (44, 0), (130, 50), font=28, bold=True, align="MiddleLeft")
 
 
 def car_showroom(ui, ctrl, loader, menu_group, fx):
@@ -166,7 +166,7 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     stretch(mp)
     close_store = [Call(sm, "BtnSoundControl"), show(sp, False), show(store_cam, False)] + \
         [show(o, True) for o in menu_group] + [show(fx, True)]
-    back, _ = button(bar, "Back", "BACK", close_store, "left", (14, 0), (130, 54), PALETTE["accent"], font=24)
+    back, _ = button(bar, "Back", "BACK", close_store, "left", (14, 0), (120, 54), PALETTE["accent"], font=24)
     back.components[0].set(pivot=[0, 0.5])
     links = Obj("Links", parent=sp)
     rect(links, "top-right", (-14, -90), (170, 124), pivot=(1, 1))
@@ -219,7 +219,7 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     mnext, _ = arrow(hud, "Next", ">", [Call(js, "Next")], 1)
     to_store = [Call(js, "BtnSoundControl"), show(mp, False), show(model_cam, False), show(sp, True),
                 show(store_cam, True)]
-    mback, _ = button(mbar, "Back", "BACK", to_store, "left", (14, 0), (130, 54), PALETTE["accent"], font=24)
+    mback, _ = button(mbar, "Back", "BACK", to_store, "left", (14, 0), (120, 54), PALETTE["accent"], font=24)
     mback.components[0].set(pivot=[0, 0.5])
     mp.comp("BackKeyClose", onBack=to_store)
     mconfirm, mcbox = dialog(mp, "ConfirmBuy", "UNLOCK THIS MODEL?", PALETTE["accent"], (520, 260))
