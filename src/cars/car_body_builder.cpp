@@ -118,6 +118,13 @@ CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& s, float 
   }
   make.slab("Roof", glassRear - 0.04f, glassFront + 0.04f, s.roofTop - 0.02f, s.roofTop + 0.07f, cw + 0.04f, paint);
 
+  if (s.spoiler) {
+    const float z = rear + 0.18f;
+    make.box("Spoiler Post L", {-w * 0.32f, s.bootTop + 0.1f, z}, {0.06f, 0.2f, 0.08f}, s.trim);
+    make.box("Spoiler Post R", {w * 0.32f, s.bootTop + 0.1f, z}, {0.06f, 0.2f, 0.08f}, s.trim);
+    make.box("Spoiler", {0, s.bootTop + 0.22f, z - 0.04f}, {w * 0.92f, 0.05f, 0.32f}, s.trim);
+  }
+
   // Bumpers and grille.
   make.box("Front Bumper", {0, s.sill + 0.12f, front + 0.05f}, {w + 0.04f, 0.22f, 0.14f}, s.trim);
   make.box("Rear Bumper", {0, s.sill + 0.12f, rear - 0.05f}, {w + 0.04f, 0.22f, 0.14f}, s.trim);

@@ -18,6 +18,7 @@ struct CarShape {
   float screenRake, rearRake;          // how far the front and rear glass lean in at the roof
   bool openBed;                        // the rear section is an open load bed (pick-up)
   bool panelSides;                     // glass only beside the front seats (van)
+  bool spoiler;                        // a wing over the boot lid
   std::uint32_t paint, trim;           // 0xRRGGBB
 };
 

@@ -205,3 +205,23 @@ TEST_F(Items, BackLoadsTheMenuAndProceedTheLevelSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The equipped item is worn by the on-foot character in the levels; a damaged choice shows none.
+TEST(WornItem, TheCharacterWearsTheEquippedItemOnly) {
+  for (auto [equipped, shownIndex] : {std::pair{2, 2}, std::pair{0, 0}, std::pair{9, -1}}) {
+    World w;
+    settingsOf(w.engine()).setInt("Level_Number", 1);
+    settingsOf(w.engine()).setInt("EquipeItem", equipped);
+    ASSERT_TRUE(w.loadScene("GamePlay"));
+    w.frames(2);
+    GameObject* items = w.findAny("Level 1")->findPath("Missions/OnFoot/Player/Items");
+    ASSERT_NE(items, nullptr);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(items->findChild("Item " + std::to_string(i))->activeSelf(), i == shownIndex) << equipped << " " << i;
+    EXPECT_EQ(w.log().count("EquipeItem holds"), shownIndex < 0 ? 1 : 0);
+  }
+}
+
+}  // namespace

@@ -74,7 +74,7 @@ def splash_scene():
 
 
 def menu_backdrop():
-    """The decorative effects of the menu: a red car turning on a showroom disc."""
+    """The decorative effects of the menu: the player's car turning on a showroom disc."""
     fx = Obj("Effects")
     disc = Obj("Disc", pos=[0, -0.05, 0], scale=[9, 0.05, 9], parent=fx)
     mesh(disc, "Cylinder", "#2A3A4E")

@@ -374,6 +374,6 @@ class Scene:
             Dialogs=self.dialogs, LevelObjectives=["objective_%d" % lv["number"] for lv in L.LEVELS],
             HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records)
         story = Obj("Story")
-        story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park the red car." % lv["number"]
+        story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park your car." % lv["number"]
                                      for lv in L.LEVELS})
         return [light, build_town(), gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots

@@ -290,7 +290,7 @@ def player_items(player):
 
 def item_store_scene():
     import gameplay
-    cam = Obj("Camera", pos=[0, 1.75, -5.2], rot=[6, 0, 0])
+    cam = Obj("Camera", pos=[0, 1.45, -7.0], rot=[6, 0, 0])
     cam.comp("Camera", clearFlags="SolidColor", clearColor="#1B2330", fieldOfView=34)
     cam.comp("FitViewWidth", verticalFov=34, minHorizontalFov=24)
     sun = Obj("Sun", rot=[45, -25, 0])
