@@ -22,7 +22,9 @@ void show(const Ref<SpriteRenderer>& renderer, const std::vector<Sprite>& frames
 
 }  // namespace
 
-void Demo::onCreate() { laserShots.reserve(64); }
+void Demo::onCreate() {
+  laserShots.reserve(64);
+}
 
 void Demo::playNext(const std::vector<std::string>& sounds, int& index) {
   if (index >= 0 && static_cast<std::size_t>(index) < sounds.size())

@@ -28,14 +28,17 @@ void GizmoObject::onStart() {
   Color body = GColor;
   body.a = 0.45f;
   const float s = GSize;
-  marker(engine(), gameObject(), "Gizmo", shape == GizmoShape::Cube ? PrimitiveMesh::Box : PrimitiveMesh::Sphere,
-         glm::vec3(0.0f), glm::vec3(s), body);
+  marker(engine(), gameObject(), "Gizmo",
+         shape == GizmoShape::Cube ? PrimitiveMesh::Box : PrimitiveMesh::Sphere, glm::vec3(0.0f),
+         glm::vec3(s), body);
   marker(engine(), gameObject(), "Gizmo Ray", PrimitiveMesh::Box, {0.0f, 0.0f, 0.25f},
          {0.03f, 0.03f, 0.5f}, GColor);
 }
 
 KB_COMPONENT(GizmoObject) {
-  t.field("shape", &GizmoObject::shape).field("GSize", &GizmoObject::GSize).field("GColor", &GizmoObject::GColor);
+  t.field("shape", &GizmoObject::shape)
+      .field("GSize", &GizmoObject::GSize)
+      .field("GColor", &GizmoObject::GColor);
 }
 
 }  // namespace kb

@@ -12,11 +12,11 @@ class MovementController : public Component {
   bool moveX = false;
   bool moveY = false;
   bool moveZ = false;
-  float speed = 1.2f;                // phase rate, radians per second
-  glm::vec3 amplitude{1.0f};         // peak displacement per axis
-  Transform* tr = nullptr;           // own placement, set on creation
-  float counter = 0.0f;              // phase, radians
-  glm::vec3 initialOffsets{0.0f};    // the centre of the motion
+  float speed = 1.2f;              // phase rate, radians per second
+  glm::vec3 amplitude{1.0f};       // peak displacement per axis
+  Transform* tr = nullptr;         // own placement, set on creation
+  float counter = 0.0f;            // phase, radians
+  glm::vec3 initialOffsets{0.0f};  // the centre of the motion
 
   void onCreate() override;
   void update() override;

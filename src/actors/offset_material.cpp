@@ -6,7 +6,9 @@
 
 namespace kb {
 
-void OffsetMaterial::onStart() { material = gameObject().getComponent<MeshRenderer>(); }
+void OffsetMaterial::onStart() {
+  material = gameObject().getComponent<MeshRenderer>();
+}
 
 void OffsetMaterial::fixedUpdate() {
   ofset += 0.01f;

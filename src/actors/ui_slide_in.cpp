@@ -16,7 +16,9 @@ float UI_SlideIn::SmoothStep(float from, float to, float t) {
   return from + (to - from) * (3.0f * c * c - 2.0f * c * c * c);
 }
 
-glm::vec2 UI_SlideIn::screen() const { return engine().service<UiSystem>().screenSize(); }
+glm::vec2 UI_SlideIn::screen() const {
+  return engine().service<UiSystem>().screenSize();
+}
 
 void UI_SlideIn::apply() {
   if (rectObject) rectObject->anchoredPosition = startingPosition;
@@ -30,15 +32,25 @@ void UI_SlideIn::onCreate() {
 void UI_SlideIn::OpenWindow() {
   const glm::vec2 s = screen();
   switch (slideType) {
-    case SlideType::FromBottom: startingPosition.y -= s.y; break;
-    case SlideType::FromTop: startingPosition.y += s.y; break;
-    case SlideType::FromLeft: startingPosition.x -= s.x; break;
-    case SlideType::FromRight: startingPosition.x += s.x; break;
+    case SlideType::FromBottom:
+      startingPosition.y -= s.y;
+      break;
+    case SlideType::FromTop:
+      startingPosition.y += s.y;
+      break;
+    case SlideType::FromLeft:
+      startingPosition.x -= s.x;
+      break;
+    case SlideType::FromRight:
+      startingPosition.x += s.x;
+      break;
   }
   apply();
 }
 
-void UI_SlideIn::CloseWindow() { anchoredPosition.y = screen().y * 1.25f; }
+void UI_SlideIn::CloseWindow() {
+  anchoredPosition.y = screen().y * 1.25f;
+}
 
 void UI_SlideIn::update() {
   if (slideType == SlideType::FromLeft || slideType == SlideType::FromRight)

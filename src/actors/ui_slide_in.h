@@ -16,10 +16,10 @@ class UI_SlideIn : public Component {
   using SlideType = UiSlideType;
 
   SlideType slideType = SlideType::FromBottom;
-  UiRect* rectObject = nullptr;          // own rectangle, set on creation
-  glm::vec2 anchoredPosition{0.0f};      // where the panel comes to rest
-  glm::vec2 startingPosition{0.0f};      // where it is now
-  float smooth = 0.0f;                   // easing factor per frame
+  UiRect* rectObject = nullptr;      // own rectangle, set on creation
+  glm::vec2 anchoredPosition{0.0f};  // where the panel comes to rest
+  glm::vec2 startingPosition{0.0f};  // where it is now
+  float smooth = 0.0f;               // easing factor per frame
 
   // from + (to - from) * h, with c = t clamped to 0..1 and h = 3c^2 - 2c^3.
   static float SmoothStep(float from, float to, float t);

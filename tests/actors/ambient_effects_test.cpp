@@ -19,7 +19,8 @@ namespace {
 
 std::string bobScene(const std::string& axes) {
   return R"({"objects": [{"name": "Marker", "position": [1, 2, 3], "components": [
-    {"type": "MovementController", "speed": 2, "amplitude": [0.5, 0.25, 2])" + axes + "}]}]}";
+    {"type": "MovementController", "speed": 2, "amplitude": [0.5, 0.25, 2])" +
+         axes + "}]}]}";
 }
 
 TEST(MovementController, BobsOnlyAlongItsAxesAboutTheCreationPoint) {
@@ -46,11 +47,12 @@ struct Slide {
   UI_SlideIn* slide = nullptr;
   UiRect* rect = nullptr;
   Slide(const char* type, float smooth) {
-    w.addScene("S", std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+    w.addScene("S",
+               std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
       "children": [{"name": "Panel", "components": [
         {"type": "UiRect", "anchoredPosition": [40, 30]},
-        {"type": "UI_SlideIn", "slideType": ")") + type + R"(", "smooth": )" + std::to_string(smooth) +
-                             "}]}]}]}");
+        {"type": "UI_SlideIn", "slideType": ")") +
+                   type + R"(", "smooth": )" + std::to_string(smooth) + "}]}]}]}");
     EXPECT_TRUE(w.loadScene("S"));
     slide = w.component<UI_SlideIn>("Panel");
     rect = w.component<UiRect>("Panel");
@@ -65,7 +67,7 @@ TEST(UiSlideIn, OpensOneScreenAwayAndEasesByItsFactor) {
   struct Case {
     const char* type;
     float smooth;
-    glm::vec2 after;  // the panel's position after 5 frames
+    glm::vec2 after;                                  // the panel's position after 5 frames
   } cases[] = {{"FromBottom", 0.0f, {40, 30 - 720}},  // never moves
                {"FromLeft", 0.0f, {40 - 1280, 30}},
                {"FromTop", 1.0f, {40, 30}},  // home in the first frame

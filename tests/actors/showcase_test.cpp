@@ -30,8 +30,12 @@ struct Showcase {
     input().injectKey(key, false);
     w.frames(1);
   }
-  int played(const std::string& clip) { return w.engine().service<AudioSystem>().countPlayed(clip); }
-  const Sprite& spriteOf(const std::string& object) { return w.component<SpriteRenderer>(object)->sprite; }
+  int played(const std::string& clip) {
+    return w.engine().service<AudioSystem>().countPlayed(clip);
+  }
+  const Sprite& spriteOf(const std::string& object) {
+    return w.component<SpriteRenderer>(object)->sprite;
+  }
 };
 
 TEST(Showcase, HoldingOneJumpsAgainOnEveryLandingWithCappedFall) {
@@ -126,7 +130,8 @@ TEST(EffectSynth, MakesThirtyVariationsPerFamilyAndNothingElse) {
     EXPECT_EQ(last->name(), std::string("fx_") + family + "_29");
     EXPECT_NE(first->frameCount(), 0u);
   }
-  for (const char* bad : {"fx_jump_30", "fx_jump_7", "fx_jump_-1", "fx_jump_0x", "fx_bell_00", "jump_00", ""})
+  for (const char* bad :
+       {"fx_jump_30", "fx_jump_7", "fx_jump_-1", "fx_jump_0x", "fx_bell_00", "jump_00", ""})
     EXPECT_FALSE(EffectSynth::make(bad)) << bad;
 }
 

@@ -41,7 +41,8 @@ struct Orbit {
     w.frames(1);
   }
   float distanceToTarget() {
-    return glm::length(w.find("Cam")->transform().position() - w.find("Target")->transform().position());
+    return glm::length(w.find("Cam")->transform().position() -
+                       w.find("Target")->transform().position());
   }
 };
 
@@ -61,7 +62,8 @@ TEST(OrbitCamera, StartsFromItsOwnAnglesOnTheSphere) {
   EXPECT_NEAR(o.distanceToTarget(), 6.0f, 1e-4);
   // Looking at the target: its forward axis points from the camera to the target.
   const Transform& t = o.w.find("Cam")->transform();
-  const glm::vec3 toTarget = glm::normalize(o.w.find("Target")->transform().position() - t.position());
+  const glm::vec3 toTarget =
+      glm::normalize(o.w.find("Target")->transform().position() - t.position());
   EXPECT_NEAR(glm::dot(t.forward(), toTarget), 1.0f, 1e-4);
 }
 

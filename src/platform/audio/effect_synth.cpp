@@ -94,7 +94,11 @@ AudioClip EffectSynth::coin(int v) {
 AudioClip EffectSynth::explosion(int v) {
   const double len = spread(v, 0.6, 1.2);
   auto c = SynthCanvas::ofSeconds(len, 1);
-  NoiseHit boom{0.002, 0.1, spread(v, 3.0, 7.0), static_cast<float>(spread(v, 0.04, 0.2, 11)), false,
+  NoiseHit boom{0.002,
+                0.1,
+                spread(v, 3.0, 7.0),
+                static_cast<float>(spread(v, 0.04, 0.2, 11)),
+                false,
                 static_cast<std::uint32_t>(101 + v)};
   c.addNoise(boom, 0.0, len, 1.0f);
   Tone thump;
@@ -110,9 +114,9 @@ std::optional<AudioClip> EffectSynth::make(std::string_view name) {
     std::string_view prefix;
     AudioClip (*make)(int);
   };
-  static constexpr Family families[] = {{"fx_jump_", jump},   {"fx_powerup_", powerUp},
+  static constexpr Family families[] = {{"fx_jump_", jump},         {"fx_powerup_", powerUp},
                                         {"fx_gameover_", gameOver}, {"fx_laser_", laser},
-                                        {"fx_coin_", coin},   {"fx_explosion_", explosion}};
+                                        {"fx_coin_", coin},         {"fx_explosion_", explosion}};
   for (const Family& f : families) {
     if (!name.starts_with(f.prefix)) continue;
     const std::string_view digits = name.substr(f.prefix.size());
