@@ -18,8 +18,7 @@ class Heartbeat : public Component {
     for (;;) {
       co_await WaitForSeconds{interval};
       ++beats;
-      log().plain(message + " " + std::to_string(beats) + " at " +
-                  std::to_string(time().time).substr(0, 4) + " s");
+      log().plain(message + " " + std::to_string(beats) + " at " + std::to_string(time().time).substr(0, 4) + " s");
       if (spawnTemplate && beats % 2 == 0) {
         GameObject& copy = engine().instantiate(*spawnTemplate);
         copy.setActive(true);
@@ -42,8 +41,6 @@ KB_COMPONENT(Heartbeat) {
       .field("spawnTemplate", &Heartbeat::spawnTemplate)
       .op("Beat", &Heartbeat::Beat);
 }
-KB_COMPONENT(Spinner) {
-  t.field("degreesPerSecond", &Spinner::degreesPerSecond);
-}
+KB_COMPONENT(Spinner) { t.field("degreesPerSecond", &Spinner::degreesPerSecond); }
 
 }  // namespace kb

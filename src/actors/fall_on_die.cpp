@@ -17,8 +17,6 @@ void FallOnDie::update() {
   down_ = fallen_ >= fallSeconds - 1e-6f;
 }
 
-KB_COMPONENT(FallOnDie) {
-  t.field("fallSeconds", &FallOnDie::fallSeconds);
-}
+KB_COMPONENT(FallOnDie) { t.field("fallSeconds", &FallOnDie::fallSeconds); }
 
 }  // namespace kb

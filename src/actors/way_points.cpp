@@ -11,8 +11,7 @@ using namespace kb;
 void WayPoints::onStart() {
   wayPoints.clear();
   if (!wayPointsRoot) return;
-  for (std::size_t i = 0; i < wayPointsRoot->childCount(); ++i)
-    wayPoints.emplace_back(wayPointsRoot->child(i));
+  for (std::size_t i = 0; i < wayPointsRoot->childCount(); ++i) wayPoints.emplace_back(wayPointsRoot->child(i));
   if (wayPointIndex < 0 || wayPointIndex >= static_cast<int>(wayPoints.size())) wayPointIndex = 0;
 }
 
@@ -61,9 +60,7 @@ void moveToPoint::fixedUpdate() {
   t.setRotation(glm::normalize(glm::mix(from, wanted, std::min(1.0f, 3.0f * dt))));
 }
 
-void MoveTowards::onStart() {
-  Rb = gameObject().getComponent<Rigidbody>();
-}
+void MoveTowards::onStart() { Rb = gameObject().getComponent<Rigidbody>(); }
 
 void MoveTowards::update() {
   if (!Rb || !mainCamera) return;
