@@ -26,8 +26,12 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -64,10 +68,11 @@ void BM_ShowroomStep(benchmark::State& state) {
     ++steps;
   }
   const long allocations = gAllocations.load() - before;
-  state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+  state.counters["allocations_per_step"] =
+      static_cast<double>(allocations) / static_cast<double>(steps);
   state.counters["goal_allocations_per_step"] = 0;
-  state.SetLabel("allocations over " + std::to_string(steps) + " steps: " + std::to_string(allocations) +
-                 " (goal 0)");
+  state.SetLabel("allocations over " + std::to_string(steps) +
+                 " steps: " + std::to_string(allocations) + " (goal 0)");
 }
 BENCHMARK(BM_ShowroomStep);
 

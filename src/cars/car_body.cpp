@@ -10,9 +10,15 @@
 
 namespace kb {
 
-float CarBody::engineForceFor(float engineRpm) { return 4200.0f + 40.0f * std::clamp(engineRpm, 0.0f, 100.0f); }
-float CarBody::topSpeedFor(float speed) { return 11.0f + 0.07f * std::clamp(speed, 0.0f, 100.0f); }
-float CarBody::gripFor(float stability) { return 1.7f + 0.018f * std::clamp(stability, 0.0f, 100.0f); }
+float CarBody::engineForceFor(float engineRpm) {
+  return 4200.0f + 40.0f * std::clamp(engineRpm, 0.0f, 100.0f);
+}
+float CarBody::topSpeedFor(float speed) {
+  return 11.0f + 0.07f * std::clamp(speed, 0.0f, 100.0f);
+}
+float CarBody::gripFor(float stability) {
+  return 1.7f + 0.018f * std::clamp(stability, 0.0f, 100.0f);
+}
 
 void CarBody::onCreate() {
   int index = model;
@@ -23,8 +29,8 @@ void CarBody::onCreate() {
   }
   if (index < 0 || index >= carShapeCount()) {
     if (reportBadIndex)
-      log().error(std::string("CarBody: ") + from + " " + std::to_string(index) + " names no car (0 … " +
-                  std::to_string(carShapeCount() - 1) + "); using car 0");
+      log().error(std::string("CarBody: ") + from + " " + std::to_string(index) +
+                  " names no car (0 … " + std::to_string(carShapeCount() - 1) + "); using car 0");
     index = 0;
   }
   shown_ = index;

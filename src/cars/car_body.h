@@ -16,7 +16,7 @@ class CarController;
 class CarBody : public Component {
  public:
   int model = 0;
-  bool useEquipped = false;   // take the model from "EquipedItem"
+  bool useEquipped = false;    // take the model from "EquipedItem"
   bool standOnOrigin = false;  // the object's origin is on the ground (else the chassis centre)
   bool reportBadIndex = true;  // one error line when "EquipedItem" names no car
   std::vector<ModelCharacteristics> ModelSpecs;  // the ratings of each model, for handling

@@ -19,11 +19,12 @@ constexpr std::uint32_t kReverseOff = 0x6A6F76, kReverseOn = 0xFFFFFF;
 
 class PartMaker {
  public:
-  PartMaker(Engine& engine, GameObject& car, float groundY) : engine_(engine), car_(car), groundY_(groundY) {}
+  PartMaker(Engine& engine, GameObject& car, float groundY)
+      : engine_(engine), car_(car), groundY_(groundY) {}
 
   // A box between two corners given in the ground frame of the car.
-  MeshRenderer& box(const char* name, GameObject& parent, glm::vec3 centre, glm::vec3 size, std::uint32_t colour,
-                    glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+  MeshRenderer& box(const char* name, GameObject& parent, glm::vec3 centre, glm::vec3 size,
+                    std::uint32_t colour, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
     GameObject& o = engine_.createObject(name, &parent);
     o.transform().localPosition = centre + glm::vec3(0, &parent == &car_ ? groundY_ : 0.0f, 0);
     o.transform().localRotation = rotation;
@@ -38,12 +39,13 @@ class PartMaker {
     return box(name, car_, centre, size, colour, rotation);
   }
   // A section spanning z0..z1 (rear to front) and y0..y1 above the ground.
-  MeshRenderer& slab(const char* name, float z0, float z1, float y0, float y1, float width, std::uint32_t colour) {
+  MeshRenderer& slab(const char* name, float z0, float z1, float y0, float y1, float width,
+                     std::uint32_t colour) {
     return box(name, {0, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f}, {width, y1 - y0, z1 - z0}, colour);
   }
   // A panel leaning from (zLow, yLow) to (zHigh, yHigh), like a windscreen.
-  MeshRenderer& leaning(const char* name, float zLow, float yLow, float zHigh, float yHigh, float width,
-                        std::uint32_t colour) {
+  MeshRenderer& leaning(const char* name, float zLow, float yLow, float zHigh, float yHigh,
+                        float width, std::uint32_t colour) {
     const float dz = zHigh - zLow, dy = yHigh - yLow;
     const float len = std::sqrt(dz * dz + dy * dy);
     // Turn the panel's up (+Y) onto the lean: about X, positive towards +Z at the top.
@@ -66,8 +68,9 @@ class PartMaker {
 void buildWheel(Engine& engine, PartMaker& make, const char* name, glm::vec3 pos, float r) {
   GameObject& w = make.empty(name, pos);
   const glm::quat sideways = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-  for (auto [part, scale, colour] : {std::tuple{"Tyre", glm::vec3(2 * r, kWheelWidth * 0.5f, 2 * r), kTyre},
-                                     std::tuple{"Hub", glm::vec3(1.1f * r, kWheelWidth * 0.5f + 0.02f, 1.1f * r), kHub}}) {
+  for (auto [part, scale, colour] :
+       {std::tuple{"Tyre", glm::vec3(2 * r, kWheelWidth * 0.5f, 2 * r), kTyre},
+        std::tuple{"Hub", glm::vec3(1.1f * r, kWheelWidth * 0.5f + 0.02f, 1.1f * r), kHub}}) {
     GameObject& o = engine.createObject(part, &w);
     o.transform().localRotation = sideways;
     o.transform().localScale = scale;
@@ -92,9 +95,11 @@ CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& s, float 
   if (s.openBed) {
     const float floor = s.sill + 0.22f, wall = 0.08f;
     make.slab("Bed", rear, s.cabinRear, s.sill, floor, w, s.trim);
-    make.box("Bed Left", {-(w - wall) * 0.5f, (floor + s.bootTop) * 0.5f, (rear + s.cabinRear) * 0.5f},
+    make.box("Bed Left",
+             {-(w - wall) * 0.5f, (floor + s.bootTop) * 0.5f, (rear + s.cabinRear) * 0.5f},
              {wall, s.bootTop - floor, s.cabinRear - rear}, paint);
-    make.box("Bed Right", {(w - wall) * 0.5f, (floor + s.bootTop) * 0.5f, (rear + s.cabinRear) * 0.5f},
+    make.box("Bed Right",
+             {(w - wall) * 0.5f, (floor + s.bootTop) * 0.5f, (rear + s.cabinRear) * 0.5f},
              {wall, s.bootTop - floor, s.cabinRear - rear}, paint);
     make.slab("Tailgate", rear, rear + wall, floor, s.bootTop, w, paint);
   } else if (s.cabinRear - rear > 0.05f) {
@@ -113,10 +118,11 @@ CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& s, float 
     make.leaning("Rear Window", s.cabinRear, s.beltTop, glassRear, s.roofTop, cw, kGlass);
     make.slab("Windows", glassRear, glassFront, s.beltTop, s.roofTop, cw, kGlass);
     // Pillars between the side windows.
-    make.slab("Pillar", (glassRear + glassFront) * 0.5f - 0.06f, (glassRear + glassFront) * 0.5f + 0.06f,
-              s.beltTop, s.roofTop, cw + 0.02f, paint);
+    make.slab("Pillar", (glassRear + glassFront) * 0.5f - 0.06f,
+              (glassRear + glassFront) * 0.5f + 0.06f, s.beltTop, s.roofTop, cw + 0.02f, paint);
   }
-  make.slab("Roof", glassRear - 0.04f, glassFront + 0.04f, s.roofTop - 0.02f, s.roofTop + 0.07f, cw + 0.04f, paint);
+  make.slab("Roof", glassRear - 0.04f, glassFront + 0.04f, s.roofTop - 0.02f, s.roofTop + 0.07f,
+            cw + 0.04f, paint);
 
   if (s.spoiler) {
     const float z = rear + 0.18f;
@@ -135,13 +141,16 @@ CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& s, float 
   const float headY = s.bonnetTop - 0.14f, tailY = s.bootTop - 0.16f;
   for (int side = 0; side < 2; ++side) {
     const float x = (side == 0 ? -1.0f : 1.0f);
-    MeshRenderer& head = make.box(side == 0 ? "Head Lamp L" : "Head Lamp R", {x * (w * 0.5f - 0.22f), headY, front + 0.02f},
-                                  {0.32f, 0.13f, 0.05f}, kHeadLamp);
+    MeshRenderer& head =
+        make.box(side == 0 ? "Head Lamp L" : "Head Lamp R",
+                 {x * (w * 0.5f - 0.22f), headY, front + 0.02f}, {0.32f, 0.13f, 0.05f}, kHeadLamp);
     head.unlit = true;
-    MeshRenderer& brake = make.box(side == 0 ? "Brake Lamp L" : "Brake Lamp R",
-                                   {x * (w * 0.5f - 0.18f), tailY, rear - 0.02f}, {0.26f, 0.14f, 0.05f}, kBrakeOff);
-    MeshRenderer& rev = make.box(side == 0 ? "Reverse Lamp L" : "Reverse Lamp R",
-                                 {x * (w * 0.5f - 0.42f), tailY, rear - 0.02f}, {0.16f, 0.1f, 0.05f}, kReverseOff);
+    MeshRenderer& brake =
+        make.box(side == 0 ? "Brake Lamp L" : "Brake Lamp R",
+                 {x * (w * 0.5f - 0.18f), tailY, rear - 0.02f}, {0.26f, 0.14f, 0.05f}, kBrakeOff);
+    MeshRenderer& rev =
+        make.box(side == 0 ? "Reverse Lamp L" : "Reverse Lamp R",
+                 {x * (w * 0.5f - 0.42f), tailY, rear - 0.02f}, {0.16f, 0.1f, 0.05f}, kReverseOff);
     lamps.brake[side] = Ref<MeshRenderer>(&brake);
     lamps.reverse[side] = Ref<MeshRenderer>(&rev);
   }

@@ -11,15 +11,15 @@ struct CarShape {
   float length, width;  // of the painted body
   float wheelRadius;
   float mass;
-  float sill;                          // body bottom above the ground
-  float bonnetTop, beltTop, bootTop;   // tops of the front, middle and rear sections
-  float cabinRear, cabinFront;         // z of the cabin's ends; 0 is the middle of the car
+  float sill;                         // body bottom above the ground
+  float bonnetTop, beltTop, bootTop;  // tops of the front, middle and rear sections
+  float cabinRear, cabinFront;        // z of the cabin's ends; 0 is the middle of the car
   float roofTop;
-  float screenRake, rearRake;          // how far the front and rear glass lean in at the roof
-  bool openBed;                        // the rear section is an open load bed (pick-up)
-  bool panelSides;                     // glass only beside the front seats (van)
-  bool spoiler;                        // a wing over the boot lid
-  std::uint32_t paint, trim;           // 0xRRGGBB
+  float screenRake, rearRake;  // how far the front and rear glass lean in at the roof
+  bool openBed;                // the rear section is an open load bed (pick-up)
+  bool panelSides;             // glass only beside the front seats (van)
+  bool spoiler;                // a wing over the boot lid
+  std::uint32_t paint, trim;   // 0xRRGGBB
 };
 
 int carShapeCount();

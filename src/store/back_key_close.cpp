@@ -20,6 +20,8 @@ void BackKeyClose::update() {
   if (released) onBack.invoke();
 }
 
-KB_COMPONENT(BackKeyClose) { t.field("onBack", &BackKeyClose::onBack); }
+KB_COMPONENT(BackKeyClose) {
+  t.field("onBack", &BackKeyClose::onBack);
+}
 
 }  // namespace kb

@@ -21,7 +21,8 @@ void FitViewWidth::lateUpdate() {
 }
 
 KB_COMPONENT(FitViewWidth) {
-  t.field("verticalFov", &FitViewWidth::verticalFov).field("minHorizontalFov", &FitViewWidth::minHorizontalFov);
+  t.field("verticalFov", &FitViewWidth::verticalFov)
+      .field("minHorizontalFov", &FitViewWidth::minHorizontalFov);
 }
 
 }  // namespace kb

@@ -16,7 +16,9 @@ constexpr float kCameraDistance = 15.0f;
 constexpr float kCameraSpeed = 5.0f;
 constexpr int kUnlockAfterLevel = 4;
 
-float lerp01(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float lerp01(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 void showButton(const Ref<Button>& button, bool shown) {
   if (Button* b = button.get()) b->gameObject().setActive(shown);
@@ -29,9 +31,13 @@ void setInteractable(const Ref<GameObject>& object, bool on) {
 
 }  // namespace
 
-Settings& JetSelection::settings() const { return settingsOf(engine()); }
+Settings& JetSelection::settings() const {
+  return settingsOf(engine());
+}
 
-int JetSelection::count() const { return std::clamp(Items, 0, static_cast<int>(ModelSpecs.size())); }
+int JetSelection::count() const {
+  return std::clamp(Items, 0, static_cast<int>(ModelSpecs.size()));
+}
 
 bool JetSelection::unlockedOnShow() const {
   return arrayIndex >= 0 && arrayIndex < count() && isOwned(settings(), log(), arrayIndex);
@@ -44,7 +50,8 @@ void JetSelection::greyStepButtons() {
 
 void JetSelection::showName() {
   if (Text* t = NameText.get())
-    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size())) t->text = ModelNames[arrayIndex];
+    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size()))
+      t->text = ModelNames[arrayIndex];
 }
 
 void JetSelection::onEnable() {
@@ -68,7 +75,8 @@ void JetSelection::update() {
   Camera* cam = StoreCamera.get();
   if (!cam) return;
   Transform& t = cam->transform();
-  const glm::vec3 target = ModelSpecs[arrayIndex].itemPos - t.forward() * kCameraDistance + cameraOffset;
+  const glm::vec3 target =
+      ModelSpecs[arrayIndex].itemPos - t.forward() * kCameraDistance + cameraOffset;
   const glm::vec3 p = t.position();
   const float k = time().deltaTime * kCameraSpeed;
   t.setPosition({lerp01(p.x, target.x, k), lerp01(p.y, target.y, k), lerp01(p.z, target.z, k)});
@@ -130,7 +138,8 @@ void JetSelection::Yes() {
   BtnSoundControl();
   // Only a model that is on show, and only while progress allows it: the dialog is not the
   // gate, so a binding that reaches Yes another way unlocks nothing it should not.
-  if (arrayIndex >= 0 && arrayIndex < count() && settings().getInt(keys::LevelNumber) > kUnlockAfterLevel) {
+  if (arrayIndex >= 0 && arrayIndex < count() &&
+      settings().getInt(keys::LevelNumber) > kUnlockAfterLevel) {
     settings().setInt(buyItemKey(arrayIndex), 1);
     setShown(buyButton, false);
     setShown(selectButton, true);
@@ -157,18 +166,23 @@ void JetSelection::Select() {
   if (unlockedOnShow()) settings().setInt(keys::EquipedItem, arrayIndex);
 }
 
-void JetSelection::BtnSoundControl() { menuClick(); }
+void JetSelection::BtnSoundControl() {
+  menuClick();
+}
 
 std::string JetSelection::check(const JetSelection& s) {
   if (s.Items < 0) return "Items cannot be negative";
   if (s.Items > static_cast<int>(s.ModelSpecs.size()))
-    return "Items is " + std::to_string(s.Items) + " but ModelSpecs holds only " + std::to_string(s.ModelSpecs.size());
+    return "Items is " + std::to_string(s.Items) + " but ModelSpecs holds only " +
+           std::to_string(s.ModelSpecs.size());
   if (s.Items > 0 && (s.arrayIndex < 0 || s.arrayIndex >= s.Items))
     return "arrayIndex " + std::to_string(s.arrayIndex) + " is not a model";
   return {};
 }
 
-KB_RECORD(SelectedModelCharacteristics) { t.field("itemPos", &SelectedModelCharacteristics::itemPos); }
+KB_RECORD(SelectedModelCharacteristics) {
+  t.field("itemPos", &SelectedModelCharacteristics::itemPos);
+}
 
 KB_COMPONENT(JetSelection) {
   t.field("buyButton", &JetSelection::buyButton)

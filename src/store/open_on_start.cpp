@@ -4,13 +4,17 @@
 
 namespace kb {
 
-void OpenOnStart::onStart() { startRoutine(open()); }
+void OpenOnStart::onStart() {
+  startRoutine(open());
+}
 
 Routine OpenOnStart::open() {
   co_await NextFrame{};
   onOpen.invoke();
 }
 
-KB_COMPONENT(OpenOnStart) { t.field("onOpen", &OpenOnStart::onOpen); }
+KB_COMPONENT(OpenOnStart) {
+  t.field("onOpen", &OpenOnStart::onOpen);
+}
 
 }  // namespace kb

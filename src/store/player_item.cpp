@@ -14,6 +14,8 @@ void PlayerItem::onCreate() {
   for (int i = 0; i < n; ++i) setShown(items[i], i == chosen);
 }
 
-KB_COMPONENT(PlayerItem) { t.field("items", &PlayerItem::items); }
+KB_COMPONENT(PlayerItem) {
+  t.field("items", &PlayerItem::items);
+}
 
 }  // namespace kb

@@ -15,7 +15,9 @@ T* at(const std::vector<Ref<T>>& v, int i) {
   return i >= 0 && i < static_cast<int>(v.size()) ? v[i].get() : nullptr;
 }
 
-float valueAt(const std::vector<float>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0.0f; }
+float valueAt(const std::vector<float>& v, int i) {
+  return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0.0f;
+}
 
 void setSlider(const Ref<Slider>& s, float v) {
   if (Slider* slider = s.get()) slider->setValue(v);
@@ -23,9 +25,13 @@ void setSlider(const Ref<Slider>& s, float v) {
 
 }  // namespace
 
-Settings& playerStoreManager::settings() const { return settingsOf(engine()); }
+Settings& playerStoreManager::settings() const {
+  return settingsOf(engine());
+}
 
-bool playerStoreManager::owned(int index) const { return isOwned(settings(), log(), index); }
+bool playerStoreManager::owned(int index) const {
+  return isOwned(settings(), log(), index);
+}
 
 void playerStoreManager::showOnly(int index) {
   for (int i = 0; i < count(); ++i) {
@@ -56,9 +62,10 @@ bool playerStoreManager::readPrice(int index) {
   Text* label = at(ItemPrices, index);
   int price = 0;
   if (!label || !parsePrice(label->text, price)) {
-    log().error("playerStoreManager: the price label of item " + std::to_string(index) +
-                (label ? " reads \"" + label->text + "\", not a plain decimal integer" : " is missing") +
-                "; it cannot be bought");
+    log().error(
+        "playerStoreManager: the price label of item " + std::to_string(index) +
+        (label ? " reads \"" + label->text + "\", not a plain decimal integer" : " is missing") +
+        "; it cannot be bought");
     priceKnown_ = false;
     return false;
   }
@@ -129,7 +136,8 @@ void playerStoreManager::BtnController(std::string name) {
   if (name == "Buy") {
     BtnSoundControl();
     if (!priceKnown_) {
-      log().error("playerStoreManager: item " + std::to_string(arrayIndex) + " has no readable price");
+      log().error("playerStoreManager: item " + std::to_string(arrayIndex) +
+                  " has no readable price");
     } else {
       if (ItemPrice <= settings().getInt(keys::Cash)) {
         setShown(ConfirmBuy, true);
@@ -168,12 +176,14 @@ void playerStoreManager::YNButton(std::string btnName) {
   if (btnName == "Yes") {
     // The flag outlives a purchase: without a fresh Buy the price must still be covered, and
     // an item already owned is not paid for twice.
-    if (confirmation && priceKnown_ && arrayIndex >= 0 && arrayIndex < count() && !owned(arrayIndex)) {
+    if (confirmation && priceKnown_ && arrayIndex >= 0 && arrayIndex < count() &&
+        !owned(arrayIndex)) {
       if (spendCash(settings(), ItemPrice)) {
         if (Text* label = at(ItemPrices, arrayIndex)) label->setEnabled(false);
         if (GameObject* tag = at(ItemPricesImages, arrayIndex)) tag->setActive(false);
         settings().setInt(buyItemKey(arrayIndex), 1);
-        if (totalCashText) totalCashText->text = "$ " + std::to_string(settings().getInt(keys::Cash));
+        if (totalCashText)
+          totalCashText->text = "$ " + std::to_string(settings().getInt(keys::Cash));
         setShown(buy_button, false);
         setShown(select_button, true);
         setShown(selected_button, false);
@@ -199,11 +209,15 @@ void playerStoreManager::BtnSoundControl() {
 std::string playerStoreManager::check(const playerStoreManager& s) {
   const std::size_t n = s.itemSwipe.size();
   auto sameLength = [n](std::size_t len, const char* what) -> std::string {
-    return len == n ? std::string() : std::string(what) + " holds " + std::to_string(len) + ", itemSwipe " + std::to_string(n);
+    return len == n ? std::string()
+                    : std::string(what) + " holds " + std::to_string(len) + ", itemSwipe " +
+                          std::to_string(n);
   };
-  for (const std::string& p : {sameLength(s.ModelSwipe.size(), "ModelSwipe"), sameLength(s.FirstValues.size(), "FirstValues"),
+  for (const std::string& p : {sameLength(s.ModelSwipe.size(), "ModelSwipe"),
+                               sameLength(s.FirstValues.size(), "FirstValues"),
                                sameLength(s.SecondValues.size(), "SecondValues"),
-                               sameLength(s.ThirdValues.size(), "ThirdValues"), sameLength(s.ItemPrices.size(), "ItemPrices"),
+                               sameLength(s.ThirdValues.size(), "ThirdValues"),
+                               sameLength(s.ItemPrices.size(), "ItemPrices"),
                                sameLength(s.ItemPricesImages.size(), "ItemPricesImages")})
     if (!p.empty()) return p;
   if (n > 0 && (s.arrayIndex < 0 || s.arrayIndex >= static_cast<int>(n)))
@@ -211,7 +225,8 @@ std::string playerStoreManager::check(const playerStoreManager& s) {
   int price = 0;
   for (std::size_t i = 0; i < s.ItemPrices.size(); ++i)
     if (const Text* t = s.ItemPrices[i].get(); t && !parsePrice(t->text, price))
-      return "ItemPrices[" + std::to_string(i) + "] reads \"" + t->text + "\", not a plain decimal integer";
+      return "ItemPrices[" + std::to_string(i) + "] reads \"" + t->text +
+             "\", not a plain decimal integer";
   return {};
 }
 

@@ -1,7 +1,7 @@
 #include "store/store_common.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <climits>
 
 #include "frontend/main_menu_controller.h"
@@ -24,7 +24,8 @@ bool isOwned(Settings& settings, Log& log, int index) {
   const std::string key = buyItemKey(index);
   const int v = settings.getInt(key);
   if (v != 0 && v != 1) {
-    log.error("store: " + key + " holds " + std::to_string(v) + ", not 0 or 1; treated as not owned");
+    log.error("store: " + key + " holds " + std::to_string(v) +
+              ", not 0 or 1; treated as not owned");
     return false;
   }
   return v == 1;

@@ -15,7 +15,9 @@ namespace {
 constexpr float kCameraDistance = 15.0f;
 constexpr float kCameraSpeed = 5.0f;
 
-float lerp01(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float lerp01(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 void showButton(const Ref<Button>& button, bool shown) {
   if (Button* b = button.get()) b->gameObject().setActive(shown);
@@ -23,21 +25,28 @@ void showButton(const Ref<Button>& button, bool shown) {
 
 }  // namespace
 
-Settings& StoreManager::settings() const { return settingsOf(engine()); }
+Settings& StoreManager::settings() const {
+  return settingsOf(engine());
+}
 
-int StoreManager::count() const { return std::clamp(Items, 0, static_cast<int>(ModelSpecs.size())); }
+int StoreManager::count() const {
+  return std::clamp(Items, 0, static_cast<int>(ModelSpecs.size()));
+}
 
 const ModelCharacteristics* StoreManager::onShow() const {
   return arrayIndex >= 0 && arrayIndex < count() ? &ModelSpecs[arrayIndex] : nullptr;
 }
 
-bool StoreManager::ownedOnShow() const { return onShow() && isOwned(settings(), log(), arrayIndex); }
+bool StoreManager::ownedOnShow() const {
+  return onShow() && isOwned(settings(), log(), arrayIndex);
+}
 
 void StoreManager::showPrice() {
   if (const ModelCharacteristics* m = onShow())
     if (Text* t = PriceText.get()) t->text = std::to_string(m->Price);
   if (Text* t = NameText.get())
-    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size())) t->text = ModelNames[arrayIndex];
+    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size()))
+      t->text = ModelNames[arrayIndex];
 }
 
 void StoreManager::showCash(int cash) {
@@ -55,7 +64,8 @@ void StoreManager::onEnable() {
     log().error("StoreManager: Items is " + std::to_string(Items) + " but ModelSpecs holds " +
                 std::to_string(ModelSpecs.size()) + "; showing " + std::to_string(count()));
   if (specsSlider.size() != 3)
-    log().error("StoreManager: specsSlider holds " + std::to_string(specsSlider.size()) + " bars, not 3");
+    log().error("StoreManager: specsSlider holds " + std::to_string(specsSlider.size()) +
+                " bars, not 3");
   showCash(settings().getInt(keys::Cash));
   settings().setInt(buyItemKey(0), 1);
   showButton(Play, false);
@@ -76,7 +86,8 @@ void StoreManager::update() {
   const float ratings[3] = {m->EngineRPM, m->Speed, m->Stability};
   const std::size_t bars = std::min<std::size_t>(3, specsSlider.size());
   for (std::size_t k = 0; k < bars; ++k)
-    if (Image* bar = specsSlider[k].get()) bar->setFillAmount(lerp01(bar->fillAmount(), ratings[k] / 100.0f, dt));
+    if (Image* bar = specsSlider[k].get())
+      bar->setFillAmount(lerp01(bar->fillAmount(), ratings[k] / 100.0f, dt));
   if (Camera* cam = StoreCamera.get()) {
     Transform& t = cam->transform();
     const glm::vec3 target = m->itemPos - t.forward() * kCameraDistance + cameraOffset;
@@ -175,17 +186,22 @@ void StoreManager::adReward() {
   setShown(videoButton, false);
 }
 
-void StoreManager::BtnSoundControl() { menuClick(); }
+void StoreManager::BtnSoundControl() {
+  menuClick();
+}
 
 std::string StoreManager::check(const StoreManager& s) {
   if (s.Items < 0) return "Items cannot be negative";
   if (s.Items > static_cast<int>(s.ModelSpecs.size()))
-    return "Items is " + std::to_string(s.Items) + " but ModelSpecs holds only " + std::to_string(s.ModelSpecs.size());
-  if (s.specsSlider.size() != 3) return "specsSlider must hold 3 bars, not " + std::to_string(s.specsSlider.size());
+    return "Items is " + std::to_string(s.Items) + " but ModelSpecs holds only " +
+           std::to_string(s.ModelSpecs.size());
+  if (s.specsSlider.size() != 3)
+    return "specsSlider must hold 3 bars, not " + std::to_string(s.specsSlider.size());
   if (s.Items > 0 && (s.arrayIndex < 0 || s.arrayIndex >= s.Items))
     return "arrayIndex " + std::to_string(s.arrayIndex) + " is not a car";
   for (std::size_t i = 0; i < s.ModelSpecs.size(); ++i)
-    if (std::string p = checkModel(s.ModelSpecs[i]); !p.empty()) return "ModelSpecs[" + std::to_string(i) + "]: " + p;
+    if (std::string p = checkModel(s.ModelSpecs[i]); !p.empty())
+      return "ModelSpecs[" + std::to_string(i) + "]: " + p;
   return {};
 }
 

@@ -1,8 +1,9 @@
 // The car models: each shape builds a body with wheels and lamps; in a level the player's car is
 // the chosen one, in look, size and handling; the brake and reverse lamps follow the driving.
+#include "cars/car_body.h"
+
 #include <gtest/gtest.h>
 
-#include "cars/car_body.h"
 #include "cars/car_shape.h"
 #include "levelplay/game_manager.h"
 #include "platform/render/mesh_renderer.h"
@@ -27,14 +28,15 @@ TEST(CarShapes, FiveModelsOfDifferentSizesEachWithFourWheelsAndItsLamps) {
   ASSERT_EQ(carShapeCount(), 5);
   for (int i = 0; i < 5; ++i) {
     GameObject* car = w.find("C" + std::to_string(i));
-    for (const char* part : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR", "Head Lamp L", "Brake Lamp R",
-                             "Reverse Lamp L", "Windscreen", "Roof", "Bonnet"})
+    for (const char* part : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR", "Head Lamp L",
+                             "Brake Lamp R", "Reverse Lamp L", "Windscreen", "Roof", "Bonnet"})
       EXPECT_NE(car->findChild(part), nullptr) << i << " " << part;
     // Standing on its origin: the tyres touch the ground.
     const float wheelY = car->findChild("Wheel FL")->transform().position().y;
     EXPECT_NEAR(wheelY, carShape(i).wheelRadius, 1e-4f) << i;
     for (int j = 0; j < i; ++j)
-      EXPECT_FALSE(carShape(i).length == carShape(j).length && carShape(i).roofTop == carShape(j).roofTop &&
+      EXPECT_FALSE(carShape(i).length == carShape(j).length &&
+                   carShape(i).roofTop == carShape(j).roofTop &&
                    carShape(i).paint == carShape(j).paint)
           << i << " looks like " << j;
   }

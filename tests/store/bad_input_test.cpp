@@ -28,40 +28,50 @@ TEST_P(RefusedScenes, AreRefusedWithOneLineNamingTheProblem) {
     {"name": "B2", "id": "ob2", "components": [{"type": "Image", "id": "b2"}]},
     {"name": "L0", "components": [{"type": "Text", "id": "l0", "text": "2500"}]},
     {"name": "L1", "components": [{"type": "Text", "id": "l1", "text": "12a"}]},
-    {"name": "Screen", "components": [)") + GetParam().components + "]}]}";
+    {"name": "Screen", "components": [)") +
+                            GetParam().components + "]}]}";
   w.addScene("Bad", scene);
   EXPECT_FALSE(w.loadScene("Bad"));
   ASSERT_EQ(w.log().errorCount(), 1);
-  EXPECT_NE(w.log().entries().back().text.find(GetParam().message), std::string::npos) << w.log().entries().back().text;
+  EXPECT_NE(w.log().entries().back().text.find(GetParam().message), std::string::npos)
+      << w.log().entries().back().text;
   EXPECT_TRUE(w.engine().sceneRoots().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Store, RefusedScenes,
     ::testing::Values(
-        BadScene{"more cars than records",
-                 R"({"type": "StoreManager", "Items": 2, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Price": 5}]})",
-                 "Items is 2 but ModelSpecs holds only 1"},
-        BadScene{"two bars", R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1"], "ModelSpecs": [{}]})",
-                 "specsSlider must hold 3 bars, not 2"},
-        BadScene{"a negative price",
-                 R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Price": -5}]})",
-                 "a price cannot be negative"},
-        BadScene{"a rating over 100",
-                 R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Speed": 120}]})",
-                 "a rating must lie in 0 to 100"},
-        BadScene{"more models than records", R"({"type": "JetSelection", "Items": 3, "ModelSpecs": [{}]})",
+        BadScene{
+            "more cars than records",
+            R"({"type": "StoreManager", "Items": 2, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Price": 5}]})",
+            "Items is 2 but ModelSpecs holds only 1"},
+        BadScene{
+            "two bars",
+            R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1"], "ModelSpecs": [{}]})",
+            "specsSlider must hold 3 bars, not 2"},
+        BadScene{
+            "a negative price",
+            R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Price": -5}]})",
+            "a price cannot be negative"},
+        BadScene{
+            "a rating over 100",
+            R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Speed": 120}]})",
+            "a rating must lie in 0 to 100"},
+        BadScene{"more models than records",
+                 R"({"type": "JetSelection", "Items": 3, "ModelSpecs": [{}]})",
                  "Items is 3 but ModelSpecs holds only 1"},
-        BadScene{"a price label that is not a number",
-                 R"({"type": "playerStoreManager", "itemSwipe": ["ob0", "ob1"], "ModelSwipe": ["ob0", "ob1"],
+        BadScene{
+            "a price label that is not a number",
+            R"({"type": "playerStoreManager", "itemSwipe": ["ob0", "ob1"], "ModelSwipe": ["ob0", "ob1"],
                      "FirstValues": [1, 2], "SecondValues": [1, 2], "ThirdValues": [1, 2],
                      "ItemPrices": ["l0", "l1"], "ItemPricesImages": ["ob0", "ob1"]})",
-                 "ItemPrices[1] reads \"12a\""},
-        BadScene{"a value array short of the items",
-                 R"({"type": "playerStoreManager", "itemSwipe": ["ob0", "ob1"], "ModelSwipe": ["ob0", "ob1"],
+            "ItemPrices[1] reads \"12a\""},
+        BadScene{
+            "a value array short of the items",
+            R"({"type": "playerStoreManager", "itemSwipe": ["ob0", "ob1"], "ModelSwipe": ["ob0", "ob1"],
                      "FirstValues": [1], "SecondValues": [1, 2], "ThirdValues": [1, 2],
                      "ItemPrices": ["l0", "l0"], "ItemPricesImages": ["ob0", "ob1"]})",
-                 "FirstValues holds 1, itemSwipe 2"}),
+            "FirstValues holds 1, itemSwipe 2"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)
@@ -96,8 +106,14 @@ TEST_P(DamagedValues, GiveOneErrorLineAndAreNotOverwritten) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, DamagedValues,
                          ::testing::Values(BadValue{"EquipedItem", 9, false, "EquipedItem holds 9"},
-                                           BadValue{"EquipedItem", -1, false, "EquipedItem holds -1"},
-                                           BadValue{"EquipeItem", 5, true, "EquipeItem holds 5"}));
+                                           BadValue{"EquipedItem", -1, false,
+                                                    "EquipedItem holds -1"},
+                                           BadValue{"EquipeItem", 5, true, "EquipeItem holds 5"}),
+                         [](const auto& info) {
+                           const int v = info.param.value;
+                           return std::string(info.param.key) + (v < 0 ? "_minus" : "_") +
+                                  std::to_string(v < 0 ? -v : v);
+                         });
 
 TEST_F(StoreScreen, AnOwnershipValueOtherThanOneSellsTheCarAgainRatherThanGivingItAway) {
   store().setInt("BuyItem_1", 3);

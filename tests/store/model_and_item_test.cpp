@@ -129,7 +129,9 @@ TEST_P(ItemPrices, TheLabelsPriceDecidesBetweenConfirmationAndMessage) {
   EXPECT_EQ(shown(I + "NECMessage"), !GetParam().confirms);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cash, ItemPrices, ::testing::Values(ItemCash{2500, true}, ItemCash{2499, false}));
+INSTANTIATE_TEST_SUITE_P(Cash, ItemPrices,
+                         ::testing::Values(ItemCash{2500, true}, ItemCash{2499, false}),
+                         [](const auto& info) { return "cash" + std::to_string(info.param.cash); });
 
 TEST_F(Items, BuyingShowsTheRestWithADollarSignAndEquipWritesBothKeys) {
   store().setInt("Cash", 2600);
@@ -160,7 +162,7 @@ TEST_F(Items, AFlagLeftFromAnEarlierBuyCannotBuyAnotherItemBeyondTheCash) {
   click(IRow + "Buy");
   click(I + "ConfirmBuy/Panel/Yes");
   ASSERT_EQ(store().getInt("Cash"), 100);
-  next(1);  // cowboy hat, 1500
+  next(1);                // cowboy hat, 1500
   ps()->YNButton("Yes");  // no Buy in between
   EXPECT_EQ(store().getInt("Cash"), 100);
   EXPECT_EQ(store().getInt("BuyItem_2"), 0);
@@ -219,7 +221,8 @@ TEST(WornItem, TheCharacterWearsTheEquippedItemOnly) {
     GameObject* items = w.findAny("Level 1")->findPath("Missions/OnFoot/Player/Items");
     ASSERT_NE(items, nullptr);
     for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(items->findChild("Item " + std::to_string(i))->activeSelf(), i == shownIndex) << equipped << " " << i;
+      EXPECT_EQ(items->findChild("Item " + std::to_string(i))->activeSelf(), i == shownIndex)
+          << equipped << " " << i;
     EXPECT_EQ(w.log().count("EquipeItem holds"), shownIndex < 0 ? 1 : 0);
   }
 }

@@ -64,7 +64,11 @@ TEST_P(BuyingWithCash, OpensTheConfirmationOnlyWhenTheCashCoversThePrice) {
 INSTANTIATE_TEST_SUITE_P(Prices, BuyingWithCash,
                          ::testing::Values(CashCase{1500, 1, true}, CashCase{1499, 1, false},
                                            CashCase{4500, 3, true}, CashCase{4499, 3, false},
-                                           CashCase{0, 1, false}));
+                                           CashCase{0, 1, false}),
+                         [](const auto& info) {
+                           return "car" + std::to_string(info.param.car) + "_cash" +
+                                  std::to_string(info.param.cash);
+                         });
 
 TEST_F(Showroom, BuyingTheSportsCarForItsPriceLeavesTheRestShownAtOnceAndSelectShowsPlay) {
   store().setInt("Cash", 5000);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "store_screen.h"
+
+#include <gtest/gtest.h>
 
 #include "app/app_hooks.h"
 #include "platform/input/input.h"
@@ -9,7 +9,9 @@
 
 namespace kb::test {
 
-void StoreScreen::SetUp() { connectGameInput(world.engine()); }
+void StoreScreen::SetUp() {
+  connectGameInput(world.engine());
+}
 
 GameObject* StoreScreen::path(const std::string& p) {
   GameObject* found = nullptr;
