@@ -1,6 +1,8 @@
 // The real main-menu and item-store scenes in a headless world, driven by clicks on their
 // buttons as a player would press them.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/settings/settings.h"
