@@ -188,3 +188,28 @@ TEST(RatingBars, FillHalfTheWayToTheRatingInAboutSevenTenthsOfASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OneCar, HidesBothStepButtonsAndStepsNowhere) {
+  World w;
+  w.addScene("One", R"({"objects": [
+    {"name": "B0", "components": [{"type": "Image", "id": "b0"}]},
+    {"name": "B1", "components": [{"type": "Image", "id": "b1"}]},
+    {"name": "B2", "components": [{"type": "Image", "id": "b2"}]},
+    {"name": "Next", "id": "next"}, {"name": "Previous", "id": "prev"},
+    {"name": "Store", "components": [{"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1", "b2"],
+      "nextButton": "next", "previousButton": "prev", "ModelSpecs": [{"Price": 0}]}]}]})");
+  ASSERT_TRUE(w.loadScene("One"));
+  w.frames(1);
+  EXPECT_FALSE(w.findAny("Next")->activeSelf());
+  EXPECT_FALSE(w.findAny("Previous")->activeSelf());
+  auto* sm = w.component<StoreManager>("Store");
+  sm->Next();
+  sm->Previous();
+  EXPECT_EQ(sm->arrayIndex, 0);
+  EXPECT_FALSE(w.findAny("Next")->activeSelf());
+  EXPECT_EQ(w.log().count("Next"), 1);
+}
+
+}  // namespace
