@@ -71,7 +71,7 @@ def level(n, place, look, car, start, walk_via, bay, drive, bounds, build, timed
 
 
 def _objective(n, place, how, timed, cutscene, complete, peds):
-    text = "Level %d, %s. Walk to the red car and get in, then %s" % (n, place, how)
+    text = "Level %d, %s. Walk to your car and get in, then %s" % (n, place, how)
     text += " Park inside the yellow lines and stop."
     if cutscene:
         text += " Watch for a moment before you drive."
