@@ -71,17 +71,15 @@ def level(n, place, look, car, start, walk_via, bay, drive, bounds, build, timed
 
 
 def _objective(n, place, how, timed, cutscene, complete, peds):
-    text = "Level %d, %s. Walk to your car and get in, then %s" % (n, place, how)
-    text += " Park inside the yellow lines and stop."
-    if cutscene:
-        text += " Watch for a moment before you drive."
+    # Short enough to fit the objective dialog whole: the picture beside it shows the way.
+    text = "Level %d, %s: get in your car, then %s Stop inside the yellow lines." % (n, place, how)
     if complete:
-        text += " The green zone counts as well."
+        text += " The green zone counts too."
     if timed:
         text += " You have %d seconds." % int(timed)
     if any(p.get("crossing") for p in peds):
         text += " People cross here: let them."
-    return text + " Three hits, or one person struck, and the level is lost."
+    return text + " Three hits, or one person struck, lose the level."
 
 
 def ped(*points, crossing=False):
@@ -125,7 +123,7 @@ L1 = level(1, "a kerbside street", DAY, car=(1.5, -35, 0), start=(4.5, -43), wal
            drive=route((1.5, -32), (1.5, 8)) + route((4.6, 15), (4.6, 21)),
            parked=_cars([(4.6, 6, 0), (4.6, 36, 0), (4.6, 45, 0), (-4.6, -20, 180), (-4.6, 0, 180), (-4.6, 12, 180)]),
            peds=[ped((-8.8, -30), (-8.8, 20)), ped((8.8, 0), (8.8, 30))], cones=[(-2.5, 30), (-3.0, -5)],
-           how="drive up the street and pull in to the bay at the kerb between the parked cars.")
+           how="pull in to the bay at the kerb between the parked cars.")
 
 
 # ---- 2: a supermarket car park --------------------------------------------------------------------
@@ -151,7 +149,7 @@ L2 = level(2, "the supermarket car park", DAY, car=(-22, -4, 90), start=(-26, -1
            bay=bay(7.2, 16, 0, ROOMY), bounds=((-31, -31), (31, 31)), build=_car_park, timed=120,
            drive=route((-19, -4), (7.2, -4), (7.2, 16)), parked=_cars(_north_row + _south_row),
            peds=[ped((-20, 22.5), (20, 22.5)), ped((-10, -24), (20, -24))], cones=[(-6, 6), (16, 4)],
-           how="cross the car park to the free bay in front of the shop.")
+           how="cross the car park to the free bay by the shop.")
 
 
 # ---- 3: the harbour ------------------------------------------------------------------------------
@@ -195,7 +193,7 @@ L4 = level(4, "a multi-storey car park", DAY, car=(0, -36, 0), start=(4.5, -43),
            drive=route((0, -33), (0, 10)) + route((6, 18), (6, 30)),
            parked=[(x, z, yaw, c) for (x, z, yaw, c) in _cars(_deck_cars)],
            peds=[ped((-12, -40), (-12, -14))], cones=[(-3.5, -28), (3.5, -22)],
-           how="drive up the ramp to the upper deck and park in the free bay.")
+           how="drive up the ramp to the free bay on the upper deck.")
 
 
 # ---- 5: a narrow old town ------------------------------------------------------------------------
@@ -220,7 +218,7 @@ L5 = level(5, "a narrow old town", EVENING, car=(0, 8, 0), start=(0, 28), walk_v
            bay=bay(0, -25, 0, MEDIUM, reversed_in=True), bounds=((-12, -41), (12, 41)), build=_old_town, timed=100,
            drive=reverse((0, 2), (0, -25)), door=1, yaw_zone=0,
            peds=[ped((-8, 24), (8, 24)), ped((-8, 37), (-8, 26))], cones=[(2.6, -8), (-2.6, -14)],
-           how="reverse down the narrow lane into the garage at its end.")
+           how="reverse down the lane into the garage at its end.")
 
 
 # ---- 6: a street at night ------------------------------------------------------------------------
@@ -235,7 +233,7 @@ L6 = level(6, "a street at night", NIGHT, car=(1.5, -35, 0), start=(8.8, -44), w
            drive=route((1.5, -32), (1.5, 10)) + route((-4.6, 18), (-4.6, 24)),
            parked=_cars([(-4.6, 8, 0), (-4.6, 35, 0), (-4.6, -20, 0), (4.6, -10, 0), (4.6, 20, 0), (4.6, 40, 0)]),
            peds=[ped((-8.8, 0), (8.8, 0), crossing=True), ped((8.8, 30), (8.8, 50))], cones=[(3.0, 30)],
-           how="cross over to the bay at the far kerb, past the zebra crossing.")
+           how="cross over to the bay at the far kerb.")
 
 
 # ---- 7: an industrial yard -----------------------------------------------------------------------
@@ -256,7 +254,7 @@ L7 = level(7, "an industrial yard", DAY, car=(-10, -20, 0), start=(-16, -27), wa
            bay=bay(20, 10, 90, TIGHT), bounds=((-31, -31), (31, 31)), build=_yard, timed=85, door=-1,
            drive=route((-10, -17), (-10, 10), (20, 10)), parked=_cars(_vans), cutscene=True,
            peds=[ped((-26, -10), (-26, 20))], cones=[(-6, -6), (8, 14), (8, 6)],
-           how="take the van's place at the loading bay; the neighbours are close.")
+           how="take the free loading bay between the vans.")
 
 
 # ---- 8: the seaside promenade --------------------------------------------------------------------
@@ -278,7 +276,7 @@ L8 = level(8, "the seaside promenade", EVENING, car=(3, -25, 0), start=(9.5, -32
            bay=bay(-18, 12, 270, TIGHT), bounds=((-31, -35.5), (31, 35.5)), build=_seaside, timed=80,
            drive=route((3, -22), (3, 12), (-18, 12)), parked=_cars(_beach),
            peds=[ped((-3, -5), (12, -5), crossing=True), ped((14, -30), (14, 30))], cones=[(6.5, -12), (-0.5, 20)],
-           how="turn off the promenade into the beach car park; people cross on the way.")
+           how="turn off the promenade into the beach car park.")
 
 
 # ---- 9: downtown ---------------------------------------------------------------------------------
@@ -314,7 +312,7 @@ L9 = level(9, "downtown", DAY, car=(2.5, -30, 0), start=(6.5, -38), walk_via=[(6
            parked=_cars([(34, 17.5, 90), (-20, 22.5, 270), (-2.5, -42, 180), (-2.5, 35, 180)]),
            peds=[ped((-6.5, -5), (6.5, -5), crossing=True), ped((-6.5, 30), (-6.5, 45)), ped((30, 13.5), (45, 13.5))],
            cones=[(-2.5, 0), (14, 22.5), (-2.0, 8)],
-           how="turn right at the junction and park at the kerb behind the parked car.")
+           how="turn right at the junction to the bay at the kerb.")
 
 
 # ---- 10: the underground garage ------------------------------------------------------------------
@@ -341,6 +339,6 @@ L10 = level(10, "the underground garage", INDOOR, car=(0, -4, 0), start=(-6, 20)
             drive=route((0, -1), (0, 13)) + reverse((0, 4), (0, -25)), door=-1, parked=_cars(_garage_cars),
             peds=[ped((-6, 27), (6, 27)), ped((-16, -28), (-16, 20))], cones=[(-5, 6), (5, -10)],
             complete=(12, 22),
-            how="drive forward, then reverse into the tight bay between the parked cars.")
+            how="drive forward, then reverse into the tight bay.")
 
 LEVELS = [L1, L2, L3, L4, L5, L6, L7, L8, L9, L10]
