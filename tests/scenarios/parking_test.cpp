@@ -177,4 +177,22 @@ TEST_F(Level, ABodyOutsideThePlayAreaIsPutBackWithOneLine) {
   EXPECT_EQ(gm->phase(), LevelPhase::Playing);
 }
 
+TEST(OnFoot, ACharacterOffTheMapIsPutBackToo) {
+  World world;
+  settingsOf(world.engine()).setInt("Level_Number", 5);
+  ASSERT_TRUE(world.loadScene("GamePlay"));
+  world.frames(2);
+  gameManager* gm = gameManager::instance.get();
+  GameObject* player = gm->AllLevelsData[4].Levels->findPath("Missions/OnFoot/Player");
+  ASSERT_NE(player, nullptr);
+  world.seconds(1.0);
+  const glm::vec3 was = player->transform().position();
+  player->transform().setPosition({0.0f, -30.0f, 0.0f});
+  world.frames(2);
+  EXPECT_LT(glm::distance(player->transform().position(), was), 1.0f);
+  EXPECT_EQ(world.log().count("PlayArea: Player left the playable area"), 1);
+  world.seconds(1.0);
+  EXPECT_GT(player->transform().position().y, -0.5f);
+}
+
 }  // namespace
