@@ -44,6 +44,24 @@ TEST_P(Autoplay, CompletesTheLevelAndUnlocksTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, ::testing::Range(1, 11));
 
+// The tight bays still take the biggest car there is (the van: 4.8 m by about 2.2 m).
+class AutoplayTheVan : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayTheVan, ParksItInTheTightBay) {
+  const int level = GetParam();
+  TempDir data;
+  const std::string dir = " --data-dir " + data.path().string();
+  int code = 0;
+  run("settings set EquipedItem 4" + dir, code);
+  ASSERT_EQ(code, 0);
+  const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("CarBody: driving car 4"), std::string::npos) << out;
+  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(TightLevels, AutoplayTheVan, ::testing::Range(7, 11));
+
 // The gameplay scene in this process, for failures that need a hand on the level.
 struct GamePlay : ::testing::Test {
   World world;

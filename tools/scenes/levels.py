@@ -121,7 +121,7 @@ def _street(p, night=False):
 L1 = level(1, "a kerbside street", DAY, car=(1.5, -35, 0), start=(4.5, -43), walk_via=[],
            bay=bay(4.6, 21, 0, ROOMY), bounds=((-18, -55.5), (18, 55.5)), build=_street,
            drive=route((1.5, -32), (1.5, 8)) + route((4.6, 15), (4.6, 21)),
-           parked=_cars([(4.6, 6, 0), (4.6, 36, 0), (4.6, 45, 0), (-4.6, -20, 180), (-4.6, 0, 180), (-4.6, 12, 180)]),
+           parked=_cars([(4.6, 2, 0), (4.6, 36, 0), (4.6, 45, 0), (-4.6, -20, 180), (-4.6, 0, 180), (-4.6, 12, 180)]),
            peds=[ped((-8.8, -30), (-8.8, 20)), ped((8.8, 0), (8.8, 30))], cones=[(-2.5, 30), (-3.0, -5)],
            how="pull in to the bay at the kerb between the parked cars.")
 
