@@ -53,10 +53,16 @@ void AutoPilot::update() {
   if (gm->IsCompleted) {
     setDrive(0.0f, 0.0f, true);
     // The dialog shows, and the progress is saved, five seconds after the completion began.
+    // Parking swaps the level's content for its cut scene; a completion zone leaves it.
+    const std::size_t played = static_cast<std::size_t>(level - 1);
+    GameObject* content =
+        played < gm->AllLevelsData.size() ? gm->AllLevelsData[played].Levels.get() : nullptr;
+    const char* how =
+        content && !content->activeSelf() ? "parked in the bay" : "reached the completion zone";
     for (int d : {1, 2})
       if (d < static_cast<int>(gm->Dialogs.size()) && gm->Dialogs[d] &&
           gm->Dialogs[d]->activeInHierarchy())
-        return finish(0, "autoplay: level " + std::to_string(level) + " completed (" +
+        return finish(0, "autoplay: level " + std::to_string(level) + " completed (" + how + ", " +
                              std::to_string(gm->HitCount) + " hits)");
     return;
   }

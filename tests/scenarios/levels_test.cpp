@@ -35,7 +35,9 @@ TEST_P(Autoplay, CompletesTheLevelAndUnlocksTheNext) {
   int code = 0;
   const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
   EXPECT_EQ(code, 0) << out;
-  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed"), std::string::npos) << out;
+  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed (parked in the bay"),
+            std::string::npos)
+      << out;
   // The last level completes the series: it stays the level to play, and nothing more unlocks.
   const bool last = level == 10;
   EXPECT_EQ(run("settings get Level_Number" + dir, code), std::to_string(last ? 10 : level + 1) + "\n");
@@ -57,7 +59,9 @@ TEST_P(AutoplayTheVan, ParksItInTheTightBay) {
   const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("CarBody: driving car 4"), std::string::npos) << out;
-  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed"), std::string::npos) << out;
+  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed (parked in the bay"),
+            std::string::npos)
+      << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(TightLevels, AutoplayTheVan, ::testing::Range(7, 11));
