@@ -125,3 +125,32 @@ TEST(OrbitCamera, ASecondFingerCancelsTheDragOnAPhone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrbitCamera, TheItemStoreCameraCirclesAndTurnsUnderADrag) {
+  World w;
+  connectGameInput(w.engine());
+  ASSERT_TRUE(w.loadAssetScene("ItemStore"));
+  w.frames(1);
+  auto* cam = w.component<RG_RotateAround>("Camera");
+  ASSERT_NE(cam, nullptr);
+  const float x0 = cam->x;
+  w.seconds(1.0);
+  const float idle = cam->x - x0;
+  EXPECT_GT(idle, 1.0f) << "circles by itself";
+  auto& input = w.engine().service<Input>();
+  const float x1 = cam->x;
+  input.injectPointer({300, 250}, 0, true);
+  w.frames(1);
+  for (int i = 1; i <= 10; ++i) {
+    input.injectPointer({300.0f + 30.0f * i, 250});
+    w.frames(1);
+  }
+  input.injectPointer({600, 250}, 0, false);
+  w.frames(1);
+  EXPECT_GT(cam->x - x1, idle)
+      << "a drag across the room turns it further than a second of circling";
+}
+
+}  // namespace

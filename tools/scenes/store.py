@@ -290,9 +290,13 @@ def player_items(player):
 
 def item_store_scene():
     import gameplay
-    cam = Obj("Camera", pos=[0, 1.45, -7.0], rot=[6, 0, 0])
+    # The camera circles the character slowly and turns under a drag (pitch kept near level).
+    look_at = Obj("Camera Target", pos=[0, 0.6, 0])
+    cam = Obj("Camera", pos=[0, 1.33, -6.96], rot=[6, 0, 0])
     cam.comp("Camera", clearFlags="SolidColor", clearColor="#1B2330", fieldOfView=34)
     cam.comp("FitViewWidth", verticalFov=34, minHorizontalFov=24)
+    cam.comp("RG_RotateAround", target=look_at, distance=7.0, xSpeed=250, ySpeed=120, yMinLimit=-2,
+             yMaxLimit=35, rotationSpeed=1.5)
     sun = Obj("Sun", rot=[45, -25, 0])
     sun.comp("Light", lightType="Directional", color="#FFFFFF", intensity=1.0)
     room = Obj("Boutique")
@@ -305,7 +309,6 @@ def item_store_scene():
     spot = Obj("Spot", pos=[0, 4, -1.5], parent=room)
     spot.comp("Light", lightType="Point", color="#FFF2D8", intensity=1.4, range=9)
     figure = Obj("Character", pos=[0, 0.2, 0], rot=[0, 180, 0], parent=room)
-    figure.comp("Spinner", degreesPerSecond=25)
     gameplay.walker_model(figure, "#2E86DE")
     head = Obj("Head Items", pos=[0, HEAD_HEIGHT, 0], parent=figure)
     hats = [hat(head, i, "Item %d" % i) for i in range(len(ITEMS))]
@@ -383,7 +386,7 @@ def item_store_scene():
            ThirdValues=[float(v[4]) for v in ITEMS], ItemPrices=labels, ItemPricesImages=tags,
            next_button=nxt, prev_button=prev, totalCashText=cash_text.components[-1])
     import frontend
-    return [cam, sun, room, ctrl_obj, ui, frontend.sounds_tree()]
+    return [look_at, cam, sun, room, ctrl_obj, ui, frontend.sounds_tree()]
 
 
 def level_selection_scene():
