@@ -14,8 +14,8 @@
 namespace kb {
 
 namespace {
-GameObject* activeChild(GameObject& level, const std::string& path) {
-  GameObject* o = level.findPath(path);
+GameObject* active(const Ref<GameObject>& r) {
+  GameObject* o = r.get();
   return o && o->activeInHierarchy() ? o : nullptr;
 }
 glm::vec2 flat(const glm::vec3& v) {
@@ -82,6 +82,7 @@ void AutoPilot::update() {
   if (gm->LevelNumber < 0 || gm->LevelNumber >= static_cast<int>(gm->AllLevelsData.size())) return;
   GameObject* content = gm->AllLevelsData[gm->LevelNumber].Levels.get();
   if (!content) return;
+  if (content != content_.get()) findParts(*content);
   walk(*content);
   drive(*content);
 }
@@ -114,9 +115,19 @@ void AutoPilot::setDrive(float throttle, float steer, bool handBrake) {
   }
 }
 
-void AutoPilot::walk(GameObject& level) {
-  GameObject* player = activeChild(level, "Missions/OnFoot/Player");
-  GameObject* route = level.findPath("AutoRoute/Walk");
+// Looked up once per level: a steady frame of the driver builds no strings.
+void AutoPilot::findParts(GameObject& level) {
+  content_ = Ref<GameObject>(&level);
+  player_ = Ref<GameObject>(level.findPath("Missions/OnFoot/Player"));
+  car_ = Ref<GameObject>(level.findPath("Missions/Driving/Car"));
+  walkRoute_ = Ref<GameObject>(level.findPath("AutoRoute/Walk"));
+  driveRoute_ = Ref<GameObject>(level.findPath("AutoRoute/Drive"));
+  pedestrians_ = Ref<GameObject>(level.findChild("Pedestrians"));
+}
+
+void AutoPilot::walk(GameObject&) {
+  GameObject* player = active(player_);
+  GameObject* route = walkRoute_.get();
   if (!player || !route || route->childCount() == 0) return;
   const int n = static_cast<int>(route->childCount());
   walkIndex_ = std::min(walkIndex_, n - 1);
@@ -134,8 +145,8 @@ void AutoPilot::walk(GameObject& level) {
 }
 
 // A pedestrian in the strip the car is about to drive through.
-bool AutoPilot::someoneAhead(GameObject& level, glm::vec2 pos, glm::vec2 heading) const {
-  GameObject* peds = level.findChild("Pedestrians");
+bool AutoPilot::someoneAhead(GameObject&, glm::vec2 pos, glm::vec2 heading) const {
+  GameObject* peds = pedestrians_.get();
   if (!peds) return false;
   for (auto& p : peds->children()) {
     if (p->tag != "Human" || !p->activeInHierarchy()) continue;
@@ -148,8 +159,8 @@ bool AutoPilot::someoneAhead(GameObject& level, glm::vec2 pos, glm::vec2 heading
 }
 
 void AutoPilot::drive(GameObject& level) {
-  GameObject* carObj = activeChild(level, "Missions/Driving/Car");
-  GameObject* route = level.findPath("AutoRoute/Drive");
+  GameObject* carObj = active(car_);
+  GameObject* route = driveRoute_.get();
   if (!carObj || !route || route->childCount() == 0) return;
   auto* car = carObj->getComponent<CarController>();
   if (!car) return;

@@ -35,11 +35,13 @@ class AutoPilot : public Component {
  private:
   void finish(int code, const std::string& text);
   void pressObjectiveButton(GameObject& dialog);
+  void findParts(GameObject& level);
   void walk(GameObject& level);
   void drive(GameObject& level);
   bool someoneAhead(GameObject& level, glm::vec2 pos, glm::vec2 heading) const;
   void setDrive(float throttle, float steer, bool handBrake);
 
+  Ref<GameObject> content_, player_, car_, walkRoute_, driveRoute_, pedestrians_;
   int walkIndex_ = 0;
   int driveIndex_ = 0;
   double started_ = -1.0;
