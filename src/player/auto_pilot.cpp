@@ -21,6 +21,7 @@ GameObject* active(const Ref<GameObject>& r) {
 glm::vec2 flat(const glm::vec3& v) {
   return {v.x, v.z};
 }
+constexpr float kReverseLookAhead = 2.5f;  // backing up, the car follows its points closely
 bool reversePoint(const GameObject& p) {
   return !p.name.empty() && p.name[0] == 'R';
 }
@@ -171,12 +172,17 @@ void AutoPilot::drive(GameObject& level) {
   // A stop point: the last one, or one after which the car changes direction.
   auto stopAt = [&](int i) { return i == n - 1 || reversed(i) != reversed(i + 1); };
   const float speed = car->speed();
+  glm::vec2 travel = glm::normalize(flat(carObj->transform().forward()));
   while (driveIndex_ < n - 1) {
-    const float d = glm::distance(point(driveIndex_), pos);
-    if (stopAt(driveIndex_) ? (d < 0.8f && std::abs(speed) < 0.5f) : d < lookAhead)
-      ++driveIndex_;
-    else
-      break;
+    const glm::vec2 to = point(driveIndex_) - pos;
+    const float d = glm::length(to);
+    const bool back = reversed(driveIndex_);
+    // A stop point is done once the car stands on it or just past it.
+    const bool passed = d < 2.0f && glm::dot(back ? -travel : travel, to) < 0.0f;
+    const bool done = stopAt(driveIndex_) ? (d < 0.8f || passed) && std::abs(speed) < 0.3f
+                                          : d < (back ? kReverseLookAhead : lookAhead);
+    if (!done) break;
+    ++driveIndex_;
   }
   const bool back = reversed(driveIndex_);
   const glm::vec2 target = point(driveIndex_);
