@@ -36,8 +36,8 @@ void CheckTriggers::onTriggerEnter(const Contact& col) {
     if (anim)
       anim->SetBool("IsDie", true);
     else
-      log().error("CheckTriggers: the pedestrian " + (pedestrian ? pedestrian->path() : std::string("?")) +
-                  " has no Animator");
+      log().error("CheckTriggers: the pedestrian " +
+                  (pedestrian ? pedestrian->path() : std::string("?")) + " has no Animator");
     if (gameManager* gm = levelController(log())) gm->FailLevel(FailReason::Pedestrian);
   } else if (tag == "Park") {
     // Only the car parks, and one watch per bay is enough however often the car re-enters it.
@@ -62,7 +62,10 @@ Routine CheckTriggers::WaitToPark(Ref<GameObject> zone) {
   if (!bay)
     log().error("CheckTriggers: the bay " + (volume ? volume->path() : std::string("?")) +
                 " has no ParkingBay; the car need only stop in it");
+  const Ref<ParkingBay> lines(bay);  // held across frames: checked before each use
+  const bool hasLines = bay != nullptr;
   auto* car = gameObject().getComponent<CarController>();
+  if (!car) co_return;
   const glm::vec2 footprint(car->size.x, car->size.z);
   const float restSpeed = bay ? bay->restSpeed : 1.0f;
   const float restSeconds = bay ? bay->restSeconds : 0.5f;
@@ -71,8 +74,10 @@ Routine CheckTriggers::WaitToPark(Ref<GameObject> zone) {
   while (true) {
     co_await NextFrame{};
     volume = zone.get();
+    bay = lines.get();
+    car = gameObject().getComponent<CarController>();
     gameManager* gm = gameManager::instance.get();
-    if (!volume || !volume->activeInHierarchy() || !gm || !isActiveAndEnabled()) break;
+    if (!volume || !volume->activeInHierarchy() || !gm || !car || (hasLines && !bay)) break;
     if (gm->phase() != LevelPhase::Playing && gm->phase() != LevelPhase::Briefing &&
         gm->phase() != LevelPhase::Paused)
       break;
@@ -145,6 +150,8 @@ Routine CheckTriggers::Collide() {
   IsCollide = false;
 }
 
-KB_COMPONENT(CheckTriggers) { t.field("IsCollide", &CheckTriggers::IsCollide).op("Collide", &CheckTriggers::Collide); }
+KB_COMPONENT(CheckTriggers) {
+  t.field("IsCollide", &CheckTriggers::IsCollide).op("Collide", &CheckTriggers::Collide);
+}
 
 }  // namespace kb
