@@ -2,7 +2,7 @@
 completion cut scenes."""
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen
-from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER
+from visuals import COLORS, beacon, box, trigger, cylinder, marker, mesh, MAP_LAYER
 from town import parked_car, cone
 import levels as L
 import frontend
@@ -291,6 +291,7 @@ class Scene:
         mesh(ring, "Box", COLORS["zone"], unlit=True)
         marker(entry, "Map Marker", [0, 1.0, 0], [2, 3], COLORS["zone"])
         trigger(entry, "DriveTrigger", [0, 1, 0], [1.8, 2, 2.6], "Drive")
+        beacon(entry, "Beacon", 2.8, COLORS["zone"])
 
         # The in-level cut scene between walking and driving, where the level has one.
         if lv["cutscene"]:
@@ -333,6 +334,7 @@ class Scene:
         mesh(sign, "Box", COLORS["bay"] + "40", unlit=True)
         marker(bay, "Map Marker", [0, 1.2, 0], [bw, bl], COLORS["bay"])
         trigger(bay, "ParkTrigger", [0, 1, 0], [bw, 2, bl], "Park")
+        beacon(bay, "Beacon", 3.0, COLORS["bay"])
         if lv["complete"]:
             zx, zz = lv["complete"]
             zone = Obj("CompletionZone", pos=[zx, 0.02, zz], parent=root)
