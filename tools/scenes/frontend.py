@@ -3,6 +3,7 @@ carries (the first copy survives scene loads; later copies remove themselves).""
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen
 from visuals import COLORS, mesh
+import ads
 import gameplay
 
 PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
@@ -45,6 +46,7 @@ def sounds_tree():
         rect(s, "center", (60, y), (320, 30))
         sliders[name] = s.comp("Slider", minValue=-80, maxValue=0, value=0,
                                 onValueChanged=[Call(sm, op)])
+    ads.consent_setting(box_, (0, -100))
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 30), (200, 60), PALETTE["ok"])
     sm.set(Settings=dlg, SoundsSlider=sliders["SoundsSlider"], MusicSlider=sliders["MusicSlider"],
            Audio_Mixer="Master", **sources)
@@ -69,7 +71,7 @@ def splash_scene():
     ctrl = Obj("Splash")
     type_sound = ctrl.comp("AudioSource", clip="type", volume=0.6, outputGroup="SFX")
     ctrl.comp("Splash", textComp=text.components[-1], sound=type_sound, SceneTime=3.0, letterPause=0.08)
-    return [cam, ui, ctrl, sounds_tree()]
+    return [cam, ui, ctrl, sounds_tree(), ads.ads_tree()]
 
 
 def menu_backdrop():
@@ -119,6 +121,7 @@ def main_menu_scene():
             ("Privacy", "PRIVACY", [Call(ctrl, "mainToPrivacyNext")], PALETTE["panel_light"]))):
         b, _ = button(col, name, text, calls, "top", (0, -100 - i * 95), (340, 76), color)
         b.components[0].set(pivot=[0.5, 1])
+    ads.rate_us_button(ui, "bottom-left", (20, 16), (200, 56))
     hint = label(ui, "BackHint", "Esc: quit", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
                  align="MiddleRight")
 
@@ -211,4 +214,4 @@ def main_menu_scene():
              Store=[store_panel], levelsSelection=[levels_panel], ModeSelection=[mode_panel], Loading=loader)
     cue = Obj("MenuMusic")
     cue.comp("SoundCue", cue="MainMenu", playOnStart=True)
-    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree()]
+    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree(), ads.ads_tree()]
