@@ -13,8 +13,11 @@ def _pin(obj, pivot):
     return obj
 
 
-def ads_tree():
-    """The first copy survives scene loads; later copies remove themselves."""
+def ads_tree(consent=True):
+    """The first copy survives scene loads; later copies remove themselves. The front end's copies
+    carry the consent question, asked on a first run before the network starts; a run started
+    straight in a level (a developer's shortcut) has none, and consent is then taken as given
+    unless the player has answered before."""
     root = Obj("Ads")
     manager = root.comp("AdsManager")
     root.comp("MobAdsNetwork", PackageName=PACKAGE_NAME, InterstitialIds=INTERSTITIAL_IDS)
@@ -34,6 +37,12 @@ def ads_tree():
                 PALETTE["ok"])[0], (0.5, 0))
     manager.set(UnlockLevelPopup=popup, YourRewardIsHere=reward)
 
+    if consent:
+        consent_panel(root)
+    return root
+
+
+def consent_panel(root):
     consent_ui = canvas("ConsentCanvas", sort=60, parent=root)
     consent = consent_ui.comp("ConcentAndPolicy")
     ask, abox = dialog(consent_ui, "ConsentPanel", "ADS AND YOUR DATA", PALETTE["accent"], (820, 420))
@@ -58,7 +67,6 @@ def ads_tree():
     ask.active = False
     privacy.active = False
     consent.set(consentPanel=ask, privacyPanel=privacy)
-    return root
 
 
 def consent_setting(box, pos):
@@ -113,4 +121,4 @@ def ads_test_scene():
                   bold=True, color=PALETTE["danger"])
     fails.components[0].set(pivot=[1, 1])
     ctrl.set(successCount=success.components[-1], failCOunt=fails.components[-1])
-    return [cam, ui, ctrl_obj, ads_tree()]
+    return [cam, ui, ctrl_obj, ads_tree(consent=False)]

@@ -383,4 +383,4 @@ class Scene:
         story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park the red car." % lv["number"]
                                      for lv in L.LEVELS})
         return [light, build_town(), gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree(),
-                frontend.ads.ads_tree()] + self.roots
+                frontend.ads.ads_tree(consent=False)] + self.roots
