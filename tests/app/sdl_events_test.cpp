@@ -12,10 +12,10 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
-#include "platform/render/window.h"
 #include "platform/scenefile/scene_file.h"
-#include "platform/services/app_lifecycle.h"
 #include "support/probe.h"
+#include "platform/render/window.h"
+#include "platform/services/app_lifecycle.h"
 
 namespace kb {
 namespace {

@@ -2,10 +2,10 @@
 // the saved progress is what level selection will read; failures by pedestrian, by the third
 // hit and by time running out are all reachable.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <sys/wait.h>
 
 #include "levelplay/game_manager.h"
 #include "platform/settings/settings.h"
@@ -32,11 +32,9 @@ TEST_P(Autoplay, CompletesTheLevelAndUnlocksTheNext) {
   TempDir data;
   const std::string dir = " --data-dir " + data.path().string();
   int code = 0;
-  const std::string out =
-      run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
+  const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
   EXPECT_EQ(code, 0) << out;
-  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed"), std::string::npos)
-      << out;
+  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed"), std::string::npos) << out;
   EXPECT_EQ(run("settings get Level_Number" + dir, code), std::to_string(level + 1) + "\n");
   EXPECT_EQ(run("settings get levels_0_" + std::to_string(level) + dir, code), "1\n");
 }
@@ -89,8 +87,7 @@ TEST_F(GamePlay, TheThirdCountedHitFailsTheLevel) {
   start(1);
   world.engine().createObject("Pilot").addComponent<AutoPilot>();
   // Let the driver walk to the car and take it, then ram the buildings on the left.
-  for (int i = 0; i < 60 * 30 && !level(1)->findPath("Missions/Driving/Car")->activeInHierarchy();
-       ++i)
+  for (int i = 0; i < 60 * 30 && !level(1)->findPath("Missions/Driving/Car")->activeInHierarchy(); ++i)
     world.frames(1);
   GameObject* carObj = level(1)->findPath("Missions/Driving/Car");
   ASSERT_TRUE(carObj->activeInHierarchy());
