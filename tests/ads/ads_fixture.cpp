@@ -7,11 +7,13 @@ namespace kb::test {
 std::string adsScene(const AdsSceneOptions& o) {
   std::string consent;
   if (o.consentPanel)
-    consent = R"(, {"name": "Consent", "components": [{"type": "ConcentAndPolicy", "consentPanel": "consentPanel",
+    consent =
+        R"(, {"name": "Consent", "components": [{"type": "ConcentAndPolicy", "consentPanel": "consentPanel",
                  "privacyPanel": "privacyPanel"}],
                  "children": [{"name": "ConsentPanel", "id": "consentPanel", "active": false},
                               {"name": "PrivacyPanel", "id": "privacyPanel", "active": false}]})";
-  const std::string level = o.levelController ? R"({"name": "Level", "components": [{"type": "gameManager"}]},)" : "";
+  const std::string level =
+      o.levelController ? R"({"name": "Level", "components": [{"type": "gameManager"}]},)" : "";
   return R"({"objects": [)" + level + o.extraObjects +
          R"({"name": "Ads", "components": [
                 {"type": "AdsManager", "UnlockLevelPopup": "popup", "YourRewardIsHere": "reward"},

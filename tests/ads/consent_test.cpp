@@ -70,7 +70,8 @@ TEST_F(Consent, ThePrivacyPanelOpensAndClosesWithoutAnAnswer) {
 }
 
 TEST_F(Consent, WithNoPanelTheControllerTakesConsentAsGivenOnlyWhereUnanswered) {
-  for (std::optional<int> stored : {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{1}}) {
+  for (std::optional<int> stored :
+       {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{1}}) {
     auto store = std::make_shared<MemorySettings>();
     if (stored) store->setInt("ConsentSet", *stored);
     AdsWorld run;

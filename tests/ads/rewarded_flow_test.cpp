@@ -72,7 +72,8 @@ TEST_F(RewardedFlow, WatchingTheOfferedVideoPassesTheLevelAndClaimPlaysTheNext) 
   deliver();  // the reward is earned: the level counts as passed
   EXPECT_TRUE(shown("YourRewardIsHere"));
   EXPECT_EQ(store().getInt("Level_Number"), 2);
-  const PixelRect close = AdScreen::closeControl(glm::vec2(w.engine().service<UiSystem>().screenSize()));
+  const PixelRect close =
+      AdScreen::closeControl(glm::vec2(w.engine().service<UiSystem>().screenSize()));
   pressAt({close.x + close.w / 2, close.y + close.h / 2});
   deliver();
   EXPECT_FALSE(net().fullScreen());

@@ -82,8 +82,8 @@ TEST_F(Wrapper, ConsentDecidesTheMediatedFlagAndTheNonPersonalisedExtra) {
     std::optional<bool> flag;
     bool npa;
   };
-  for (const Case& c : {Case{"missing", std::nullopt, std::nullopt, true}, Case{"declined", 0, false, true},
-                        Case{"given", 1, true, false}}) {
+  for (const Case& c : {Case{"missing", std::nullopt, std::nullopt, true},
+                        Case{"declined", 0, false, true}, Case{"given", 1, true, false}}) {
     SCOPED_TRACE(c.name);
     AdsWorld a;
     if (c.stored) a.store().setInt("ConsentSet", *c.stored);
@@ -191,11 +191,13 @@ TEST_F(Wrapper, RewardedOutcomesRunTheirActionOnceAndLoadANewVideo) {
     int successes, failures;
     const char* line;
   };
-  for (const Case& c : {Case{"watched to the reward", AdNetwork::kRewardedLength + 0.1, 1, 0, "RewardedAdClosed event received"},
+  for (const Case& c : {Case{"watched to the reward", AdNetwork::kRewardedLength + 0.1, 1, 0,
+                             "RewardedAdClosed event received"},
                         Case{"closed before the reward", AdNetwork::kRewardedSkipAfter + 0.1, 0, 0,
                              "RewardedAdClosed event received"},
                         Case{"failed to show", -1, 0, 1,
-                             "RewardedAdFailedToShow event received with message: Internal error: the video could not be played"}}) {
+                             "RewardedAdFailedToShow event received with message: Internal error: "
+                             "the video could not be played"}}) {
     SCOPED_TRACE(c.name);
     Rig t;
     t.load({.levelController = true});
@@ -253,7 +255,7 @@ TEST_F(Wrapper, EventsOfAReplacedOrDestroyedObjectAreDropped) {
   old->show();
   w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
   net().viewerClose();
-  net().deliverAll();     // the closed event is raised and handed over ...
+  net().deliverAll();             // the closed event is raised and handed over ...
   wrapper().LoadInterstitial(2);  // ... while the game replaces the interstitial
   w.frames(1);
   EXPECT_EQ(logged("HandleInterstitialClosed event received"), 0);
@@ -290,7 +292,8 @@ TEST_F(Wrapper, ASecondWrapperAndControllerRemoveThemselves) {
   EXPECT_EQ(MobAdsNetwork::instance.get(), first);
   EXPECT_EQ(AdsManager::instance.get(), firstManager);
   int wrappers = 0;
-  w.engine().forEachObject([&](GameObject& o) { wrappers += o.getComponent<MobAdsNetwork>() ? 1 : 0; });
+  w.engine().forEachObject(
+      [&](GameObject& o) { wrappers += o.getComponent<MobAdsNetwork>() ? 1 : 0; });
   EXPECT_EQ(wrappers, 1);
   EXPECT_EQ(logged("Package Name IS :com.example.kerbside"), 1);
   EXPECT_EQ(store().getInt("ConsentSet"), 1);
@@ -299,7 +302,8 @@ TEST_F(Wrapper, ASecondWrapperAndControllerRemoveThemselves) {
 TEST_F(Wrapper, RateUsOpensTheStorePageOfThePackage) {
   load();
   wrapper().RateUs();
-  EXPECT_EQ(w.engine().service<AppServices>().openedUrls().back(), "market://details?id=com.example.kerbside");
+  EXPECT_EQ(w.engine().service<AppServices>().openedUrls().back(),
+            "market://details?id=com.example.kerbside");
 }
 
 TEST_F(Wrapper, AnEmptyPackageNameIsReportedAsAnError) {

@@ -24,6 +24,7 @@ def ads_tree(consent=True):
 
     ui = canvas("AdsCanvas", sort=40, parent=root)
     popup, pbox = dialog(ui, "UnlockLevelPopup", "SKIP THIS LEVEL?", PALETTE["info"], (600, 340))
+    pbox.components[-1].set(color="#16202C")  # opaque over the failure dialog
     label(pbox, "Text", "Watch a short video and this level counts as passed: the next level opens.",
           "top", (0, -90), (520, 110), font=26).components[0].set(pivot=[0.5, 1])
     _pin(button(pbox, "Watch", "WATCH VIDEO", [Call(manager, "RewardedVideo")], "bottom-right", (-30, 30),
@@ -31,6 +32,7 @@ def ads_tree(consent=True):
     _pin(button(pbox, "NoThanks", "NO, THANKS", [Call(manager, "RewardedVideoCancel")], "bottom-left", (30, 30),
                 (230, 66), PALETTE["panel_light"])[0], (0, 0))
     reward, rbox = dialog(ui, "YourRewardIsHere", "LEVEL UNLOCKED!", PALETTE["ok"], (560, 320))
+    rbox.components[-1].set(color="#16202C")
     label(rbox, "Text", "Thanks for watching. The next level is open.", "top", (0, -100), (480, 80),
           font=26).components[0].set(pivot=[0.5, 1])
     _pin(button(rbox, "Claim", "NEXT LEVEL", [Call(manager, "Claim")], "bottom", (0, 30), (280, 70),

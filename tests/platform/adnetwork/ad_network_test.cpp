@@ -1,11 +1,12 @@
 // The test ad network: events from its own thread after their latency on the engine's clock,
 // manual delivery, the full-screen presentation, and the cover that pauses the game.
+#include "platform/adnetwork/ad_network.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-#include "platform/adnetwork/ad_network.h"
 #include "platform/adnetwork/ad_screen.h"
 #include "platform/adnetwork/interstitial_ad.h"
 #include "platform/adnetwork/rewarded_ad.h"
@@ -98,7 +99,8 @@ struct Cover : ::testing::Test {
     video->OnAdOpening.attach([this] { events.push_back("opening"); });
     video->OnUserEarnedReward.attach([this](const AdReward&) { events.push_back("reward"); });
     video->OnAdClosed.attach([this] { events.push_back("closed"); });
-    video->OnAdFailedToShow.attach([this](const std::string& m) { events.push_back("failed: " + m); });
+    video->OnAdFailedToShow.attach(
+        [this](const std::string& m) { events.push_back("failed: " + m); });
     video->load(AdRequest{});
     net.deliverAll();
   }
@@ -129,7 +131,8 @@ TEST_F(Cover, AVideoPausesTheGameSilencesItAndTakesItsPresses) {
   EXPECT_EQ(engine.time().time, gameTime);
   EXPECT_EQ(test::calls().size(), calls);  // no component ran while covered
   EXPECT_TRUE(engine.service<AudioSystem>().covered());
-  EXPECT_FLOAT_EQ(engine.service<AudioSystem>().listenerVolume(), 0.7f);  // the game's own value kept
+  EXPECT_FLOAT_EQ(engine.service<AudioSystem>().listenerVolume(),
+                  0.7f);  // the game's own value kept
   press(closeCentre());
   net.deliverAll();
   EXPECT_EQ(events, (std::vector<std::string>{"opening", "reward", "closed"}));
@@ -165,7 +168,8 @@ TEST_F(Cover, AVideoThatHasNotLoadedOrFindsTheScreenTakenFailsToShow) {
 
 TEST_F(Cover, AutoCloseEndsEachFullScreenAdByItself) {
   Engine e;
-  e.provide<AdNetwork>(std::make_shared<AdNetwork>(AdNetworkConfig{AdNetworkMode::Fill, 1, true, true}));
+  e.provide<AdNetwork>(
+      std::make_shared<AdNetwork>(AdNetworkConfig{AdNetworkMode::Fill, 1, true, true}));
   auto& n = e.service<AdNetwork>();
   e.service<AdScreen>();
   auto ad = n.createInterstitial("i");
