@@ -154,10 +154,4 @@ void AdNetwork::viewerClose() {
   ad->viewerClosed();
 }
 
-void AdNetwork::forEachBanner(const std::function<void(BannerView&)>& fn) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (auto& w : banners_)
-    if (auto b = w.lock()) fn(*b);
-}
-
 }  // namespace kb

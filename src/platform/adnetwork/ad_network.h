@@ -93,7 +93,12 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   // Seconds left of the rewarded video's countdown (0 once earned).
   double countdown() const;
   // Calls fn for each banner alive now (main thread; the AdScreen draws those that are drawn()).
-  void forEachBanner(const std::function<void(BannerView&)>& fn);
+  template <class Fn>
+  void forEachBanner(Fn&& fn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& w : banners_)
+      if (auto b = w.lock()) fn(*b);
+  }
 
   // ---- used by the advertisement objects -------------------------------------------------
   struct LoadOutcome {
