@@ -14,7 +14,7 @@ std::string adsScene(const AdsSceneOptions& o) {
                               {"name": "PrivacyPanel", "id": "privacyPanel", "active": false}]})";
   const std::string level =
       o.levelController ? R"({"name": "Level", "components": [{"type": "gameManager"}]},)" : "";
-  return R"({"objects": [)" + level + o.extraObjects +
+  return R"({"objects": [)" + level +
          R"({"name": "Ads", "components": [
                 {"type": "AdsManager", "UnlockLevelPopup": "popup", "YourRewardIsHere": "reward"},
                 {"type": "MobAdsNetwork", "PackageName": "com.example.kerbside", "InterstitialIds": )" +

@@ -19,7 +19,6 @@ struct AdsSceneOptions {
   std::string interstitialIds = R"(["A", "B", "C"])";
   bool consentPanel = false;
   bool levelController = false;  // a bare gameManager, so that a level "exists"
-  std::string extraObjects;      // more objects, JSON, each followed by a comma
 };
 
 std::string adsScene(const AdsSceneOptions& options = {});

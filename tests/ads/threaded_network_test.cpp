@@ -52,8 +52,11 @@ TEST_F(ThreadedFlaky, StormsOfFailuresAndShowsNeverBlockOrRace) {
   }
   w.seconds(AdNetwork::kRewardedLength + 3.0);
   EXPECT_FALSE(w.engine().covered());
-  for (const LogEntry& e : w.log().entries())  // the bare level controller's own complaint aside
-    if (e.level == LogLevel::Error) EXPECT_EQ(e.text.rfind("gameManager:", 0), 0u) << e.text;
+  for (const LogEntry& e : w.log().entries()) {  // the bare level controller's own complaint aside
+    if (e.level == LogLevel::Error) {
+      EXPECT_EQ(e.text.rfind("gameManager:", 0), 0u) << e.text;
+    }
+  }
 }
 
 }  // namespace
