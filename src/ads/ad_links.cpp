@@ -4,7 +4,6 @@
 #include "platform/adnetwork/rewarded_ad.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
-#include "platform/settings/settings.h"
 
 namespace kb {
 
@@ -24,27 +23,19 @@ bool showRewardedVideoFor(Engine& engine, std::function<void()> onReward) {
   return true;
 }
 
-void StoreVideoReward::WatchVideo() {
-  Ref<StoreVideoReward> self(this);
+void RewardedVideoButton::ShowVideo() {
+  Ref<RewardedVideoButton> self(this);
   showRewardedVideoFor(engine(), [self] {
-    if (StoreVideoReward* s = self.get()) s->adReward();
+    if (RewardedVideoButton* b = self.get()) b->onRewarded.invoke();
   });
-}
-
-void StoreVideoReward::adReward() {
-  Settings& store = settingsOf(engine());
-  store.setInt("Cash", store.getInt("Cash") + 1000);
-  if (GameObject* b = videoButton.get()) b->setActive(false);
 }
 
 KB_COMPONENT(RateUsButton) {
   t.op("RateUs", &RateUsButton::RateUs);
 }
 
-KB_COMPONENT(StoreVideoReward) {
-  t.field("videoButton", &StoreVideoReward::videoButton)
-      .op("WatchVideo", &StoreVideoReward::WatchVideo)
-      .op("adReward", &StoreVideoReward::adReward);
+KB_COMPONENT(RewardedVideoButton) {
+  t.field("onRewarded", &RewardedVideoButton::onRewarded).op("ShowVideo", &RewardedVideoButton::ShowVideo);
 }
 
 }  // namespace kb

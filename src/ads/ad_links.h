@@ -1,10 +1,11 @@
 // Controls of a scene that reach the persistent ad objects through their instances, so that a
-// scene's binding never points at a second copy that removes itself: "Rate us", and the car
-// store's watch-video button with its reward.
+// scene's binding never points at a second copy that removes itself: "Rate us", and a
+// watch-video button with its reward.
 #pragma once
 #include <functional>
 
 #include "platform/core/component.h"
+#include "platform/core/signal.h"
 
 namespace kb {
 
@@ -17,13 +18,12 @@ class RateUsButton : public Component {
 // earned it; false, with "Rewarded ad is not ready yet" in the log, when none is loaded.
 bool showRewardedVideoFor(Engine& engine, std::function<void()> onReward);
 
-// The car store's video reward, until the store's own `playerStoreManager` takes it over:
-// WatchVideo shows the video and its reward runs adReward (+1000 "Cash").
-class StoreVideoReward : public Component {
+// A watch-video control: ShowVideo shows a rewarded video at once, and the scene's onRewarded
+// calls run when the player has earned it (the car store binds its adReward there).
+class RewardedVideoButton : public Component {
  public:
-  Ref<GameObject> videoButton;
-  void WatchVideo();
-  void adReward();
+  Signal onRewarded;
+  void ShowVideo();
 };
 
 }  // namespace kb

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/scenefile/scene_file.h"
+#include "platform/services/development_view.h"
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
 #include "platform/settings/settings_store.h"
@@ -94,6 +95,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   installAudio(engine, !options.headless && !screenshot);
   engine.service<RenderSystem>();
   installAdNetwork(engine, options);
+  engine.service<DevelopmentView>().gizmos = options.gizmos;
   connectOverlay(engine);
   connectGameInput(engine);
   if (options.level > 0) settingsOf(engine).setInt(keys::LevelNumber, options.level);
