@@ -36,6 +36,8 @@ TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
       {"--no-such-option", "--no-such-option"},
       {"--headless --seconds -3", "--seconds"},
       {"settings set Cash lots", "not a whole 32-bit number"},
+      {"--headless --frames 1 --ads sometimes", "--ads: sometimes not in {fill,nofill,offline,slow,flaky}"},
+      {"--headless --frames 1 --ads-seed many", "--ads-seed"},
   };
   for (auto& c : cases) {
     const Outcome r = run(c.args);
