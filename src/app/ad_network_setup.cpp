@@ -16,6 +16,8 @@ void installAdNetwork(Engine& engine, const Options& options) {
   // closes each full-screen advertisement once it may be closed, so a run never stalls on one.
   config.autoClose = options.headless || !options.screenshot.empty() || options.autoplay ||
                      !options.replay.empty();
+  // Runs at fixed frames are repeatable; a player's run gets its events as a real SDK sends them.
+  config.lockstep = options.headless || !options.screenshot.empty() || !options.replay.empty();
   auto network = std::make_shared<AdNetwork>(config);
   engine.provide<AdNetwork>(network);
   engine.service<AppServices>().setReachability([net = network.get()] { return net->online(); });

@@ -3,6 +3,9 @@
 // ThreadSanitizer by scripts/tsan_ads.sh.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ads_fixture.h"
 #include "platform/adnetwork/ad_screen.h"
 #include "platform/adnetwork/interstitial_ad.h"
@@ -13,26 +16,35 @@ using namespace kb::test;
 
 namespace {
 
+// Events arrive whenever the network's thread gets to them (no lockstep), as from a real SDK;
+// frames are paced a little so that the thread does get to them.
 struct Threaded : ::testing::Test, AdsWorld {
   explicit Threaded(AdNetworkMode mode = AdNetworkMode::Fill) {
     w.engine().provide<AdNetwork>(
-        std::make_shared<AdNetwork>(AdNetworkConfig{mode, 3, false, true}));
+        std::make_shared<AdNetwork>(AdNetworkConfig{mode, 3, false, true, false}));
+    w.frameSeconds = 1.0f / 20.0f;
+  }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s / w.frameSeconds + 0.5); ++i) {
+      w.frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 };
 
 TEST_F(Threaded, AWholeRunOfPlacementsAndAWatchedVideo) {
   load({.levelController = true});
-  w.seconds(3.0);
+  seconds(3.0);
   ASSERT_TRUE(wrapper().initialized);
   ASSERT_TRUE(MobAdsNetwork::interstitial && MobAdsNetwork::interstitial->isLoaded());
   manager().showAd(adLocation::LevelFail);
-  w.seconds(AdNetwork::kInterstitialCloseAfter + AdNetwork::kAutoCloseAfter +
-            2.0);  // shown, closed, the next loads
+  seconds(AdNetwork::kInterstitialCloseAfter + AdNetwork::kAutoCloseAfter +
+          2.0);  // shown, closed, the next loads
   EXPECT_EQ(logged("HandleInterstitialClosed event received"), 1);
   manager().ShowRewardedAd();
   ASSERT_TRUE(shown("UnlockLevelPopup"));
   manager().RewardedVideo();
-  w.seconds(AdNetwork::kRewardedLength + AdNetwork::kAutoCloseAfter + 1.0);
+  seconds(AdNetwork::kRewardedLength + AdNetwork::kAutoCloseAfter + 1.0);
   EXPECT_TRUE(shown("YourRewardIsHere"));
   EXPECT_EQ(logged("RewardedAdClosed event received"), 1);
   EXPECT_FALSE(w.engine().covered());
@@ -48,9 +60,9 @@ TEST_F(ThreadedFlaky, StormsOfFailuresAndShowsNeverBlockOrRace) {
     manager().showAd(i % 2 ? adLocation::Pause : adLocation::Resume);
     manager().ShowRewardedAd();
     if (shown("UnlockLevelPopup")) manager().RewardedVideo();
-    w.seconds(1.0);
+    seconds(1.0);
   }
-  w.seconds(AdNetwork::kRewardedLength + 3.0);
+  seconds(AdNetwork::kRewardedLength + 3.0);
   EXPECT_FALSE(w.engine().covered());
   for (const LogEntry& e : w.log().entries()) {  // the bare level controller's own complaint aside
     if (e.level == LogLevel::Error) {

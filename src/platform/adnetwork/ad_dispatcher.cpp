@@ -2,7 +2,7 @@
 
 namespace kb {
 
-AdDispatcher::AdDispatcher(bool manual) : manual_(manual) {
+AdDispatcher::AdDispatcher(bool manual, bool lockstep) : manual_(manual), lockstep_(lockstep) {
   if (!manual_) thread_ = std::thread([this] { run(); });
 }
 
@@ -36,6 +36,7 @@ void AdDispatcher::advanceTo(double now) {
   if (now > now_) now_ = now;
   if (!due()) return;
   wake_.notify_all();
+  if (!lockstep_) return;
   idle_.wait(lock, [this] { return stopping_ || (!due() && !running_); });
 }
 

@@ -26,7 +26,7 @@ constexpr std::size_t kLoadRecordsKept = 256;
 }  // namespace
 
 AdNetwork::AdNetwork(AdNetworkConfig config)
-    : config_(config), dispatcher_(config.manual), random_(config.seed) {
+    : config_(config), dispatcher_(config.manual, config.lockstep), random_(config.seed) {
   online_.store(config_.mode != AdNetworkMode::Offline);
 }
 

@@ -22,6 +22,10 @@ struct AdNetworkConfig {
   bool manual = false;
   // A viewer closes full-screen advertisements by themselves (runs with no player at the keys).
   bool autoClose = false;
+  // Each frame start waits until the events due by then have been raised (repeatable runs at
+  // fixed frames); off, the events arrive whenever the network's thread gets to them, as from a
+  // real SDK, in the middle of a frame or not.
+  bool lockstep = true;
 };
 
 }  // namespace kb
