@@ -1,7 +1,7 @@
 """The splash and main-menu scenes, and the sound controller's persistent tree that every scene
 carries (the first copy survives scene loads; later copies remove themselves)."""
 from scenelib import Obj, Call, show
-from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen
+from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen, on_back
 from visuals import COLORS, mesh
 import gameplay
 
@@ -46,6 +46,7 @@ def sounds_tree():
         sliders[name] = s.comp("Slider", minValue=-80, maxValue=0, value=0,
                                 onValueChanged=[Call(sm, op)])
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 30), (200, 60), PALETTE["ok"])
+    on_back(dlg, [Call(sm, "SettingsPanelOk")])
     sm.set(Settings=dlg, SoundsSlider=sliders["SoundsSlider"], MusicSlider=sliders["MusicSlider"],
            Audio_Mixer="Master", **sources)
     return root
@@ -119,22 +120,24 @@ def main_menu_scene():
             ("Privacy", "PRIVACY", [Call(ctrl, "mainToPrivacyNext")], PALETTE["panel_light"]))):
         b, _ = button(col, name, text, calls, "top", (0, -100 - i * 95), (340, 76), color)
         b.components[0].set(pivot=[0.5, 1])
-    hint = label(ui, "BackHint", "Esc: quit", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
+    hint = label(ui, "BackHint", "Esc: back", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
                  align="MiddleRight")
 
     # Mode selection: career leads to the level selection.
-    box_ = panel(mode_panel, "Panel", "center", (0, -40), (560, 330))
+    box_ = panel(mode_panel, "Panel", "center", (0, -40), (560, 330), fit=True)
     label(box_, "Title", "CHOOSE A MODE", "top", (0, -20), (500, 60), font=34, bold=True).components[0].set(pivot=[0.5, 1])
     levels_panel = Obj("LevelSelection", parent=ui, active=False)
     stretch(levels_panel)
     button(box_, "Career", "CAREER: 10 LEVELS", [Call(ctrl, "buttonClick"), show(levels_panel, True),
                                                   show(mode_panel, False), show(fx, False)], "center", (0, 10),
            (420, 80), PALETTE["ok"])
-    button(box_, "Back", "BACK", [Call(ctrl, "buttonClick"), show(mode_panel, False), show(col, True), show(fx, True)],
-           "bottom", (0, 30), (220, 60), PALETTE["accent"])[0].components[0].set(pivot=[0.5, 0])
+    mode_back = [Call(ctrl, "buttonClick"), show(mode_panel, False), show(col, True), show(fx, True)]
+    button(box_, "Back", "BACK", mode_back, "bottom", (0, 30), (220, 60), PALETTE["accent"])[0] \
+        .components[0].set(pivot=[0.5, 0])
+    on_back(mode_panel, mode_back)
 
     # Level selection.
-    lbox = panel(levels_panel, "Panel", "center", (0, -30), (900, 520))
+    lbox = panel(levels_panel, "Panel", "center", (0, -30), (900, 520), fit=True)
     label(lbox, "Title", "SELECT A LEVEL", "top", (0, -16), (600, 60), font=36, bold=True).components[0].set(pivot=[0.5, 1])
     lm_obj = Obj("LevelManager", parent=lbox)
     stretch(lm_obj)
@@ -172,15 +175,17 @@ def main_menu_scene():
     back, _ = button(lbox, "Back", "BACK", [Call(ctrl, "LevelsToModeBack")], "bottom-left", (40, 30), (200, 70),
                      PALETTE["accent"])
     back.components[0].set(pivot=[0, 0])
+    on_back(levels_panel, [Call(ctrl, "LevelsToModeBack")])
     loader = loader_obj.comp("SceneLoader")
     lm.set(levelButton=buttons, NextBtn=next_btn, LevelHintTxt=hint_text.components[-1], Loading=loader)
 
     # The store is still to come.
-    sbox = panel(store_panel, "Panel", "center", (0, -30), (560, 300))
+    sbox = panel(store_panel, "Panel", "center", (0, -30), (560, 300), fit=True)
     label(sbox, "Title", "STORE", "top", (0, -20), (500, 60), font=36, bold=True).components[0].set(pivot=[0.5, 1])
     label(sbox, "Soon", "Cars and items are coming soon.", "center", (0, 10), (500, 60), font=26)
     button(sbox, "OK", "OK", [Call(ctrl, "buttonClick"), show(store_panel, False)], "bottom", (0, 30), (200, 60),
            PALETTE["ok"])[0].components[0].set(pivot=[0.5, 0])
+    on_back(store_panel, [Call(ctrl, "buttonClick"), show(store_panel, False)])
 
     # Privacy notice.
     privacy, pbox = dialog(ui, "PrivacyPanel", "YOUR PRIVACY", PALETTE["info"], (760, 400), active=False)
@@ -193,6 +198,7 @@ def main_menu_scene():
            PALETTE["danger"])[0].components[0].set(pivot=[0.5, 0])
     button(pbox, "Back", "BACK", [Call(ctrl, "PrivacyToMainBack")], "bottom-left", (30, 30), (200, 64),
            PALETTE["panel_light"])[0].components[0].set(pivot=[0, 0])
+    on_back(privacy, [Call(ctrl, "PrivacyToMainBack")])
     button(pbox, "Read", "READ THE POLICY", [Call(ctrl, "OpenPrivacyUrl")], "center", (0, -40), (320, 60),
            PALETTE["info"])
 
@@ -202,6 +208,7 @@ def main_menu_scene():
         .components[0].set(pivot=[0, 0])
     button(ebox, "No", "NO", [Call(ctrl, "ExitNo")], "bottom-right", (-40, 40), (200, 70), PALETTE["ok"])[0] \
         .components[0].set(pivot=[1, 0])
+    on_back(exitp, [Call(ctrl, "ExitNo")])
 
     # Loading screen.
     loading, bar_image = loading_screen(ui)

@@ -1,7 +1,7 @@
 """The gameplay scene: the level controller, the HUD and dialogs, the ten levels and their
 completion cut scenes."""
 from scenelib import Obj, Call, show
-from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen
+from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen, on_back
 from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER
 from town import build_town
 import levels as L
@@ -80,6 +80,8 @@ class Scene:
         hud = Obj("HUD", parent=ui)
         stretch(hud)
         self.hud = hud
+        back_key = hud.comp("LevelBackKey", onPaused=[Call(self.cues, "PlayCue", 4)])
+        on_back(hud, [Call(back_key, "PauseIfPlaying")])
         # Time display and low-time alarm.
         time_ui = panel(hud, "TimeUi", "top", (0, -14), (260, 64), PALETTE["panel"], active=False)
         time_ui.components[0].set(pivot=[0.5, 1])
@@ -90,16 +92,25 @@ class Scene:
         label(alarm, "Hurry", "HURRY UP!", size=(300, 40), font=26, bold=True)
         alarm.comp("AudioSource", clip="alarm", loop=True, playOnAwake=True, volume=0.6, outputGroup="SFX")
         self.alarm = alarm
-        # Hits: three lights, the first never goes out.
-        hits = panel(hud, "Hits", "top-left", (120, -14), (200, 56), PALETTE["panel"])
+        # Hits, under the pause button so the timer keeps the top centre to itself: a slot turns red
+        # with each hit, and the third hit ends the level. The level controller counts from the
+        # second toggle (the first never goes out), so that one is kept but not drawn.
+        hits = panel(hud, "Hits", "top-left", (14, -78), (190, 50), PALETTE["panel"])
         hits.components[0].set(pivot=[0, 1])
-        label(hits, "Caption", "HITS", "left", (10, 0), (60, 40), font=20, align="MiddleLeft", color=PALETTE["muted"],)
+        label(hits, "Caption", "HITS", "left", (10, 0), (60, 36), font=20, align="MiddleLeft", color=PALETTE["muted"])
         self.hit_toggles = []
         for i in range(3):
-            t = Obj("Hit %d" % i, parent=hits)
-            rect(t, "left", (80 + i * 38, 0), (30, 30), pivot=(0, 0.5))
-            t.comp("Image", color=PALETTE["ok"])
-            self.hit_toggles.append(t.comp("Toggle", isOn=True))
+            t = Obj("Hit %d" % i, parent=hits, active=i > 0)
+            rect(t, "left", (72 + (i - 1) * 36, 0), (28, 28), pivot=(0, 0.5))
+            t.comp("Image", color=PALETTE["danger"], raycastTarget=False)  # a light, not a switch
+            intact = Obj("Intact", parent=t)
+            stretch(intact, 3, 3, 3, 3)
+            intact.comp("Image", color=PALETTE["panel_light"], raycastTarget=False)
+            self.hit_toggles.append(t.comp("Toggle", isOn=True, graphic=intact))
+        last = Obj("Hit out", parent=hits)
+        rect(last, "left", (72 + 2 * 36, 0), (28, 28), pivot=(0, 0.5))
+        last.comp("Image", color=PALETTE["danger"] + "50", raycastTarget=False)
+        label(last, "X", "X", size=(28, 28), font=18, bold=True, color=PALETTE["danger"])
         # Pause.
         _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause"), Call(self.cues, "PlayCue", 4)], "top-left", (14, -14), (90, 56),
                               PALETTE["info"], font=30)
@@ -175,7 +186,7 @@ class Scene:
                        PALETTE["danger"] + "C0", size=(90, 90))])
         axis_pad(car_hud, "SteerRight", ">", "Horizontal", True, "bottom-left", (190, 40))
         axis_pad(car_hud, "Brake", "BRK", "Vertical", False, "bottom-right", (-190, 40))
-        cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -90), (90, 56),
+        cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -138), (90, 56),
                                              PALETTE["info"], font=24)
         cam_btn.components[0].set(pivot=[0, 1])
 
@@ -186,34 +197,44 @@ class Scene:
         rect(pic, "left", (30, -10), (260, 260), pivot=(0, 0.5))
         self.objective_image = pic.comp("Image", color="#FFFFFF")
         self.objective_text = label(box_, "Text", "", "left", (310, 10), (420, 240), font=24, align="UpperLeft")
+        # A press anywhere on the dialog but its button shows the rest of the text at once.
+        skip = self.objective_text.comp("TypingSkip")
+        obj_dlg.comp("PointerEvents", onPointerClick=[Call(skip, "SkipToEnd")])
         ok, _ = button(box_, "OK", "LET'S GO", [Call(gm, "OK_Objective")], "bottom", (0, 30), (240, 64), PALETTE["ok"])
         ok.components[0].set(pivot=[0.5, 0])
         obj_dlg.comp("LifecycleEvents", onEnabled=[Call(gm, "StartObjective"), Call(gm, "TypeText")])
+        on_back(obj_dlg, [Call(gm, "OK_Objective")])
 
         # Outcome and pause dialogs.
         self.dialogs = []
         d, b = dialog(ui, "PauseDialog", "PAUSED", PALETTE["info"])
-        button(b, "Resume", "RESUME", [Call(gm, "Resume"), Call(self.cues, "PlayCue", 9)], "center", (0, 20), (300, 70), PALETTE["ok"])
+        resume = [Call(gm, "Resume"), Call(self.cues, "PlayCue", 9)]
+        button(b, "Resume", "RESUME", resume, "center", (0, 20), (300, 70), PALETTE["ok"])
+        on_back(d, resume)
         button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -80), (300, 70), PALETTE["accent"])
         self.dialogs.append(d)
+        # After an outcome the back key leaves for the menu, as the dialogs' Menu buttons do.
         d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"])
         label(b, "Well", "Nicely parked. The next level is unlocked.", "center", (0, 70), (500, 60), font=24)
         button(b, "Next", "NEXT LEVEL", [Call(gm, "Next")], "center", (0, -20), (300, 70), PALETTE["ok"])
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "bottom-left", (40, 30), (220, 60), PALETTE["info"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom-right", (-40, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
+        on_back(d, [Call(gm, "Menu")])
         self.dialogs.append(d)
         d, b = dialog(ui, "GameCompleteDialog", "ALL LEVELS DONE!", PALETTE["accent"])
         label(b, "Well", "You have parked your way through the whole town.", "center", (0, 60), (500, 80), font=24)
         button(b, "Retry", "PLAY AGAIN", [Call(gm, "Retry")], "center", (0, -40), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
+        on_back(d, [Call(gm, "Menu")])
         self.dialogs.append(d)
         d, b = dialog(ui, "LevelFailedDialog", "LEVEL FAILED", PALETTE["danger"])
         label(b, "Why", "Careful out there. Try again?", "center", (0, 60), (500, 60), font=24)
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "center", (0, -30), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 6)])
+        on_back(d, [Call(gm, "Menu")])
         self.dialogs.append(d)
 
         # The parked banner and the fade.
@@ -373,7 +394,7 @@ class Scene:
         self.minimap.set(targets=self.players + self.cars)
         self.gm.set(
             gamePlayTime=self.time_text.components[-1], Objective=self.objective_image, letterPause=0.04,
-            sound=type_sound, objective_text=OBJECTIVE, textComp=self.objective_text.components[-1],
+            sound=type_sound, objective_text=OBJECTIVE, textComp=next(c for c in self.objective_text.components if c.type == "Text"),
             hud=self.hud, TimeUi=self.hud.children[0], timeAlarm=self.alarm, LevelParent=level_parent,
             OnComplete_CS_Parent=cs_parent, Fading=self.fading, Objective_Dialouge=self.objective_dialog,
             Map=self.map, JoyStick=self.joystick, Car_Hud=self.car_hud, ParkedImg=self.parked, BtnSFX=click,

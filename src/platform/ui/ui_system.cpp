@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/slider.h"
@@ -32,6 +33,17 @@ void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*font
 
 std::vector<UiNode> UiSystem::layout() const {
   return layoutInterface(engine_, screen_);
+}
+
+bool UiSystem::backPressed() {
+  const auto nodes = layout();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (auto* b = enabledComponent<BackAction>(*it->object)) {
+      b->back();
+      return true;
+    }
+  }
+  return false;
 }
 
 bool UiSystem::pointerOverInterface(glm::vec2 position) const {

@@ -43,6 +43,10 @@ class UiSystem : public EngineSystem {
   // Handles the queued pointer events now; the frame's interface step calls it.
   void dispatchPending();
 
+  // Hands a press of the back key to the topmost shown BackAction (in drawing order) and runs
+  // it; false when none is shown, so the caller may treat the press as its own.
+  bool backPressed();
+
   // The laid-out interface at the current screen size.
   std::vector<UiNode> layout() const;
   // Whether a press here would land on a widget rather than the world behind.

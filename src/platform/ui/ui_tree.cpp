@@ -32,7 +32,17 @@ struct Walker {
     if (!o.activeSelf() || hidden.count(&o)) return;
     const UiWidgets w = widgetsOf(o);
     LayoutBox box = parentBox;
-    if (parentIndex >= 0 && w.rect) box = resolveRect(parentBox, *w.rect, inherited.scale);
+    if (parentIndex >= 0 && w.rect) {
+      box = resolveRect(parentBox, *w.rect, inherited.scale);
+      if (w.rect->shrinkToFit) {
+        const float fit = fittingScale(parentBox, box, inherited.scale, w.rect->fitMargin);
+        if (fit < inherited.scale) {
+          inherited.scale = fit;
+          box = resolveRect(parentBox, *w.rect, fit);
+        }
+        box = keepInside(parentBox, box);
+      }
+    }
     if (auto* g = w.group) {
       inherited.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
       inherited.interactable = inherited.interactable && g->interactable;
@@ -69,7 +79,9 @@ std::vector<UiNode> layoutInterface(const Engine& engine, glm::vec2 screen) {
   const LayoutBox full{glm::vec2(0.0f), screen};
   for (auto& [canvas, object] : roots) {
     UiNode base;
-    base.scale = canvasScale(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
+    base.scale = canvas->scaleWithShorterSide
+                     ? canvasScaleByShorterSide(screen, canvas->referenceResolution)
+                     : canvasScale(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
     walker.visit(*object, -1, full, base);
   }
   return out;
