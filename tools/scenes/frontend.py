@@ -142,11 +142,11 @@ def main_menu_scene():
     lm_obj = Obj("LevelManager", parent=lbox)
     stretch(lm_obj)
     lm = lm_obj.comp("levelManager1", LevelsHint=HINTS)
-    buttons = []
+    buttons, locks, ticks = [], [], []
     for i in range(10):
         r, c = divmod(i, 5)
         b = Obj("Level %d" % (i + 1), parent=lbox)
-        rect(b, "top-left", (90 + c * 150, -110 - r * 140), (120, 110), pivot=(0, 1))
+        rect(b, "top-left", (90 + c * 150, -90 - r * 128), (120, 110), pivot=(0, 1))
         b.comp("Image", color=PALETTE["info"])
         btn = b.comp("Button", interactable=True,
                      onClick=[Call(lm, "levelSetting", i + 1), Call(lm, "LevelsHintSettings")])
@@ -160,7 +160,20 @@ def main_menu_scene():
         lab = Obj("Number", parent=b)
         stretch(lab)
         lab.comp("Text", text=str(i + 1), fontSize=44, color=PALETTE["text"], alignment="MiddleCenter", bold=True)
+        tick = Obj("Done", parent=b, active=False)
+        rect(tick, "top-right", (8, 8), (40, 40), pivot=(1, 1))
+        tick.comp("Image", color="#FFFFFF", sprite="icon_tick", raycastTarget=False)
+        # Over a locked level: the lock, which takes the press and says what opens the level.
+        lock = Obj("Lock", parent=b, active=False)
+        stretch(lock)
+        lock.comp("Image", color=PALETTE["shade"])
+        lock.comp("Button", interactable=True, onClick=[Call(lm, "LockedLevel", i + 1)])
+        pad_lock = Obj("Padlock", parent=lock)
+        rect(pad_lock, "top-right", (8, 8), (40, 40), pivot=(1, 1))
+        pad_lock.comp("Image", color="#FFFFFF", sprite="icon_lock", raycastTarget=False)
         buttons.append(btn)
+        locks.append(lock)
+        ticks.append(tick)
     hint_text = label(lbox, "Hint", "Choose a level.", "bottom-left", (40, 110), (560, 60), font=24,
                       align="MiddleLeft")
     nb = Obj("Next", parent=lbox)
@@ -177,7 +190,7 @@ def main_menu_scene():
     back.components[0].set(pivot=[0, 0])
     on_back(levels_panel, [Call(ctrl, "LevelsToModeBack")])
     loader = loader_obj.comp("SceneLoader")
-    lm.set(levelButton=buttons, NextBtn=next_btn, LevelHintTxt=hint_text.components[-1], Loading=loader)
+    lm.set(levelButton=buttons, LockMarks=locks, DoneMarks=ticks, NextBtn=next_btn, LevelHintTxt=hint_text.components[-1], Loading=loader)
 
     # The store is still to come.
     sbox = panel(store_panel, "Panel", "center", (0, -30), (560, 300), fit=True)

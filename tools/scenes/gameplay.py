@@ -135,57 +135,91 @@ class Scene:
         label(m, "MapCaption", "MAP", anchor=(mx + mw / 2, my), pos=(0, -16), size=(120, 26), font=18,
               color=PALETTE["text"], bold=True)
 
-        # Walking overlay: arrows and jump.
-        joy = Obj("JoyStick", parent=ui, active=False)
-        stretch(joy)
-        self.joystick = joy
+        # The on-screen controls drive the named virtual axes and buttons through CheckInput, as
+        # keys and pads drive the same names.
+        def check(obj, name):
+            return obj.comp("CheckInput", Name=name)
 
-        def axis_pad(parent, name, text, axis, positive, anchor, pos):
-            p = pad(parent, name, text, [], [], anchor, pos)
-            ci = p.comp("CheckInput", Name=axis)
-            events = p.components[2]  # UiRect, Image, PointerEvents
-            events.set(onPointerDown=[Call(ci, "SetAxisPositiveState" if positive else "SetAxisNegativeState")],
-                       onPointerUp=[Call(ci, "SetAxisNeutralState")])
-            return p
+        def axis_calls(ci):
+            return Call(ci, "SetAxisNegativeState"), Call(ci, "SetAxisNeutralState"), Call(ci, "SetAxisPositiveState")
 
         def button_pad(parent, name, text, vbutton, anchor, pos, color=None, size=(120, 120)):
             p = Obj(name, parent=parent)
-            ci = p.comp("CheckInput", Name=vbutton)
+            ci = check(p, vbutton)
             rect(p, anchor, pos, size)
             p.comp("Image", color=color or PALETTE["pad"])
             p.comp("PointerEvents", onPointerDown=[Call(ci, "SetDownState")], onPointerUp=[Call(ci, "SetUpState")])
             lab = Obj("Label", parent=p)
             stretch(lab)
             lab.comp("Text", text=text, fontSize=28, color=PALETTE["text"], alignment="MiddleCenter", bold=True)
+            return p, ci
+
+        def pedal(parent, name, text, picture, axis_ci, positive, pos, size):
+            p = Obj(name, parent=parent)
+            rect(p, "bottom-right", pos, size, pivot=(1, 0))
+            p.comp("Image", color="#FFFFFF", sprite=picture)
+            p.comp("PointerEvents",
+                   onPointerDown=[Call(axis_ci, "SetAxisPositiveState" if positive else "SetAxisNegativeState")],
+                   onPointerUp=[Call(axis_ci, "SetAxisNeutralState")])
+            label(p, "Label", text, "bottom", (0, -22), (size[0] + 40, 24), font=18, bold=True, color=PALETTE["text"])
             return p
 
-        # A pad hidden while pressed leaves its axis held: each overlay lets go of its names when
+        # A control hidden while held leaves its name held: each overlay lets go of its names when
         # it comes up, so the car does not drive off with the finger that walked to it.
-        def release_on_show(overlay, pads):
-            calls = []
-            for p in pads:
-                ci = next(c for c in p.components if c.type == "CheckInput")
-                calls.append(Call(ci, "SetUpState" if ci.fields["Name"] in ("Jump", "HandBrake") else "SetAxisNeutralState"))
-            overlay.comp("LifecycleEvents", onEnabled=calls)
+        def release_on_show(overlay, axes, buttons):
+            overlay.comp("LifecycleEvents", onEnabled=[Call(ci, "SetAxisNeutralState") for ci in axes] +
+                         [Call(ci, "SetUpState") for ci in buttons])
 
-        release_on_show(joy, [
-            axis_pad(joy, "Left", "<", "Horizontal", False, "bottom-left", (40, 150)),
-            axis_pad(joy, "Up", "^", "Vertical", True, "bottom-left", (160, 270)),
-            button_pad(joy, "Jump", "JUMP", "Jump", "bottom-right", (-40, 40), PALETTE["info"] + "C0")])
-        axis_pad(joy, "Right", ">", "Horizontal", True, "bottom-left", (280, 150))
-        axis_pad(joy, "Down", "v", "Vertical", False, "bottom-left", (160, 30))
+        # Walking overlay: a joystick and jump.
+        joy = Obj("JoyStick", parent=ui, active=False)
+        stretch(joy)
+        self.joystick = joy
+        base = Obj("Stick", parent=joy)
+        rect(base, "bottom-left", (40, 40), (240, 240), pivot=(0, 0))
+        base.comp("Image", color="#FFFFFF", sprite="stick_base")
+        knob = Obj("Knob", parent=base)
+        rect(knob, "center", (0, 0), (104, 104))
+        knob.comp("Image", color="#FFFFFF", sprite="stick_knob", raycastTarget=False)
+        walk_x, walk_y = check(base, "Horizontal"), check(base, "Vertical")
+        (xl, xc, xr), (yd, yc, yu) = axis_calls(walk_x), axis_calls(walk_y)
+        base.comp("DragStick", knob=knob, threshold=0.3, onLeft=[xl], onRight=[xr], onHorizontalCentre=[xc],
+                  onDown=[yd], onUp=[yu], onVerticalCentre=[yc])
+        _, jump_ci = button_pad(joy, "Jump", "JUMP", "Jump", "bottom-right", (-40, 40), PALETTE["info"] + "C0")
+        release_on_show(joy, [walk_x, walk_y], [jump_ci])
 
-        # Driving overlay: steering, pedals, hand brake, camera.
+        # Driving overlay: a steering wheel (drag it round; it springs back), the pedals, the hand
+        # brake, the speedometer with its reverse light, and the camera.
         car_hud = Obj("Car_Hud", parent=ui, active=False)
         stretch(car_hud)
         self.car_hud = car_hud
-        release_on_show(car_hud, [
-            axis_pad(car_hud, "SteerLeft", "<", "Horizontal", False, "bottom-left", (40, 40)),
-            axis_pad(car_hud, "Throttle", "GO", "Vertical", True, "bottom-right", (-40, 40)),
-            button_pad(car_hud, "HandBrake", "HB", "HandBrake", "bottom-right", (-115, 190),
-                       PALETTE["danger"] + "C0", size=(90, 90))])
-        axis_pad(car_hud, "SteerRight", ">", "Horizontal", True, "bottom-left", (190, 40))
-        axis_pad(car_hud, "Brake", "BRK", "Vertical", False, "bottom-right", (-190, 40))
+        wheel = Obj("SteeringWheel", parent=car_hud)
+        rect(wheel, "bottom-left", (30, 30), (230, 230), pivot=(0, 0))
+        wheel.comp("Image", color="#FFFFFF", sprite="wheel_6")
+        steer = check(wheel, "Horizontal")
+        sl, sc, sr = axis_calls(steer)
+        wheel.comp("DragDial", maxAngle=90, threshold=12, returnSpeed=360, framePrefix="wheel_", frameCount=13,
+                   onTurnLeft=[sl], onTurnRight=[sr], onCentre=[sc])
+        pedals = Obj("Pedals", parent=car_hud)
+        stretch(pedals)
+        drive_axis = check(pedals, "Vertical")
+        pedal(pedals, "Throttle", "GAS", "pedal_gas", drive_axis, True, (-30, 44), (100, 160))
+        pedal(pedals, "Brake", "BRAKE", "pedal_brake", drive_axis, False, (-160, 44), (110, 120))
+        _, hb_ci = button_pad(car_hud, "HandBrake", "HB", "HandBrake", "bottom-right", (-40, 226),
+                              PALETTE["danger"] + "C0", size=(90, 70))
+        hb_obj = car_hud.children[-1]
+        hb_obj.components[1].set(pivot=[1, 0])
+        release_on_show(car_hud, [steer, drive_axis], [hb_ci])
+        speedo = panel(car_hud, "Speedometer", "bottom-right", (-150, 226), (150, 70), PALETTE["panel"])
+        speedo.components[0].set(pivot=[1, 0])
+        speed_text = label(speedo, "Speed", "0", "left", (10, 6), (90, 50), font=38, bold=True, align="MiddleRight")
+        speed_text.components[0].set(pivot=[0, 0.5])
+        label(speedo, "Unit", "km/h", "right", (-8, -14), (50, 24), font=16, color=PALETTE["muted"],
+              align="MiddleRight").components[0].set(pivot=[1, 0.5])
+        reverse = panel(speedo, "Reverse", "right", (-8, 12), (34, 30), PALETTE["danger"], active=False)
+        reverse.components[0].set(pivot=[1, 0.5])
+        label(reverse, "R", "R", size=(34, 30), font=22, bold=True)
+        self.speedometer = speedo.comp("Speedometer", speedText=next(c for c in speed_text.components if c.type == "Text"),
+                                       reverseLight=reverse, cars=[])
         cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -138), (90, 56),
                                              PALETTE["info"], font=24)
         cam_btn.components[0].set(pivot=[0, 1])
@@ -392,6 +426,7 @@ class Scene:
             records.append({"IfLevelConsistTime": lv["timed"], "LevelsTime": lv["time"]})
         self.camera_button.set(onClick=[Call(s, "changeCamera") for s in self.camera_switchers])
         self.minimap.set(targets=self.players + self.cars)
+        self.speedometer.set(cars=[next(c for c in car.components if c.type == "CarController") for car in self.cars])
         self.gm.set(
             gamePlayTime=self.time_text.components[-1], Objective=self.objective_image, letterPause=0.04,
             sound=type_sound, objective_text=OBJECTIVE, textComp=next(c for c in self.objective_text.components if c.type == "Text"),

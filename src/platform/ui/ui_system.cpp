@@ -1,8 +1,12 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
+#include "platform/ui/drag_dial.h"
+#include "platform/ui/drag_stick.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -93,8 +97,10 @@ void UiSystem::press(const Pending& e) {
   Pointer& p = pointers_[e.pointer];
   // A second press on a pointer still held means its release was lost (focus left the
   // window): let the old control go first so a pedal never sticks down.
-  if (GameObject* held = p.control.get())
+  if (GameObject* held = p.control.get()) {
     if (auto* pe = enabledComponent<PointerEvents>(*held)) pe->pointerUp();
+    letGoHeld(*held);
+  }
   p = Pointer{};
   p.overInterface = overInterface;
   if (control >= 0 && controlInteractable(nodes[control])) {
@@ -102,6 +108,7 @@ void UiSystem::press(const Pending& e) {
     p.control = &o;
     p.overControl = true;
     if (enabledComponent<Slider>(o)) dragSlider(nodes, o, e.position);
+    dragHeld(nodes, o, e.position, true);
     if (auto* pe = enabledComponent<PointerEvents>(o)) pe->pointerDown();
   }
   InterfaceEvent ev{InterfaceEvent::Kind::Press, e.position, e.pointer, overInterface};
@@ -116,6 +123,7 @@ void UiSystem::drag(const Pending& e) {
   if (GameObject* o = p.control.get()) {
     p.overControl = hit(nodes, e.position).first == nodeOf(nodes, o) && nodeOf(nodes, o) >= 0;
     if (enabledComponent<Slider>(*o)) dragSlider(nodes, *o, e.position);
+    dragHeld(nodes, *o, e.position, false);
   }
   InterfaceEvent ev{InterfaceEvent::Kind::Drag, e.position, e.pointer, p.overInterface};
   broadcast(ev);
@@ -134,6 +142,7 @@ void UiSystem::release(const Pending& e) {
   if (GameObject* o = p.control.get()) {
     const int at = nodeOf(nodes, o);
     const bool over = at >= 0 && control == at && controlInteractable(nodes[at]);
+    letGoHeld(*o);
     if (auto* pe = enabledComponent<PointerEvents>(*o)) {
       pe->pointerUp();
       if (over) pe->pointerClick();
@@ -153,6 +162,24 @@ void UiSystem::dragSlider(const std::vector<UiNode>& nodes, GameObject& control,
   auto* s = enabledComponent<Slider>(control);
   if (at < 0 || !s || !controlInteractable(nodes[at])) return;
   s->setNormalizedValue(sliderFraction(nodes[at].rect, position, s->direction));
+}
+
+void UiSystem::dragHeld(const std::vector<UiNode>& nodes, GameObject& control, glm::vec2 position,
+                        bool pressed) {
+  auto* dial = enabledComponent<DragDial>(control);
+  auto* stick = enabledComponent<DragStick>(control);
+  if (!dial && !stick) return;
+  const int at = nodeOf(nodes, &control);
+  if (at < 0) return;  // hidden while held: it keeps its place until let go
+  const PixelRect& r = nodes[at].rect;
+  const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  if (dial) pressed ? dial->grab(centre, position) : dial->dragTo(centre, position);
+  if (stick) stick->dragTo(centre, std::min(r.w, r.h) * 0.5f, position, nodes[at].scale);
+}
+
+void UiSystem::letGoHeld(GameObject& control) {
+  if (auto* dial = enabledComponent<DragDial>(control)) dial->letGo();
+  if (auto* stick = enabledComponent<DragStick>(control)) stick->letGo();
 }
 
 void UiSystem::broadcast(InterfaceEvent& event) {

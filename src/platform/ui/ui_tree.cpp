@@ -6,6 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/drag_dial.h"
+#include "platform/ui/drag_stick.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/slider.h"
@@ -100,7 +102,9 @@ UiWidgets widgetsOf(const GameObject& o) {
     if (!w.group && (w.group = dynamic_cast<CanvasGroup*>(p))) continue;
     if (!w.toggle && (w.toggle = dynamic_cast<Toggle*>(p))) continue;
     if (!w.slider && (w.slider = dynamic_cast<Slider*>(p))) continue;
-    if (!w.pointerEvents) w.pointerEvents = dynamic_cast<PointerEvents*>(p);
+    if (!w.pointerEvents && (w.pointerEvents = dynamic_cast<PointerEvents*>(p))) continue;
+    if (!w.dial && (w.dial = dynamic_cast<DragDial*>(p))) continue;
+    if (!w.stick) w.stick = dynamic_cast<DragStick*>(p);
   }
   return w;
 }
@@ -125,6 +129,8 @@ bool controlInteractable(const UiNode& node) {
   if (w.button && !w.button->interactable) return false;
   if (w.toggle && !w.toggle->interactable) return false;
   if (w.slider && !w.slider->interactable) return false;
+  if (w.dial && !w.dial->interactable) return false;
+  if (w.stick && !w.stick->interactable) return false;
   return true;
 }
 
