@@ -10,6 +10,7 @@ namespace kb {
 SessionRecorder::SessionRecorder(Engine& engine, SessionHeader header) : engine_(engine) {
   session_.header = std::move(header);
   screenSize(engine_.service<RenderSystem>().framebufferSize());
+  noteWindow();
   engine_.service<Input>().startRecording();
   // Focus changes reach the game at once (it may pause), so they belong to the next frame.
   focusListener_ = engine_.service<AppLifecycle>().onFocusChanged([this](bool focused) {
@@ -40,8 +41,15 @@ void SessionRecorder::screenSize(glm::ivec2 size) {
   session_.app.push_back(e);
 }
 
+void SessionRecorder::noteWindow() {
+  const glm::vec2 size = engine_.service<Input>().screenSize();
+  if (windows_.empty() || windows_.back().second != size) windows_.emplace_back(frames(), size);
+}
+
 void SessionRecorder::frameDone(float seconds) {
-  if (!finished_) session_.frameLengths.push_back(seconds);
+  if (finished_) return;
+  session_.frameLengths.push_back(seconds);
+  noteWindow();  // a resize handled during this frame applies from the next one
 }
 
 SessionRecording SessionRecorder::finish() {
@@ -49,6 +57,14 @@ SessionRecording SessionRecorder::finish() {
     finished_ = true;
     stopListening();
     session_.input = engine_.service<Input>().stopRecording();
+    // Positions as fractions of the window they were made in.
+    std::size_t w = 0;
+    for (RecordedEvent& r : session_.input) {
+      while (w + 1 < windows_.size() && windows_[w + 1].first <= r.frame) ++w;
+      InputRecording one{r};
+      scalePositions(one, windows_[w].second, false);
+      r = one.front();
+    }
   }
   return session_;
 }

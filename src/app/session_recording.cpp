@@ -1,7 +1,8 @@
 // The session file, one JSON object a line:
-//   {"format":"kerbside-session","version":1,"scene":"GamePlay","level":1,"autoplay":false}
+//   {"format":"kerbside-session","version":2,"scene":"GamePlay","level":1,"autoplay":false}
 //   {"frame":0,"kind":"key","key":4,"down":true}                  input events (input_recording),
-//   {"frame":9,"kind":"pointer","x":640,"y":360,"button":0,"down":true}   presses on the interface too
+//   {"frame":9,"kind":"pointer","x":0.5,"y":0.5,"button":0,"down":true}   presses on the interface
+//                                      too, at fractions of the window (version 1: pixels)
 //   {"frame":30,"kind":"focus","focused":false}
 //   {"frame":0,"kind":"screen","width":1280,"height":720}        the drawing size
 //   {"frameLengths":[0.016667,0.0171,...]}                         always the last line
@@ -55,21 +56,22 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
   return e;
 }
 
-std::optional<SessionHeader> header(const json& j, std::string& why) {
+std::optional<SessionHeader> header(const json& j, std::string& why, int& version) {
   if (!j.is_object() || !j.contains("format") || j["format"] != kFormat)
     return why = "not a session recording (no \"format\": \"" + std::string(kFormat) + "\")",
            std::nullopt;
   if (!j.contains("version") || !j["version"].is_number_integer() ||
-      j["version"].get<int>() != kSessionFormatVersion)
+      j["version"].get<int>() < 1 || j["version"].get<int>() > kSessionFormatVersion)
     return why = "format version " +
                  (j.contains("version") ? j["version"].dump() : std::string("missing")) +
-                 " is not " + std::to_string(kSessionFormatVersion),
+                 " is not 1 to " + std::to_string(kSessionFormatVersion),
            std::nullopt;
   if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
     return why = "the header needs a \"scene\"", std::nullopt;
   if (!j.contains("level") || !j["level"].is_number_integer())
     return why = "the header needs a whole-number \"level\"", std::nullopt;
   SessionHeader h;
+  version = j["version"].get<int>();
   h.scene = j["scene"].get<std::string>();
   h.level = j["level"].get<int>();
   h.autoplay = j.value("autoplay", false);
@@ -95,6 +97,15 @@ void fail(std::string* error, const std::string& why) {
 }
 
 }  // namespace
+
+void scalePositions(InputRecording& input, glm::vec2 by, bool toPixels) {
+  if (by.x <= 0.0f || by.y <= 0.0f) return;
+  for (RecordedEvent& r : input) {
+    if (r.event.kind != InputEvent::Kind::Pointer && r.event.kind != InputEvent::Kind::Touch)
+      continue;
+    r.event.position = toPixels ? r.event.position * by : r.event.position / by;
+  }
+}
 
 std::string toJsonLines(const SessionRecording& s) {
   std::string out = nlohmann::ordered_json{{"format", kFormat},
@@ -125,6 +136,8 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
   std::string line;
   int number = 0;
   bool haveHeader = false, haveLengths = false;
+  int version = kSessionFormatVersion;
+  glm::vec2 screen{0.0f};  // version 1: the drawing size its pixel positions are in
   long lastFrame = 0;
   int lastFrameLine = 0;
   auto bad = [&](const std::string& why) {
@@ -139,7 +152,7 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
     if (!j.is_object()) return bad("not a JSON object (a damaged or cut-off line)");
     std::string why;
     if (!haveHeader) {
-      auto h = header(j, why);
+      auto h = header(j, why, version);
       if (!h) return bad(why);
       s.header = *h;
       haveHeader = true;
@@ -164,10 +177,18 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
     if (appKind) {
       auto e = appEvent(j, why);
       if (!e) return bad(why);
+      if (e->kind == AppEvent::Kind::Screen) screen = glm::vec2(e->screen);
       s.app.push_back(*e);
     } else {
       auto e = fromJsonLine(line, &why);
       if (!e) return bad(why);
+      if (version == 1 && e->event.kind != InputEvent::Kind::Key &&
+          e->event.kind != InputEvent::Kind::Axis) {
+        if (screen.x <= 0.0f) return bad("a pointer position before any screen size (version 1)");
+        InputRecording one{*e};
+        scalePositions(one, screen, false);
+        e = one.front();
+      }
       s.input.push_back(std::move(*e));
     }
   }

@@ -43,7 +43,7 @@ TEST_F(Screens, TheObjectiveDialogOpensTheLevel) {
 TEST_F(Screens, DrivingShowsTheDrivingControlsAndCompletionItsDialog) {
   const kb::RgbaImage driving = shot("driving", "--level 1 --autoplay --seconds 12");
   if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
-  EXPECT_TRUE(looksLike(driving, 20, 96, info));  // the camera button of the driving controls
+  EXPECT_TRUE(looksLike(driving, 20, 160, info));  // the camera button of the driving controls
   const kb::RgbaImage done = shot("complete", "--level 1 --autoplay --seconds 40");
   EXPECT_TRUE(looksLike(done, 640, 180, ok));  // "LEVEL COMPLETE!"
 }

@@ -153,7 +153,7 @@ TEST_F(Session, AScriptedSessionReplaysToTheSameEndPosition) {
   const std::string text = readFile(file);
   EXPECT_EQ(
       text.substr(0, text.find('\n')),
-      R"({"format":"kerbside-session","version":1,"scene":"GamePlay","level":1,"autoplay":false})");
+      R"({"format":"kerbside-session","version":2,"scene":"GamePlay","level":1,"autoplay":false})");
   EXPECT_NE(text.find(R"("kind":"focus","focused":false)"), std::string::npos);
   // Presses on the interface are the input layer's pointer events, recorded with the rest.
   EXPECT_NE(text.find(R"("kind":"pointer")"), std::string::npos);

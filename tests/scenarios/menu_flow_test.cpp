@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "player/auto_pilot.h"
 #include "support/world.h"
@@ -62,6 +63,18 @@ struct Flow : ::testing::Test {
     input.injectTouch(finger, at, TouchPhase::Ended);
     world.frames(2);
   }
+  // Puts a finger on an on-screen control, drags it by `by` pixels and holds it there a while.
+  void drag(const std::string& p, glm::vec2 by, double seconds, int finger) {
+    const glm::vec2 at = centreOf(p);
+    ASSERT_GE(at.x, 0.0f) << p;
+    auto& input = world.engine().service<Input>();
+    input.injectTouch(finger, at, TouchPhase::Began);
+    world.frames(1);
+    input.injectTouch(finger, at + by, TouchPhase::Moved);
+    world.seconds(seconds);
+    input.injectTouch(finger, at + by, TouchPhase::Ended);
+    world.frames(2);
+  }
   bool shown(const std::string& p) {
     GameObject* o = path(p);
     return o && o->activeInHierarchy();
@@ -89,8 +102,12 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   };
   EXPECT_TRUE(interactable(1));
   for (int n = 2; n <= 10; ++n) EXPECT_FALSE(interactable(n)) << n;
-  click("MenuCanvas/LevelSelection/Panel/Level 2");  // locked: nothing happens
+  EXPECT_TRUE(shown("MenuCanvas/LevelSelection/Panel/Level 2/Lock"));
+  EXPECT_FALSE(shown("MenuCanvas/LevelSelection/Panel/Level 1/Lock"));
+  click("MenuCanvas/LevelSelection/Panel/Level 2");  // locked: the lock says what opens it
   EXPECT_EQ(store().getInt("Level_Number"), 0);
+  EXPECT_EQ(path("MenuCanvas/LevelSelection/Panel/Hint")->getComponent<Text>()->text,
+            "Level 2 is locked: finish level 1 to open it.");
   click("MenuCanvas/LevelSelection/Panel/Level 1");
   EXPECT_EQ(store().getInt("Level_Number"), 1);
   click("MenuCanvas/LevelSelection/Panel/Next");
@@ -114,6 +131,9 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   click("MenuCanvas/ModeSelection/Panel/Career");
   EXPECT_TRUE(interactable(2));
   EXPECT_FALSE(interactable(3));
+  EXPECT_TRUE(shown("MenuCanvas/LevelSelection/Panel/Level 1/Done"));  // completed: a tick
+  EXPECT_FALSE(shown("MenuCanvas/LevelSelection/Panel/Level 2/Done"));
+  EXPECT_FALSE(shown("MenuCanvas/LevelSelection/Panel/Level 2/Lock"));
 }
 
 TEST_F(Flow, TheOnScreenControlsWalkToTheCarAndDriveIt) {
@@ -121,7 +141,8 @@ TEST_F(Flow, TheOnScreenControlsWalkToTheCarAndDriveIt) {
   ASSERT_TRUE(world.loadScene("GamePlay"));
   click("GameCanvas/Objective_Dialouge/Panel/OK");
   EXPECT_TRUE(shown("GameCanvas/JoyStick"));
-  hold("GameCanvas/JoyStick/Up", 3.0, 0);  // the car door is straight ahead; still held on arrival
+  // The car door is straight ahead: the stick pushed up, still held on arrival.
+  drag("GameCanvas/JoyStick/Stick", {0.0f, -100.0f}, 3.0, 0);
   world.seconds(0.5);
   ASSERT_TRUE(shown("Levels/Level 1/Missions/Driving/Car"));
   EXPECT_TRUE(shown("GameCanvas/Car_Hud"));
@@ -130,7 +151,7 @@ TEST_F(Flow, TheOnScreenControlsWalkToTheCarAndDriveIt) {
   const float startZ = car->transform().position().z;
   world.seconds(1.0);  // the finger that walked here was lifted over a hidden pad: the car waits
   EXPECT_NEAR(car->transform().position().z, startZ, 0.2f);
-  hold("GameCanvas/Car_Hud/Throttle", 2.0, 1);
+  hold("GameCanvas/Car_Hud/Pedals/Throttle", 2.0, 1);
   EXPECT_GT(car->transform().position().z, startZ + 4.0f);
 }
 

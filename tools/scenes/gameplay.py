@@ -111,6 +111,12 @@ class Scene:
         rect(last, "left", (72 + 2 * 36, 0), (28, 28), pivot=(0, 0.5))
         last.comp("Image", color=PALETTE["danger"] + "50", raycastTarget=False)
         label(last, "X", "X", size=(28, 28), font=18, bold=True, color=PALETTE["danger"])
+        # The keys, shown for the first seconds of play on the first level.
+        keys = panel(hud, "KeyboardHint", "top", (0, -150), (400, 116), PALETTE["shade"], active=False)
+        keys.components[0].set(pivot=[0.5, 1])
+        label(keys, "Keys", "Arrows or WASD: walk, steer, drive\nSpace: jump / hand brake\nC: camera    Esc: pause",
+              size=(380, 104), font=20, align="MiddleCenter")
+        hud.comp("LevelHint", level=1, seconds=20, hint=keys)
         # Pause.
         _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause"), Call(self.cues, "PlayCue", 4)], "top-left", (14, -14), (90, 56),
                               PALETTE["info"], font=30)
