@@ -66,4 +66,16 @@ TEST_F(Screens, LevelSelectionAfterTheMenuClicksOfAFirstRun) {
   EXPECT_GT(next.g, next.r + 30);  // the Next button, armed and pulsing green
 }
 
+TEST_F(Screens, ARecordedSessionPressesTheSameControlsAtAnotherWindowSize) {
+  // Recorded at 1280x720; replayed twice as large, the same clicks choose level 1.
+  const std::string replay = (kb::test::assetDir() / "replays" / "to_level_selection.jsonl").string();
+  const kb::RgbaImage img = shot("levels_big", "--replay " + replay + " --width 2560 --height 1440");
+  if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
+  EXPECT_EQ(img.width, 2560);
+  const Outcome level = kb::test::runKerbside("--data-dir " + dir.path().string() + " settings list");
+  EXPECT_NE(level.out.find("Level_Number = 1 "), std::string::npos) << level.out;
+  const glm::ivec3 chosen = kb::test::pixelAt(img, 580, 500);
+  EXPECT_GT(chosen.r, chosen.b + 20);  // level 1: chosen, glowing orange
+}
+
 }  // namespace

@@ -184,6 +184,40 @@ TEST_F(Session, AScriptedSessionReplaysToTheSameEndPosition) {
   EXPECT_NE(r.out.find("PauseOnFocusLoss: focus lost, pausing"), std::string::npos) << r.out;
 }
 
+TEST(SessionFile, VersionOneFilesAreReadWithTheirPixelsAsFractionsOfTheScreen) {
+  const std::string v1 =
+      R"({"format":"kerbside-session","version":1,"scene":"MainMenu","level":0,"autoplay":false}
+{"frame":0,"kind":"screen","width":1280,"height":720}
+{"frame":1,"kind":"pointer","x":640,"y":180,"button":0,"down":true}
+{"frame":1,"kind":"touch","id":2,"x":320,"y":720,"phase":"began"}
+{"frame":1,"kind":"key","key":27,"down":true}
+{"frameLengths":[0.016,0.016]}
+)";
+  std::string error;
+  auto s = parseSession(v1, &error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->input.size(), 3u);
+  EXPECT_EQ(s->input[0].event.position, glm::vec2(0.5f, 0.25f));
+  EXPECT_EQ(s->input[1].event.position, glm::vec2(0.25f, 1.0f));
+  EXPECT_EQ(s->input[2].event.key, KeyCode::Escape);
+  // Written again it is a version 2 file and reads back the same.
+  const std::string v2 = toJsonLines(*s);
+  EXPECT_NE(v2.find(R"("version":2)"), std::string::npos);
+  auto again = parseSession(v2, &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(*again, *s);
+
+  // Pixels with no size to read them against cannot be placed.
+  const std::string noScreen =
+      R"({"format":"kerbside-session","version":1,"scene":"MainMenu","level":0,"autoplay":false}
+{"frame":0,"kind":"pointer","x":640,"y":180,"button":0,"down":true}
+{"frameLengths":[0.016]}
+)";
+  EXPECT_FALSE(parseSession(noScreen, &error));
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  EXPECT_FALSE(parseSession(R"({"format":"kerbside-session","version":3,"scene":"A","level":0})", &error));
+}
+
 TEST(SessionFile, RoundTripsEveryKindOfEvent) {
   SessionRecording s;
   s.header = {"GamePlay", 4, true};

@@ -6,6 +6,7 @@
 #include "app/app_hooks.h"
 #include "levelplay/game_manager.h"
 #include "platform/input/input.h"
+#include "platform/input/key_code.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -153,6 +154,76 @@ TEST_F(Flow, TheOnScreenControlsWalkToTheCarAndDriveIt) {
   EXPECT_NEAR(car->transform().position().z, startZ, 0.2f);
   hold("GameCanvas/Car_Hud/Pedals/Throttle", 2.0, 1);
   EXPECT_GT(car->transform().position().z, startZ + 4.0f);
+}
+
+// Escape, as the keyboard gives it: down for a frame or two, then up.
+struct BackKeyFlow : Flow {
+  void escape() {
+    auto& input = world.engine().service<Input>();
+    input.injectKey(KeyCode::Escape, true);
+    world.frames(2);
+    input.injectKey(KeyCode::Escape, false);
+    world.frames(2);
+  }
+};
+
+TEST_F(BackKeyFlow, PausesAndResumesALevelAndSkipsNothingElse) {
+  store().setInt("Level_Number", 1);
+  ASSERT_TRUE(world.loadScene("GamePlay"));
+  world.seconds(0.5);
+  const std::string typed = path("GameCanvas/Objective_Dialouge/Panel/Text")->getComponent<Text>()->text;
+  click("GameCanvas/Objective_Dialouge");  // a press beside the button shows the whole objective
+  world.frames(2);
+  const std::string full = path("GameCanvas/Objective_Dialouge/Panel/Text")->getComponent<Text>()->text;
+  EXPECT_GT(full.size(), typed.size() + 20);
+  EXPECT_EQ(full, gameManager::instance->objective_text);
+  EXPECT_TRUE(shown("GameCanvas/Objective_Dialouge")) << "the press only skips the typing";
+  click("GameCanvas/Objective_Dialouge/Panel/OK");
+  world.seconds(0.5);
+  EXPECT_TRUE(shown("GameCanvas/HUD/KeyboardHint")) << "the first level shows the keys";
+
+  escape();
+  EXPECT_TRUE(shown("GameCanvas/PauseDialog"));
+  EXPECT_EQ(world.engine().time().timeScale, 0.0f);
+  EXPECT_FALSE(shown("GameCanvas/HUD/KeyboardHint"));
+  escape();
+  EXPECT_FALSE(shown("GameCanvas/PauseDialog"));
+  EXPECT_EQ(world.engine().time().timeScale, 1.0f);
+  EXPECT_TRUE(gameManager::instance->IsGameStart);
+  world.seconds(21.0);
+  EXPECT_FALSE(shown("GameCanvas/HUD/KeyboardHint")) << "gone after its time";
+}
+
+TEST_F(BackKeyFlow, NoKeyboardHintBeyondTheFirstLevel) {
+  store().setInt("Level_Number", 2);
+  ASSERT_TRUE(world.loadScene("GamePlay"));
+  click("GameCanvas/Objective_Dialouge/Panel/OK");
+  world.seconds(1.0);
+  EXPECT_FALSE(shown("GameCanvas/HUD/KeyboardHint"));
+}
+
+TEST_F(BackKeyFlow, GoesBackOneScreenInTheMenusAndAsksToQuitOnlyOnTheMainMenu) {
+  store().setInt("Privacy", 1);
+  ASSERT_TRUE(world.loadScene("MainMenu"));
+  world.frames(2);
+  click("MenuCanvas/MenuButtons/Play");
+  click("MenuCanvas/ModeSelection/Panel/Career");
+  ASSERT_TRUE(shown("MenuCanvas/LevelSelection"));
+  escape();
+  EXPECT_FALSE(shown("MenuCanvas/LevelSelection"));
+  EXPECT_TRUE(shown("MenuCanvas/ModeSelection"));
+  EXPECT_FALSE(shown("MenuCanvas/ExitPanel"));
+  escape();
+  EXPECT_FALSE(shown("MenuCanvas/ModeSelection"));
+  EXPECT_TRUE(shown("MenuCanvas/MenuButtons"));
+  EXPECT_FALSE(shown("MenuCanvas/ExitPanel"));
+  escape();
+  EXPECT_TRUE(shown("MenuCanvas/ExitPanel"));
+  escape();  // closes the question, as No does
+  EXPECT_FALSE(shown("MenuCanvas/ExitPanel"));
+  EXPECT_FALSE(world.engine().quitRequested());
+  escape();
+  EXPECT_TRUE(shown("MenuCanvas/ExitPanel")) << "and asks again";
 }
 
 }  // namespace
