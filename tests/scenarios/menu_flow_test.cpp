@@ -9,6 +9,8 @@
 #include "platform/input/key_code.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "player/auto_pilot.h"
@@ -224,6 +226,24 @@ TEST_F(BackKeyFlow, GoesBackOneScreenInTheMenusAndAsksToQuitOnlyOnTheMainMenu) {
   EXPECT_FALSE(world.engine().quitRequested());
   escape();
   EXPECT_TRUE(shown("MenuCanvas/ExitPanel")) << "and asks again";
+}
+
+TEST_F(Flow, TheMinimapKeepsItsSquareCornerOnAnyScreen) {
+  store().setInt("Level_Number", 1);
+  ASSERT_TRUE(world.loadScene("GamePlay"));
+  auto* cam = path("GameCanvas/HUD/Map/MinimapCamera")->getComponent<Camera>();
+  ASSERT_NE(cam, nullptr);
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(720, 1560), glm::ivec2(2340, 1080)}) {
+    world.engine().service<RenderSystem>().setFramebufferSize(size);
+    world.frames(2);
+    const glm::vec4 v = cam->viewportRect;
+    const float w = v.z * static_cast<float>(size.x), h = v.w * static_cast<float>(size.y);
+    const float scale = static_cast<float>(std::min(size.x, size.y)) / 720.0f;
+    EXPECT_NEAR(w, 200.0f * scale, 0.5f) << size.x;
+    EXPECT_NEAR(h, w, 0.5f) << size.x;
+    EXPECT_NEAR((v.x + v.z) * static_cast<float>(size.x), static_cast<float>(size.x) - 14.0f * scale, 0.5f);
+    EXPECT_NEAR((v.y + v.w) * static_cast<float>(size.y), static_cast<float>(size.y) - 14.0f * scale, 0.5f);
+  }
 }
 
 }  // namespace

@@ -79,9 +79,9 @@ class Scene:
         time_ui.components[0].set(pivot=[0.5, 1])
         self.time_text = label(time_ui, "Time", "00:00:00", size=(240, 56), font=38, bold=True)
         alarm = Obj("TimeAlarm", parent=hud, active=False)
-        rect(alarm, "top", (0, -84), (300, 40), pivot=(0.5, 1))
+        rect(alarm, "top", (0, -84), (280, 40), pivot=(0.5, 1))
         alarm.comp("Image", color=PALETTE["danger"])
-        label(alarm, "Hurry", "HURRY UP!", size=(300, 40), font=26, bold=True)
+        label(alarm, "Hurry", "HURRY UP!", size=(280, 40), font=26, bold=True)
         alarm.comp("AudioSource", clip="alarm", loop=True, playOnAwake=True, volume=0.6, outputGroup="SFX")
         self.alarm = alarm
         # Hits, under the pause button so the timer keeps the top centre to itself: a slot turns red
@@ -118,20 +118,22 @@ class Scene:
         m = Obj("Map", parent=hud)
         stretch(m)
         self.map = m
-        mx, my, mw, mh = 0.79, 0.60, 0.195, 0.37
-        cam = camera(m, "MinimapCamera", pos=[0, 60, 0], rot=[90, 0, 0], depth=5, rect_=[mx, my, mw, mh],
+        # A square panel in the top-right corner, as big on a phone held upright as on a wide
+        # screen; the camera's picture is kept on it (ViewportFromRect), framed by four bars.
+        frame = Obj("MapFrame", parent=m)
+        rect(frame, "top-right", (-14, -14), (200, 200), pivot=(1, 1))  # clear of the timer at 720 across
+        cam = camera(m, "MinimapCamera", pos=[0, 60, 0], rot=[90, 0, 0], depth=5, rect_=[0.79, 0.6, 0.195, 0.37],
                      clear="#6FAF5A", orthographic=True, size=28, mask=-1)
         self.minimap = cam.comp("MinimapFollow", targets=[], height=60)
-        for nm, a0, a1, size in (("Top", (mx, my + mh), (mx + mw, my + mh), (0, 6)),
-                                  ("Bottom", (mx, my), (mx + mw, my), (0, 6)),
-                                  ("Left", (mx, my), (mx, my + mh), (6, 0)),
-                                  ("Right", (mx + mw, my), (mx + mw, my + mh), (6, 0))):
-            bar = Obj("Frame " + nm, parent=m)
+        m.comp("ViewportFromRect", camera=cam.components[0], frame=frame)
+        for nm, a0, a1, size in (("Top", (0, 1), (1, 1), (0, 6)), ("Bottom", (0, 0), (1, 0), (0, 6)),
+                                  ("Left", (0, 0), (0, 1), (6, 0)), ("Right", (1, 0), (1, 1), (6, 0))):
+            bar = Obj("Frame " + nm, parent=frame)
             bar.comp("UiRect", anchorMin=list(a0), anchorMax=list(a1), pivot=[0.5, 0.5], anchoredPosition=[0, 0],
                      sizeDelta=list(size))
             bar.comp("Image", color=PALETTE["dark"])
-        label(m, "MapCaption", "MAP", anchor=(mx + mw / 2, my), pos=(0, -16), size=(120, 26), font=18,
-              color=PALETTE["text"], bold=True)
+        label(frame, "MapCaption", "MAP", anchor="bottom", pos=(0, -4), size=(120, 26), font=18,
+              color=PALETTE["text"], bold=True).components[0].set(pivot=[0.5, 1])
 
         # The on-screen controls drive the named virtual axes and buttons through CheckInput, as
         # keys and pads drive the same names.
