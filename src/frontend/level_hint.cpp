@@ -6,7 +6,9 @@
 
 namespace kb {
 
-void LevelHint::onStart() { show(false); }
+void LevelHint::onStart() {
+  show(false);
+}
 
 void LevelHint::update() {
   const gameManager* gm = gameManager::instance.get();

@@ -8,9 +8,9 @@ namespace kb {
 
 class LevelHint : public Component {
  public:
-  int level = 1;           // 1-based level number
-  float seconds = 20.0f;   // of play
-  Ref<GameObject> hint;    // the object shown
+  int level = 1;          // 1-based level number
+  float seconds = 20.0f;  // of play
+  Ref<GameObject> hint;   // the object shown
 
   void update() override;
   void onStart() override;

@@ -1,10 +1,11 @@
 // The typewriter reveal: timing per letter, line breaks, held time, letter sounds, and the
 // variants that use it (TextTyper, the objective).
+#include "levelplay/typewriter.h"
+
 #include <gtest/gtest.h>
 
 #include "gameplay_fixture.h"
 #include "levelplay/text_typer.h"
-#include "levelplay/typewriter.h"
 #include "levelplay/typing_skip.h"
 
 namespace kb::test {
@@ -42,7 +43,8 @@ TEST_F(Typewriter, TwoLettersAppearOnePerPause) {
   EXPECT_EQ(text->text, "ab");
   EXPECT_EQ(w.engine().routines().countOwnedBy(&typer->gameObject()), 1u);
   w.seconds(0.1);
-  EXPECT_EQ(w.engine().routines().countOwnedBy(&typer->gameObject()), 0u) << "ends after the last pause";
+  EXPECT_EQ(w.engine().routines().countOwnedBy(&typer->gameObject()), 0u)
+      << "ends after the last pause";
   EXPECT_EQ(w.engine().service<AudioSystem>().countPlayed("tick"), 0) << "TextTyper types silently";
 }
 

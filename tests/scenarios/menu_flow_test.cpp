@@ -7,10 +7,10 @@
 #include "levelplay/game_manager.h"
 #include "platform/input/input.h"
 #include "platform/input/key_code.h"
-#include "platform/settings/settings.h"
-#include "platform/ui/button.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "player/auto_pilot.h"
@@ -101,7 +101,9 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   click("MenuCanvas/ModeSelection/Panel/Career");
   ASSERT_TRUE(shown("MenuCanvas/LevelSelection"));
   auto interactable = [&](int n) {
-    return path("MenuCanvas/LevelSelection/Panel/Level " + std::to_string(n))->getComponent<Button>()->interactable;
+    return path("MenuCanvas/LevelSelection/Panel/Level " + std::to_string(n))
+        ->getComponent<Button>()
+        ->interactable;
   };
   EXPECT_TRUE(interactable(1));
   for (int n = 2; n <= 10; ++n) EXPECT_FALSE(interactable(n)) << n;
@@ -123,7 +125,8 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   EXPECT_TRUE(gm->AllLevelsData[0].Levels->activeInHierarchy());
 
   world.engine().createObject("Pilot").addComponent<AutoPilot>();
-  for (int i = 0; i < 60 * 120 && world.engine().service<AutoplayOutcome>().code < 0; ++i) world.frames(1);
+  for (int i = 0; i < 60 * 120 && world.engine().service<AutoplayOutcome>().code < 0; ++i)
+    world.frames(1);
   ASSERT_EQ(world.engine().service<AutoplayOutcome>().code, 0);
   EXPECT_EQ(store().getInt("Level_Number"), 2);
   click("GameCanvas/LevelCompleteDialog/Panel/Menu");
@@ -173,10 +176,12 @@ TEST_F(BackKeyFlow, PausesAndResumesALevelAndSkipsNothingElse) {
   store().setInt("Level_Number", 1);
   ASSERT_TRUE(world.loadScene("GamePlay"));
   world.seconds(0.5);
-  const std::string typed = path("GameCanvas/Objective_Dialouge/Panel/Text")->getComponent<Text>()->text;
+  const std::string typed =
+      path("GameCanvas/Objective_Dialouge/Panel/Text")->getComponent<Text>()->text;
   click("GameCanvas/Objective_Dialouge");  // a press beside the button shows the whole objective
   world.frames(2);
-  const std::string full = path("GameCanvas/Objective_Dialouge/Panel/Text")->getComponent<Text>()->text;
+  const std::string full =
+      path("GameCanvas/Objective_Dialouge/Panel/Text")->getComponent<Text>()->text;
   EXPECT_GT(full.size(), typed.size() + 20);
   EXPECT_EQ(full, gameManager::instance->objective_text);
   EXPECT_TRUE(shown("GameCanvas/Objective_Dialouge")) << "the press only skips the typing";
@@ -241,8 +246,10 @@ TEST_F(Flow, TheMinimapKeepsItsSquareCornerOnAnyScreen) {
     const float scale = static_cast<float>(std::min(size.x, size.y)) / 720.0f;
     EXPECT_NEAR(w, 200.0f * scale, 0.5f) << size.x;
     EXPECT_NEAR(h, w, 0.5f) << size.x;
-    EXPECT_NEAR((v.x + v.z) * static_cast<float>(size.x), static_cast<float>(size.x) - 14.0f * scale, 0.5f);
-    EXPECT_NEAR((v.y + v.w) * static_cast<float>(size.y), static_cast<float>(size.y) - 14.0f * scale, 0.5f);
+    EXPECT_NEAR((v.x + v.z) * static_cast<float>(size.x),
+                static_cast<float>(size.x) - 14.0f * scale, 0.5f);
+    EXPECT_NEAR((v.y + v.w) * static_cast<float>(size.y),
+                static_cast<float>(size.y) - 14.0f * scale, 0.5f);
   }
 }
 

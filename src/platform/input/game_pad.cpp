@@ -13,7 +13,9 @@ float normalised(GamePads::Axis axis, int raw) {
   return v;
 }
 
-float larger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+float larger(float a, float b) {
+  return std::abs(b) > std::abs(a) ? b : a;
+}
 
 // Outside the dead zone, rescaled so the value starts from 0 at its edge.
 std::optional<float> live(float v) {

@@ -23,7 +23,7 @@ class GamePads {
   static constexpr float kDeadZone = 0.2f;
 
   struct AxisChange {
-    const char* axis;             // "Horizontal" or "Vertical"
+    const char* axis;            // "Horizontal" or "Vertical"
     std::optional<float> value;  // nullopt: the pad lets go, the keys drive the axis again
   };
   struct KeyChange {

@@ -47,7 +47,9 @@ void DragDial::dragTo(glm::vec2 centre, glm::vec2 pointer) {
   lastPointerAngle_ = now;
 }
 
-void DragDial::letGo() { held_ = false; }
+void DragDial::letGo() {
+  held_ = false;
+}
 
 void DragDial::springBack(float dt) {
   if (held_ || angle_ == 0.0f) return;
@@ -55,7 +57,9 @@ void DragDial::springBack(float dt) {
   setAngle(std::abs(angle_) <= step ? 0.0f : angle_ - std::copysign(step, angle_));
 }
 
-void DragDial::update() { springBack(time().unscaledDeltaTime); }
+void DragDial::update() {
+  springBack(time().unscaledDeltaTime);
+}
 
 void DragDial::setAngle(float degrees) {
   angle_ = std::clamp(degrees, -maxAngle, maxAngle);
@@ -76,7 +80,8 @@ void DragDial::showFrame() {
   if (frames_.empty() || maxAngle <= 0.0f) return;
   const float t = (angle_ + maxAngle) / (2.0f * maxAngle);
   const int last = static_cast<int>(frames_.size()) - 1;
-  const int frame = std::clamp(static_cast<int>(std::lround(t * static_cast<float>(last))), 0, last);
+  const int frame =
+      std::clamp(static_cast<int>(std::lround(t * static_cast<float>(last))), 0, last);
   if (frame == shownFrame_) return;
   if (auto* image = gameObject().getComponent<Image>()) {
     image->sprite.name = frames_[static_cast<std::size_t>(frame)];

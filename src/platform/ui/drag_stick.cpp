@@ -7,7 +7,9 @@
 namespace kb {
 
 namespace {
-int sideOf(float v, float threshold) { return v > threshold ? 1 : v < -threshold ? -1 : 0; }
+int sideOf(float v, float threshold) {
+  return v > threshold ? 1 : v < -threshold ? -1 : 0;
+}
 }  // namespace
 
 void DragStick::dragTo(glm::vec2 centre, float radius, glm::vec2 pointer, float scale) {
@@ -27,7 +29,8 @@ void DragStick::letGo() {
 void DragStick::setValue(glm::vec2 v, float radius, float scale) {
   value_ = v;
   if (GameObject* k = knob.get())
-    if (auto* r = k->getComponent<UiRect>()) r->anchoredPosition = scale > 0.0f ? v * radius / scale : glm::vec2(0.0f);
+    if (auto* r = k->getComponent<UiRect>())
+      r->anchoredPosition = scale > 0.0f ? v * radius / scale : glm::vec2(0.0f);
   const glm::ivec2 side{sideOf(v.x, threshold), sideOf(v.y, threshold)};
   if (side.x != side_.x) {
     side_.x = side.x;

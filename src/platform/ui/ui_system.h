@@ -76,7 +76,8 @@ class UiSystem : public EngineSystem {
   std::pair<int, bool> hit(const std::vector<UiNode>& nodes, glm::vec2 position) const;
   void dragSlider(const std::vector<UiNode>& nodes, GameObject& control, glm::vec2 position);
   // Turns a dial or moves a stick held on this control to the pointer.
-  void dragHeld(const std::vector<UiNode>& nodes, GameObject& control, glm::vec2 position, bool pressed);
+  void dragHeld(const std::vector<UiNode>& nodes, GameObject& control, glm::vec2 position,
+                bool pressed);
   static void letGoHeld(GameObject& control);
   void broadcast(InterfaceEvent& event);
   bool pressed(const GameObject& control) const;

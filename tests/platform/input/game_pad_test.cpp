@@ -1,10 +1,11 @@
 // Game pads: sticks and triggers on the named axes with a dead zone, buttons on the game's keys,
 // two pads at once, and a pad pulled out mid-press; SDL's controller events through the input
 // service.
+#include "platform/input/game_pad.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/input/game_pad.h"
 #include "platform/input/input.h"
 
 using namespace kb;
@@ -13,7 +14,8 @@ using Button = GamePads::Button;
 
 namespace {
 
-std::optional<float> last(const std::vector<GamePads::AxisChange>& changes, const std::string& axis) {
+std::optional<float> last(const std::vector<GamePads::AxisChange>& changes,
+                          const std::string& axis) {
   std::optional<float> v;
   for (const auto& c : changes)
     if (axis == c.axis) v = c.value;
@@ -27,7 +29,8 @@ TEST(GamePads, SticksAndTriggersDriveTheNamedAxesPastADeadZone) {
   ASSERT_EQ(c.size(), 1u);
   EXPECT_STREQ(c[0].axis, "Horizontal");
   EXPECT_FLOAT_EQ(*c[0].value, 1.0f);
-  EXPECT_FLOAT_EQ(*last(pads.moveAxis(0, Axis::LeftY, -32768), "Vertical"), 1.0f);  // stick up: forward
+  EXPECT_FLOAT_EQ(*last(pads.moveAxis(0, Axis::LeftY, -32768), "Vertical"),
+                  1.0f);  // stick up: forward
   c = pads.moveAxis(0, Axis::LeftY, 0);
   ASSERT_EQ(c.size(), 1u);
   EXPECT_FALSE(c[0].value) << "back in the middle the keys drive the axis again";
@@ -36,7 +39,8 @@ TEST(GamePads, SticksAndTriggersDriveTheNamedAxesPastADeadZone) {
   EXPECT_FALSE(last(pads.moveAxis(0, Axis::LeftTrigger, 32767), "Vertical"));  // both: cancel out
   EXPECT_NEAR(*last(pads.moveAxis(0, Axis::RightTrigger, 0), "Vertical"), -1.0f, 1e-5f);
   // Half way past the dead zone's edge reads as half.
-  EXPECT_NEAR(*last(pads.moveAxis(0, Axis::LeftX, static_cast<int>(32767 * 0.6f)), "Horizontal"), 0.5f, 1e-3f);
+  EXPECT_NEAR(*last(pads.moveAxis(0, Axis::LeftX, static_cast<int>(32767 * 0.6f)), "Horizontal"),
+              0.5f, 1e-3f);
 }
 
 TEST(GamePads, ButtonsPressTheGamesKeysOnceAcrossPads) {

@@ -24,7 +24,8 @@ TEST(CanvasScale, ByTheShorterSideLandscapeOrPortrait) {
   };
   for (const Case& c : {Case{{1280, 720}, 1.0f}, Case{{2340, 1080}, 1.5f}, Case{{720, 1560}, 1.0f},
                         Case{{1920, 1080}, 1.5f}, Case{{0, 720}, 1.0f}})
-    EXPECT_FLOAT_EQ(canvasScaleByShorterSide(c.screen, ref), c.scale) << c.screen.x << "x" << c.screen.y;
+    EXPECT_FLOAT_EQ(canvasScaleByShorterSide(c.screen, ref), c.scale)
+        << c.screen.x << "x" << c.screen.y;
 }
 
 TEST(FitInside, ShrinksOnlyWhatDoesNotFitAndMovesItInside) {
@@ -117,14 +118,14 @@ TEST(SteeringWheel, TurnsWithTheDragUpToItsLimitAndSpringsBack) {
   dial.onTurnRight.addListener([&](const Value&) { events.push_back("right"); });
   dial.onCentre.addListener([&](const Value&) { events.push_back("centre"); });
 
-  w.press({640, 260});          // the top of the rim
-  w.move({740, 360});           // a quarter turn clockwise: right
+  w.press({640, 260});  // the top of the rim
+  w.move({740, 360});   // a quarter turn clockwise: right
   EXPECT_NEAR(dial.angle(), 90.0f, 0.01f);
-  w.move({640, 460});           // further round: held at the limit
+  w.move({640, 460});  // further round: held at the limit
   EXPECT_NEAR(dial.angle(), 90.0f, 0.01f);
-  w.move({740, 360});           // back a quarter from there: the middle
+  w.move({740, 360});  // back a quarter from there: the middle
   EXPECT_NEAR(dial.angle(), 0.0f, 0.01f);
-  w.move({640, 260});           // and on: a quarter turn left
+  w.move({640, 260});  // and on: a quarter turn left
   EXPECT_NEAR(dial.angle(), -90.0f, 0.01f);
   EXPECT_EQ(events, (std::vector<std::string>{"right", "centre", "left"}));
 
@@ -149,17 +150,20 @@ TEST(Joystick, TheKnobFollowsInsideTheBaseAndEachAxisReportsItsSide) {
   auto& stick = w.get<DragStick>("Stick");
   stick.knob = Ref<GameObject>(w.world.find("Knob"));
   std::vector<std::string> events;
-  for (auto [signal, name] : {std::pair{&stick.onLeft, "left"}, {&stick.onRight, "right"},
-                              {&stick.onHorizontalCentre, "x0"}, {&stick.onUp, "up"},
-                              {&stick.onDown, "down"}, {&stick.onVerticalCentre, "y0"}})
+  for (auto [signal, name] : {std::pair{&stick.onLeft, "left"},
+                              {&stick.onRight, "right"},
+                              {&stick.onHorizontalCentre, "x0"},
+                              {&stick.onUp, "up"},
+                              {&stick.onDown, "down"},
+                              {&stick.onVerticalCentre, "y0"}})
     signal->addListener([&events, n = name](const Value&) { events.push_back(n); });
 
   w.press({200, 500});
-  EXPECT_TRUE(events.empty());     // in the middle: nothing yet
-  w.move({200, 300});              // twice the radius up: held at the rim
+  EXPECT_TRUE(events.empty());  // in the middle: nothing yet
+  w.move({200, 300});           // twice the radius up: held at the rim
   EXPECT_NEAR(stick.value().y, 1.0f, 1e-5f);
   EXPECT_EQ(w.get<UiRect>("Knob").anchoredPosition, glm::vec2(0, 100));
-  w.move({260, 500});              // right, inside the base
+  w.move({260, 500});  // right, inside the base
   EXPECT_NEAR(stick.value().x, 0.6f, 1e-5f);
   w.release({260, 500});
   EXPECT_EQ(stick.value(), glm::vec2(0.0f));
