@@ -2,6 +2,8 @@
 // drawing size (the input service feeds its own events, the interface's presses among them)
 // and gives the frame's length.
 #pragma once
+#include <map>
+
 #include "app/session_recording.h"
 
 namespace kb {
@@ -24,12 +26,18 @@ class SessionPlayer {
 
  private:
   void startInput();
+  // This frame's input events, presses moved onto their controls where the layout differs.
+  void feedInput(long frame);
 
   Engine& engine_;
   SessionRecording session_;
   std::size_t next_ = 0;     // the frame about to be stepped
   std::size_t nextApp_ = 0;  // the first app event not yet delivered
   bool recordedScreen_ = true;
+  InputRecording input_;          // in window pixels of this run
+  std::size_t nextInput_ = 0;
+  std::size_t nextPress_ = 0;
+  std::map<int, glm::vec2> shift_;  // per interface pointer: from the recorded press to its control
 };
 
 }  // namespace kb

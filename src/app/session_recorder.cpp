@@ -4,6 +4,7 @@
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
 #include "platform/services/app_lifecycle.h"
+#include "platform/ui/ui_system.h"
 
 namespace kb {
 
@@ -12,6 +13,10 @@ SessionRecorder::SessionRecorder(Engine& engine, SessionHeader header) : engine_
   screenSize(engine_.service<RenderSystem>().framebufferSize());
   noteWindow();
   engine_.service<Input>().startRecording();
+  // Which control each press landed on, so a replay on another screen presses that control.
+  engine_.service<UiSystem>().setPressObserver([this](int pointer, const GameObject& control, glm::vec2 at) {
+    if (!finished_) session_.presses.push_back({frames(), pointer, control.path(), at});
+  });
   // Focus changes reach the game at once (it may pause), so they belong to the next frame.
   focusListener_ = engine_.service<AppLifecycle>().onFocusChanged([this](bool focused) {
     AppEvent e;
@@ -27,6 +32,10 @@ SessionRecorder::~SessionRecorder() {
 }
 
 void SessionRecorder::stopListening() {
+  if (!observerCleared_) {
+    engine_.service<UiSystem>().setPressObserver(nullptr);
+    observerCleared_ = true;
+  }
   if (focusListener_) engine_.service<AppLifecycle>().removeFocusListener(focusListener_);
   focusListener_ = 0;
 }

@@ -35,6 +35,7 @@ class SessionRecorder {
   std::vector<std::pair<long, glm::vec2>> windows_;
   glm::ivec2 screen_{0};
   int focusListener_ = 0;
+  bool observerCleared_ = false;
   bool finished_ = false;
 };
 

@@ -5,10 +5,13 @@
 //                                      too, at fractions of the window (version 1: pixels)
 //   {"frame":30,"kind":"focus","focused":false}
 //   {"frame":0,"kind":"screen","width":1280,"height":720}        the drawing size
+//   {"frame":9,"kind":"press","pointer":0,"control":"MenuCanvas/Play","at":[0.5,0.4]}
+//                                      the control a press landed on, and where on it
 //   {"frameLengths":[0.016667,0.0171,...]}                         always the last line
 // Event lines come in frame order; the frame-lengths line last, so a file cut short is noticed.
 #include "app/session_recording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -54,6 +57,29 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
   e.kind = AppEvent::Kind::Screen;
   e.screen = {j["width"].get<int>(), j["height"].get<int>()};
   return e;
+}
+
+std::string pressLine(const PressAnchor& p) {
+  return nlohmann::ordered_json{{"frame", p.frame},
+                                {"kind", "press"},
+                                {"pointer", p.pointer},
+                                {"control", p.control},
+                                {"at", {p.at.x, p.at.y}}}
+      .dump();
+}
+
+std::optional<PressAnchor> pressAnchor(const json& j, std::string& why) {
+  PressAnchor p;
+  p.frame = j["frame"].get<long>();
+  const bool ok = j.contains("pointer") && j["pointer"].is_number_integer() &&
+                  j.contains("control") && j["control"].is_string() && j.contains("at") &&
+                  j["at"].is_array() && j["at"].size() == 2 && j["at"][0].is_number() &&
+                  j["at"][1].is_number();
+  if (!ok) return why = "a press needs \"pointer\", \"control\" and \"at\": [x, y]", std::nullopt;
+  p.pointer = j["pointer"].get<int>();
+  p.control = j["control"].get<std::string>();
+  p.at = {j["at"][0].get<float>(), j["at"][1].get<float>()};
+  return p;
 }
 
 std::optional<SessionHeader> header(const json& j, std::string& why, int& version) {
@@ -115,14 +141,16 @@ std::string toJsonLines(const SessionRecording& s) {
                                            {"autoplay", s.header.autoplay}}
                         .dump() +
                     "\n";
-  // Both streams are in frame order; merge them so the file reads as the session went.
-  std::size_t i = 0, a = 0;
-  while (i < s.input.size() || a < s.app.size()) {
-    if (a == s.app.size() || (i < s.input.size() && s.input[i].frame <= s.app[a].frame))
-      out += toJsonLine(s.input[i++]) + "\n";
-    else
-      out += appLine(s.app[a++]) + "\n";
-  }
+  // The streams are in frame order; merge them so the file reads as the session went (at one
+  // frame: input, then app events, then presses).
+  std::vector<std::pair<long, std::string>> lines;
+  lines.reserve(s.input.size() + s.app.size() + s.presses.size());
+  for (const auto& e : s.input) lines.emplace_back(e.frame, toJsonLine(e));
+  for (const auto& e : s.app) lines.emplace_back(e.frame, appLine(e));
+  for (const auto& p : s.presses) lines.emplace_back(p.frame, pressLine(p));
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [frame, line] : lines) out += line + "\n";
   // Floats widen to doubles exactly and print so they read back bit for bit.
   json lengths = json::array();
   for (float dt : s.frameLengths) lengths.push_back(static_cast<double>(dt));
@@ -174,7 +202,11 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
     lastFrame = frame;
     lastFrameLine = number;
     const bool appKind = j.contains("kind") && (j["kind"] == "focus" || j["kind"] == "screen");
-    if (appKind) {
+    if (j.contains("kind") && j["kind"] == "press") {
+      auto p = pressAnchor(j, why);
+      if (!p) return bad(why);
+      s.presses.push_back(*p);
+    } else if (appKind) {
       auto e = appEvent(j, why);
       if (!e) return bad(why);
       if (e->kind == AppEvent::Kind::Screen) screen = glm::vec2(e->screen);

@@ -36,11 +36,22 @@ struct AppEvent {
   friend bool operator==(const AppEvent&, const AppEvent&) = default;
 };
 
+// A press that landed on a control: which one (its scene path) and where on it (0..1 across and
+// down). A replay on a screen that lays the control out elsewhere presses it there.
+struct PressAnchor {
+  long frame = 0;
+  int pointer = 0;  // the interface's pointer id: 0 the mouse, 1 + finger id a touch
+  std::string control;
+  glm::vec2 at{0.5f};
+  friend bool operator==(const PressAnchor&, const PressAnchor&) = default;
+};
+
 struct SessionRecording {
   SessionHeader header;
   InputRecording input;             // frames counted from 0; pointer and touch positions 0..1
   std::vector<AppEvent> app;        // in delivery order
   std::vector<float> frameLengths;  // seconds; one per frame played
+  std::vector<PressAnchor> presses;  // in frame order
   friend bool operator==(const SessionRecording&, const SessionRecording&) = default;
 };
 

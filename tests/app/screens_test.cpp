@@ -67,15 +67,18 @@ TEST_F(Screens, LevelSelectionAfterTheMenuClicksOfAFirstRun) {
 }
 
 TEST_F(Screens, ARecordedSessionPressesTheSameControlsAtAnotherWindowSize) {
-  // Recorded at 1280x720; replayed twice as large, the same clicks choose level 1.
+  // Recorded at 1280x720. Twice as large the fractions of the window land on the same controls;
+  // on other shapes, where the panels sit elsewhere, each press goes to the control it landed on.
   const std::string replay = (kb::test::assetDir() / "replays" / "to_level_selection.jsonl").string();
-  const kb::RgbaImage img = shot("levels_big", "--replay " + replay + " --width 2560 --height 1440");
-  if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
-  EXPECT_EQ(img.width, 2560);
-  const Outcome level = kb::test::runKerbside("--data-dir " + dir.path().string() + " settings list");
-  EXPECT_NE(level.out.find("Level_Number = 1 "), std::string::npos) << level.out;
-  const glm::ivec3 chosen = kb::test::pixelAt(img, 580, 500);
-  EXPECT_GT(chosen.r, chosen.b + 20);  // level 1: chosen, glowing orange
+  for (const char* size : {"2560 --height 1440", "2340 --height 1080", "720 --height 1560"}) {
+    const std::string data = (dir.path() / size).string();
+    const Outcome r = kb::test::runKerbside("--screenshot " + (dir.path() / "shot.png").string() +
+                                            " --data-dir '" + data + "' --replay " + replay + " --width " + size);
+    if (kb::test::noGraphicsHere(r)) GTEST_SKIP() << "no OpenGL context can be made here";
+    EXPECT_EQ(r.code, 0) << r.out;
+    const Outcome level = kb::test::runKerbside("--data-dir '" + data + "' settings list");
+    EXPECT_NE(level.out.find("Level_Number = 1 "), std::string::npos) << size << "\n" << level.out;
+  }
 }
 
 }  // namespace

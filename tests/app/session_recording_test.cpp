@@ -157,6 +157,8 @@ TEST_F(Session, AScriptedSessionReplaysToTheSameEndPosition) {
   EXPECT_NE(text.find(R"("kind":"focus","focused":false)"), std::string::npos);
   // Presses on the interface are the input layer's pointer events, recorded with the rest.
   EXPECT_NE(text.find(R"("kind":"pointer")"), std::string::npos);
+  // With the control each press landed on, for replays on screens of another shape.
+  EXPECT_NE(text.find(R"("kind":"press","pointer":0,"control":"GameCanvas/)"), std::string::npos);
 
   int code = -1;
   const glm::vec3 replayed = replay(file, &code);
@@ -229,6 +231,7 @@ TEST(SessionFile, RoundTripsEveryKindOfEvent) {
   AppEvent screen{3, AppEvent::Kind::Screen, true, {800, 600}};
   s.app = {focus, screen};
   s.frameLengths = {1.0f / 60.0f, 0.0123456789f, 0.5f, 1e-4f};
+  s.presses = {{2, 0, "MenuCanvas/Play", {0.25f, 0.75f}}};
   std::string error;
   auto back = parseSession(toJsonLines(s), &error);
   ASSERT_TRUE(back) << error;
@@ -254,6 +257,8 @@ TEST(SessionFile, ADamagedRecordingIsRefusedWithItsLine) {
        "line 3: unknown kind \"wave\""},
       {head + "\n" + R"({"frame":2,"kind":"focus"})" + "\n" + lengths,
        "line 2: a focus event needs"},
+      {head + "\n" + R"({"frame":2,"kind":"press","pointer":0,"at":[0.5]})" + "\n" + lengths,
+       "line 2: a press needs"},
       {head + "\n" + R"({"frame":2,"kind":"key","key":4,"down":true})" + "\n" + key + "\n" +
            lengths,
        "line 3: frame 1 comes after frame 2"},

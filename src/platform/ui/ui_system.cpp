@@ -50,6 +50,13 @@ bool UiSystem::backPressed() {
   return false;
 }
 
+std::optional<glm::vec2> UiSystem::pointOn(const std::string& controlPath, glm::vec2 at) const {
+  for (const UiNode& n : layout())
+    if (n.widgets.hasControl() && n.object->path() == controlPath)
+      return glm::vec2(n.rect.x, n.rect.y) + at * glm::vec2(n.rect.w, n.rect.h);
+  return std::nullopt;
+}
+
 bool UiSystem::pointerOverInterface(glm::vec2 position) const {
   return hit(layout(), position).second;
 }
@@ -103,6 +110,11 @@ void UiSystem::press(const Pending& e) {
   }
   p = Pointer{};
   p.overInterface = overInterface;
+  if (control >= 0 && pressObserver_) {
+    const PixelRect& r = nodes[control].rect;
+    const glm::vec2 size{std::max(r.w, 1.0f), std::max(r.h, 1.0f)};
+    pressObserver_(e.pointer, *nodes[control].object, (e.position - glm::vec2(r.x, r.y)) / size);
+  }
   if (control >= 0 && controlInteractable(nodes[control])) {
     GameObject& o = *nodes[control].object;
     p.control = &o;

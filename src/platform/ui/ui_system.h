@@ -8,7 +8,10 @@
 // buildOverlay call (or setScreenSize), so they match what was drawn.
 #pragma once
 #include <glm/glm.hpp>
+#include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/contact.h"
@@ -51,6 +54,15 @@ class UiSystem : public EngineSystem {
   std::vector<UiNode> layout() const;
   // Whether a press here would land on a widget rather than the world behind.
   bool pointerOverInterface(glm::vec2 position) const;
+  // Told of every press that lands on a control: the pointer, the control and where on it
+  // (0..1 across and down its rectangle). Session recordings keep this to replay presses on the
+  // same control wherever a different screen puts it.
+  using PressObserver = std::function<void(int pointer, const GameObject& control, glm::vec2 at)>;
+  void setPressObserver(PressObserver observer) { pressObserver_ = std::move(observer); }
+  // Where on the screen (framebuffer pixels) a point of the control with this path lies now:
+  // `at` 0..1 across and down its rectangle; nullopt when it is not laid out.
+  std::optional<glm::vec2> pointOn(const std::string& controlPath, glm::vec2 at) const;
+
   // Pointers held down right now.
   int pointersDown() const { return static_cast<int>(pointers_.size()); }
 
@@ -88,6 +100,7 @@ class UiSystem : public EngineSystem {
   WidgetLook look_;
   std::vector<Pending> pending_;
   std::map<int, Pointer> pointers_;
+  PressObserver pressObserver_;
 };
 
 }  // namespace kb
