@@ -9,8 +9,9 @@ namespace kb {
 void LevelBackKey::PauseIfPlaying() {
   gameManager* gm = gameManager::instance.get();
   if (!gm) return;
-  const bool running = gm->IsGameStart && !gm->isGameOver && !gm->IsCompleted &&
-                       !gm->IsLastCutScene && engine().time().timeScale > 0.0f;
+  // Only running play pauses: not the objective dialog, nor the parking and outcome sequences.
+  const bool running =
+      gm->phase() == LevelPhase::Playing && engine().time().timeScale > 0.0f;
   if (!running) return;
   gm->Pause();
   onPaused.invoke();

@@ -13,7 +13,7 @@ void LevelHint::onStart() {
 void LevelHint::update() {
   const gameManager* gm = gameManager::instance.get();
   const bool thisLevel = gm && gm->LevelNumber + 1 == level;
-  const bool playing = thisLevel && gm->IsGameStart && !gm->isGameOver && !gm->IsCompleted;
+  const bool playing = thisLevel && gm->phase() == LevelPhase::Playing;
   if (playing) played_ += time().deltaTime;
   show(playing && played_ < seconds);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "levelplay/level_link.h"
 #include "platform/core/game_object.h"
 #include "platform/core/type_builder.h"
 
@@ -19,6 +20,15 @@ void Speedometer::update() {
       car = cc;
       break;
     }
+  // A level kept in a file of its own names its car through the level's link.
+  if (!car)
+    if (const LevelLink* link = LevelLink::current.get())
+      for (const auto& target : link->minimapTargets)
+        if (const GameObject* o = target.get())
+          if (const auto* cc = o->getComponent<CarController>(); cc && cc->isActiveAndEnabled()) {
+            car = cc;
+            break;
+          }
   const float speed = car ? car->speed() : 0.0f;
   // The text changes only when the number does: no string is built on a steady frame.
   if (const int kmh = shownSpeed(speed); kmh != shown_) {

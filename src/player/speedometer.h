@@ -1,5 +1,6 @@
 // The driving overlay's speedometer: the speed of the car being driven in km/h, and a reverse
-// light while it rolls backwards. The scene lists every level's car; the one in play is shown.
+// light while it rolls backwards. The car shown is the first active one of `cars`, or else the
+// one the level being played names through its LevelLink.
 #pragma once
 #include <vector>
 
