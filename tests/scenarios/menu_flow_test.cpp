@@ -261,3 +261,20 @@ TEST_F(Flow, TheMinimapKeepsItsSquareCornerOnAnyScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackKeyFlow, TheEffectsButtonOpensTheShowcaseAndTheBackKeyReturns) {
+  store().setInt("Privacy", 1);
+  store().setInt("ConsentSet", 1);
+  ASSERT_TRUE(world.loadScene("MainMenu"));
+  world.frames(2);
+  click("MenuCanvas/Extras");
+  world.seconds(1.0);
+  ASSERT_EQ(world.engine().activeSceneName(), "Showcase");
+  escape();
+  world.seconds(1.0);
+  EXPECT_EQ(world.engine().activeSceneName(), "MainMenu");
+}
+
+}  // namespace

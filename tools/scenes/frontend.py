@@ -113,7 +113,11 @@ def main_menu_scene():
                  align="MiddleRight")
     rate_us, _ = ads.rate_us_button(ui, "bottom-left", (20, 16), (200, 56))
     loader = loader_obj.comp("SceneLoader")
-    store_roots, store_group, open_store = store.car_showroom(ui, ctrl, loader, [col, title, hint, rate_us], fx)
+    extras, _ = button(ui, "Extras", "EFFECTS", [Call(ctrl, "buttonClick"), Call(loader, "LoadLevel", "Showcase")],
+                       "bottom-left", (240, 16), (200, 56), PALETTE["panel_light"], font=24)
+    extras.components[0].set(pivot=[0, 0])
+    store_roots, store_group, open_store = store.car_showroom(ui, ctrl, loader, [col, title, hint, rate_us, extras],
+                                                              fx)
     play, _ = button(col, "Play", "PLAY", [Call(ctrl, "buttonClick"), show(mode_panel, True), show(col, False)],
                      "top", (0, 0), (340, 80), PALETTE["ok"], font=34)
     play.components[0].set(pivot=[0.5, 1])

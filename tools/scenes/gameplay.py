@@ -104,6 +104,7 @@ class Scene:
         # The keys, shown for the first seconds of play on the first level.
         keys = panel(hud, "KeyboardHint", "top", (0, -150), (400, 116), PALETTE["shade"], active=False)
         keys.components[0].set(pivot=[0.5, 1])
+        keys.comp("UI_SlideIn", slideType="FromLeft", smooth=0.15)
         label(keys, "Keys", "Arrows or WASD: walk, steer, drive\nSpace: jump / hand brake\nC: camera    Esc: pause",
               size=(380, 104), font=20, align="MiddleCenter")
         hud.comp("LevelHint", level=1, seconds=20, hint=keys)
@@ -273,6 +274,7 @@ class Scene:
         # The parked banner and the fade.
         parked = panel(ui, "ParkedImg", "center", (0, 160), (420, 90), PALETTE["ok"], active=False)
         label(parked, "Text", "PARKED!", size=(400, 80), font=48, bold=True)
+        parked.comp("UI_SlideIn", slideType="FromTop", smooth=0.2)
         self.parked = parked
         fade = full(ui, "Fading", "#000000")
         fade.comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)
