@@ -127,10 +127,11 @@ TEST_F(Guard, RoutesAreWalkedInTheirOrderAndTheLastPointIsNeverReached) {
       nearestLast = std::min(nearestLast, glm::distance(p, c.route.back()));
     }
     EXPECT_EQ(visits, c.visits) << c.what;
-    if (c.route.size() > 1)
+    if (c.route.size() > 1) {
       EXPECT_GT(nearestLast, 5.0f) << c.what << ": the last point is never walked to";
-    else
+    } else {
       EXPECT_LE(nearestLast, 5.5f) << c.what << ": walks to its only point and stays";
+    }
     EXPECT_FALSE(g->IsAttack) << c.what;
     EXPECT_TRUE(local.component<Animator>("Guard")->GetBool("Run")) << c.what;
   }

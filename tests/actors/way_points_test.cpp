@@ -44,9 +44,10 @@ TEST(WayPointsLoop, GoesRoundItsPointsInChildOrderForeverFacingTheNext) {
     const glm::vec3 next =
         w.find("P" + std::to_string(loop->wayPointIndex))->transform().position();
     const glm::vec3 to = next - at(w, "Van");
-    if (glm::length(to) > 0.1f)
+    if (glm::length(to) > 0.1f) {
       ASSERT_GT(glm::dot(w.find("Van")->transform().forward(), glm::normalize(to)), 0.99f)
           << "faces the next point";
+    }
   }
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1}));
 }
@@ -102,7 +103,9 @@ TEST_F(Route, ASinglePointIsDrivenToOnceThenTheMoverLogsAndSwitchesItselfOff) {
   EXPECT_EQ(w.log().count("Closing"), 1);
   const auto& e = w.log().entries();
   for (std::size_t i = 0; i + 1 < e.size(); ++i)
-    if (e[i].text == "WayPoint Reached") EXPECT_EQ(e[i + 1].text, "Closing");
+    if (e[i].text == "WayPoint Reached") {
+      EXPECT_EQ(e[i + 1].text, "Closing");
+    }
   const glm::vec3 parked = at(w, "Truck");
   w.seconds(1.0);
   EXPECT_EQ(at(w, "Truck"), parked);

@@ -63,8 +63,9 @@ TEST(IKControlGoals, WeightsAndTargetsFollowTheSwitchAndThePointsSet) {
       EXPECT_EQ(a->ikGoal(g).rotationWeight, c.weight) << c.what;
     }
     EXPECT_EQ(a->ikGoal(AvatarIKGoal::LeftHand).positionSet, c.leftHandMoved) << c.what;
-    if (c.leftHandMoved)
+    if (c.leftHandMoved) {
       EXPECT_EQ(a->ikGoal(AvatarIKGoal::LeftHand).position, at(w, "LH")) << c.what;
+    }
     EXPECT_EQ(a->ikGoal(AvatarIKGoal::RightHand).positionSet, c.othersMoved) << c.what;
     EXPECT_EQ(a->ikGoal(AvatarIKGoal::LeftFoot).positionSet, c.othersMoved) << c.what;
   }
