@@ -6,6 +6,7 @@ from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER
 from town import build_town
 import levels as L
 import frontend
+import actors
 
 OBJECTIVE = ("Walk to the car and get in. Drive it through town to the yellow bay and park it. "
              "Mind the pedestrians, and do not hit anything three times!")
@@ -253,7 +254,7 @@ class Scene:
         player.comp("Controller", healFX=glow, moveSpeed=5)
         player.comp("CheckTriggers")
         player.comp("UsingThirdPerson", onThirdPersonStart=[Call(self.gm, "UsingThirdPerson")])
-        walker_model(player, COLORS["shirt"])
+        actors.player_body(player, COLORS["shirt"])
         Obj("FXPos", pos=[0, 2.1, 0], parent=player)
         marker(player, "Map Marker", [0, 1.5, 0], [2.0, 2.0], "#2E86DE")
         self.players.append(player)
@@ -276,6 +277,7 @@ class Scene:
             rig.comp("Spinner", degreesPerSecond=30)
             camera(rig, "CutSceneCamera", pos=[0, 5, -10], rot=[20, 0, 0], depth=2)
             car_model(cs, "WaitingCar", [cx, 0.75, cz], yaw, with_physics=False)
+            actors.in_level_cut_scene(cs, lv["car"])
         # The drive.
         drive = Obj("Driving", parent=missions, active=False)
         car = car_model(drive, "Car", [cx, 0.9, cz], yaw, with_physics=True)
@@ -313,6 +315,7 @@ class Scene:
             mesh(disc, "Cylinder", COLORS["complete"], unlit=True)
             marker(zone, "Map Marker", [0, 1.2, 0], [4, 4], COLORS["complete"])
             trigger(zone, "CompleteTrigger", [0, 1, 0], [4, 2, 4], "Complete")
+        actors.level_actors(root, lv)
 
         # Pedestrians walking their loops.
         peds = Obj("Pedestrians", parent=root)
@@ -323,9 +326,9 @@ class Scene:
             ped = Obj("Pedestrian %d" % i, pos=[loop[0][0], 0.15, loop[0][1]], tag="Human", parent=peds)
             ped.comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0])
             ped.comp("WayPoints", wayPointsRoot=route, Stop=0.5, speed=1)
-            ped.comp("Animator", states=[{"name": "Die", "parameter": "IsDie", "duration": 0}])
+            actors.pedestrian_body(ped, COLORS["ped_shirts"][(n + i) % len(COLORS["ped_shirts"])],
+                                   ["#4A3222", "#1B1B1B", "#C89F5D"][(n + i) % 3])
             ped.comp("FallOnDie")
-            walker_model(ped, COLORS["ped_shirts"][(n + i) % len(COLORS["ped_shirts"])])
         # Obstacles on the far side of the street.
         for i, (ox, oz) in enumerate(lv["cones"]):
             cone = Obj("Cone %d" % i, pos=[ox, 0.4, oz], parent=root)
@@ -348,7 +351,8 @@ class Scene:
         car_model(cs, "ParkedCar", [bx, 0.75, bz], byaw, with_physics=False)
         rig = Obj("Rig", pos=[bx, 0, bz], parent=cs)
         rig.comp("Spinner", degreesPerSecond=25)
-        camera(rig, "CircleCamera", pos=[0, 4, -9], rot=[18, 0, 0], depth=3)
+        circle = camera(rig, "CircleCamera", pos=[0, 4, -9], rot=[18, 0, 0], depth=3)
+        actors.completion_cut_scene(cs, bay, circle)
         return cs
 
     def build(self):

@@ -1,0 +1,125 @@
+"""The town's living characters, added to each level by small hooks in the level generator:
+skinned humanoids for the player and the pedestrians, guards that patrol on the navigation mesh
+and turn on a player who comes near on foot, a delivery van looping its street, a van arriving
+once in the in-level cut scene (with an attendant leaning on the waiting car, hands pinned by
+inverse kinematics), and a ball pushed towards the camera of the completion cut scene."""
+import math
+
+from scenelib import Obj
+from visuals import COLORS, mesh
+import levels as L
+
+# Levels whose guards patrol a sidewalk: level number -> sidewalk x.
+GUARD_LEVELS = {2: 7.5, 5: -7.5, 8: -7.5}
+GUARD_SHIRT = "#2F3542"
+
+WALKER_STATES = [
+    {"name": "Die", "parameter": "IsDie", "clip": "Die"},
+    {"name": "Jump", "parameter": "Jump", "clip": "Jump"},
+    {"name": "Fall", "parameter": "Fall", "clip": "Fall"},
+    {"name": "Run", "parameter": "Run", "clip": "Run"},
+    {"name": "Walk", "parameter": "Walk", "clip": "Walk"},
+]
+# Guards are told "Run" and "Idle" by their patrol logic.
+GUARD_STATES = [
+    {"name": "Run", "parameter": "Run", "clip": "Run"},
+    {"name": "Idle", "parameter": "Idle", "clip": "Idle"},
+]
+
+
+def humanoid(obj, shirt, states=None, gait=True, trousers=None, hair=None):
+    """Makes `obj` a skinned humanoid whose clips follow its bool parameters."""
+    obj.comp("Animator", avatar="Humanoid", states=WALKER_STATES if states is None else states)
+    fields = {"color": shirt, "skinColor": COLORS["skin"], "trousersColor": trousers or COLORS["trousers"]}
+    if hair:
+        fields["hairColor"] = hair
+    obj.comp("SkinnedMeshRenderer", **fields)
+    if gait:
+        obj.comp("GaitParameters")
+    return obj
+
+
+def player_body(player, shirt):
+    humanoid(player, shirt)
+    # Items worn on the head hang from this point, which follows the head bone.
+    head = Obj("HeadTop", parent=player)
+    head.comp("BoneAttachment", bone="HeadTop")
+
+
+def pedestrian_body(ped, shirt, hair):
+    humanoid(ped, shirt, hair=hair)
+
+
+def _guards(root, lv):
+    x = GUARD_LEVELS.get(lv["number"])
+    if x is None:
+        return
+    guards = Obj("Guards", parent=root)
+    route = Obj("Guard Route", parent=guards)
+    # From the far end of the street towards the player's start and back; the last point only
+    # turns the guard round (it is never walked to).
+    pts = [Obj("G%d" % i, pos=[x, 0.15, z], parent=route) for i, z in enumerate((32.0, -8.0, 45.0))]
+    guard = Obj("Guard", pos=[x, 0.15, 32.0], rot=[0, 180, 0], tag="Guard", parent=guards)
+    guard.comp("NavMeshAgent", speed=3.5, acceleration=8, angularSpeed=300, radius=0.35, height=1.9)
+    humanoid(guard, GUARD_SHIRT, states=GUARD_STATES, gait=False, trousers="#1E272E")
+    guard.comp("AILook", TargetTag=["Player"], enabled=False)
+    guard.comp("NavWayPoints", wayPoints=pts)
+
+
+def _van_body(van):
+    mesh(Obj("Body", pos=[0, 1.05, 0], scale=[2.0, 1.6, 4.6], parent=van), "Box", "#F4F1EA")
+    mesh(Obj("Cab", pos=[0, 0.85, 2.55], scale=[1.9, 1.2, 0.5], parent=van), "Box", "#F4F1EA")
+    mesh(Obj("Windscreen", pos=[0, 1.2, 2.81], scale=[1.7, 0.45, 0.04], parent=van), "Box", COLORS["car_glass"])
+    mesh(Obj("Stripe", pos=[0, 1.0, 0], scale=[2.02, 0.25, 4.0], parent=van), "Box", "#E17055")
+    for name, wx, wz in (("FL", -0.95, 1.6), ("FR", 0.95, 1.6), ("RL", -0.95, -1.5), ("RR", 0.95, -1.5)):
+        w = Obj("Wheel " + name, pos=[wx, 0.38, wz], parent=van)
+        mesh(Obj("Tyre", rot=[0, 0, 90], scale=[0.76, 0.13, 0.76], parent=w), "Cylinder", COLORS["tyre"])
+
+
+def _delivery_van(root, lv):
+    """A van looping the half of the cross street the player does not drive on."""
+    side = -1 if lv["bay"][0] > L.ROAD_HALF else 1
+    cx, cz, rx, rz = side * 30.0, L.CROSS_Z, 15.0, 2.5
+    traffic = Obj("Traffic", parent=root)
+    loop = Obj("Van Loop", parent=traffic)
+    n = 20
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        Obj("V%d" % i, pos=[round(cx + rx * math.cos(a), 2), 0, round(cz - rz * math.sin(a), 2)], parent=loop)
+    van = Obj("Delivery Van", pos=[cx + rx, 0, cz], rot=[0, 180, 0], parent=traffic)
+    _van_body(van)
+    van.comp("WayPoints", wayPointsRoot=loop, Stop=1.5, speed=6)
+
+
+def level_actors(root, lv):
+    """Hook: the guards and traffic of a level."""
+    _guards(root, lv)
+    _delivery_van(root, lv)
+
+
+def in_level_cut_scene(cs, car_pos):
+    """Hook: a van arriving once across the street, and an attendant leaning on the waiting car."""
+    cx, _, cz = car_pos
+    arrival = Obj("Arrival", parent=cs)
+    stops = [Obj("A%d" % i, pos=[-2.5, 0, z], parent=arrival) for i, z in enumerate((cz + 22.0, cz + 8.0))]
+    van = Obj("Arriving Van", pos=[-2.5, 0, cz + 32.0], rot=[0, 180, 0], parent=arrival)
+    _van_body(van)
+    van.comp("moveToPoint", WayPoint=stops, Stop=1.0, speed=7)
+    # Facing the car from the kerb side, both hands on the roof's edge.
+    ax = cx + 1.2
+    attendant = Obj("Attendant", pos=[ax, 0, cz - 0.2], rot=[0, -90, 0], parent=cs)
+    humanoid(attendant, "#00B894", gait=False)
+    hands = Obj("Roof Hands", pos=[cx, 0, cz], parent=cs)
+    left = Obj("Left Hand Point", pos=[0.72, 1.49, -0.45], parent=hands)
+    right = Obj("Right Hand Point", pos=[0.72, 1.49, 0.05], parent=hands)
+    attendant.comp("IKControl", player=attendant, ikActive=True, IKPoints={"leftHand": left, "rightHand": right})
+
+
+def completion_cut_scene(cs, bay, camera_obj):
+    """Hook: a beach ball that rolls towards the circling camera."""
+    bx, bz, _ = bay
+    ball = Obj("Beach Ball", pos=[bx + 2.5, 0.6, bz + 1.5], scale=[0.9, 0.9, 0.9], parent=cs)
+    mesh(ball, "Sphere", "#FF6B81")
+    ball.comp("SphereCollider", radius=0.5, bounciness=0.4)
+    ball.comp("Rigidbody", mass=0.5, drag=0.3)
+    ball.comp("MoveTowards", force=1.2, mainCamera=camera_obj)
