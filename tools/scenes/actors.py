@@ -99,19 +99,18 @@ def level_actors(root, lv):
 
 def in_level_cut_scene(cs, car_pos):
     """Hook: a van arriving once across the street, and an attendant leaning on the waiting car."""
-    cx, _, cz = car_pos
+    cx, cz, _ = car_pos  # (x, z, yaw)
     arrival = Obj("Arrival", parent=cs)
     stops = [Obj("A%d" % i, pos=[-2.5, 0, z], parent=arrival) for i, z in enumerate((cz + 22.0, cz + 8.0))]
     van = Obj("Arriving Van", pos=[-2.5, 0, cz + 32.0], rot=[0, 180, 0], parent=arrival)
     _van_body(van)
     van.comp("moveToPoint", WayPoint=stops, Stop=1.0, speed=7)
-    # Facing the car from the kerb side, both hands on the roof's edge.
-    ax = cx + 1.2
-    attendant = Obj("Attendant", pos=[ax, 0, cz - 0.2], rot=[0, -90, 0], parent=cs)
+    # Facing the car from the road side (where the circling camera passes), hands on the roof's edge.
+    attendant = Obj("Attendant", pos=[cx - 1.2, 0, cz - 0.2], rot=[0, 90, 0], parent=cs)
     humanoid(attendant, "#00B894", gait=False)
     hands = Obj("Roof Hands", pos=[cx, 0, cz], parent=cs)
-    left = Obj("Left Hand Point", pos=[0.72, 1.49, -0.45], parent=hands)
-    right = Obj("Right Hand Point", pos=[0.72, 1.49, 0.05], parent=hands)
+    left = Obj("Left Hand Point", pos=[-0.72, 1.49, 0.05], parent=hands)
+    right = Obj("Right Hand Point", pos=[-0.72, 1.49, -0.45], parent=hands)
     attendant.comp("IKControl", player=attendant, ikActive=True, IKPoints={"leftHand": left, "rightHand": right})
 
 

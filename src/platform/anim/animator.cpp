@@ -71,7 +71,8 @@ KB_COMPONENT(Animator) {
       .field("avatar", &Animator::avatar)
       .field("defaultClip", &Animator::defaultClip)
       .field("blendTime", &Animator::blendTime)
-      .field("clipSpeed", &Animator::clipSpeed);
+      .field("clipSpeed", &Animator::clipSpeed)
+      .field("trueParameters", &Animator::trueParameters);
 }
 
 }  // namespace kb

@@ -44,6 +44,7 @@ class Animator : public Component {
   std::string defaultClip = "Idle";
   float blendTime = 0.2f;  // seconds a change of clip takes
   float clipSpeed = 1.0f;
+  std::vector<std::string> trueParameters;  // bool parameters that start out true
 
   void SetBool(const std::string& parameter, bool value);
   bool GetBool(const std::string& parameter) const;

@@ -13,6 +13,7 @@ void Animator::onEnable() {
 
 void Animator::bindAvatar() {
   bound_ = true;
+  for (const std::string& p : trueParameters) SetBool(p, true);
   if (avatar.empty()) return;
   avatar_ = engine().service<AvatarLibrary>().find(avatar);
   if (!avatar_) {
