@@ -93,6 +93,7 @@ class Animator : public Component {
 
   const Avatar* avatar_ = nullptr;
   bool bound_ = false;
+  bool parametersSet_ = false;
   const AnimationClip* clip_ = nullptr;
   const AnimationClip* previousClip_ = nullptr;
   float clipTime_ = 0.0f, previousTime_ = 0.0f, blend_ = 1.0f;

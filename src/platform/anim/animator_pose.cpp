@@ -8,13 +8,15 @@
 namespace kb {
 
 void Animator::onEnable() {
-  if (!bound_) bindAvatar();
+  if (!parametersSet_) {
+    parametersSet_ = true;
+    for (const std::string& p : trueParameters) SetBool(p, true);
+  }
+  if (!bound_ && !avatar.empty()) bindAvatar();
 }
 
 void Animator::bindAvatar() {
   bound_ = true;
-  for (const std::string& p : trueParameters) SetBool(p, true);
-  if (avatar.empty()) return;
   avatar_ = engine().service<AvatarLibrary>().find(avatar);
   if (!avatar_) {
     log().error(gameObject().path() + ": Animator names an unknown avatar \"" + avatar + "\"");
@@ -81,6 +83,7 @@ const AnimationClip* Animator::wantedClip() const {
 }
 
 void Animator::lateUpdate() {
+  if (!bound_ && !avatar.empty()) bindAvatar();  // named after the controller was made
   if (!avatar_) return;
   const float dt = time().deltaTime * clipSpeed;
   const AnimationClip* want = wantedClip();
