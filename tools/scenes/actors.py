@@ -41,9 +41,12 @@ def humanoid(obj, shirt, states=None, gait=True, trousers=None, hair=None):
 
 def player_body(player, shirt):
     humanoid(player, shirt)
-    # Items worn on the head hang from this point, which follows the head bone.
-    head = Obj("HeadTop", parent=player)
-    head.comp("BoneAttachment", bone="HeadTop")
+
+
+def wear_on_head(obj):
+    """Keeps `obj` (a child of a humanoid: worn items) on the top of the head as it moves."""
+    obj.comp("BoneAttachment", bone="HeadTop")
+    return obj
 
 
 def pedestrian_body(ped, shirt, hair):
