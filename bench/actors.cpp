@@ -114,6 +114,21 @@ void BM_GuardedLevelFrameWith50Agents(benchmark::State& state) {
 }
 BENCHMARK(BM_GuardedLevelFrameWith50Agents)->Unit(benchmark::kMicrosecond);
 
+// Building the navigation mesh of a level from its static colliders, as happens when the level
+// (and its guards) become active.
+void BM_BuildALevelsNavigationMesh(benchmark::State& state) {
+  auto engine = level(2);
+  if (!engine) return state.SkipWithError("GamePlay does not load");
+  auto& nav = engine->service<NavSystem>();
+  for (auto _ : state) {
+    nav.invalidate();
+    benchmark::DoNotOptimize(nav.rebuild());
+  }
+  state.counters["polygons"] = nav.mesh().polygonCount();
+  goal(state, "goal: <= 500 ms, once at level start");
+}
+BENCHMARK(BM_BuildALevelsNavigationMesh)->Unit(benchmark::kMillisecond);
+
 std::unique_ptr<Engine> crowdOfHumanoids(int n) {
   auto engine = std::make_unique<Engine>();
   engine->log().setEcho(false);

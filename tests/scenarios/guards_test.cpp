@@ -114,6 +114,40 @@ TEST_F(Level, PedestriansAndThePlayerWalkWithMovingLimbs) {
   EXPECT_EQ(walker->playingClip()->name, "Run");
 }
 
+TEST_F(Level, AStruckPedestrianStopsAndFallsOverOnItsBack) {
+  start(1);
+  GameObject& ped = find("Pedestrians/Pedestrian 0");
+  auto* anim = ped.getComponent<Animator>();
+  world.seconds(1.0);
+  anim->SetBool("IsDie", true);
+  world.seconds(2.0);
+  ASSERT_TRUE(anim->playingClip());
+  EXPECT_EQ(anim->playingClip()->name, "Die");
+  const glm::vec3 lying = ped.transform().position();
+  world.seconds(1.0);
+  EXPECT_LT(glm::distance(ped.transform().position(), lying), 1e-4f) << "no longer walking";
+  const int head = anim->avatarData()->skeleton.find("Head");
+  EXPECT_LT(anim->boneWorldMatrix(head)[3].y, 0.5f) << "the head is down on the road";
+}
+
+TEST_F(Level, WornItemsRideOnTheHeadAsThePlayerRuns) {
+  start(1);
+  GameObject& player = find("Missions/OnFoot/Player");
+  GameObject* items = player.findChild("Items");
+  ASSERT_NE(items, nullptr);
+  auto* anim = player.getComponent<Animator>();
+  const int top = anim->avatarData()->skeleton.find("HeadTop");
+  auto* mover = player.getComponent<CharacterController>();
+  for (int i = 0; i < 40; ++i) {
+    mover->Move({0, -0.02f, 5.0f / 60.0f});
+    world.frames(1);
+    EXPECT_LT(
+        glm::distance(items->transform().position(), glm::vec3(anim->boneWorldMatrix(top)[3])),
+        1e-3f);
+  }
+  EXPECT_EQ(anim->playingClip()->name, "Run");
+}
+
 TEST_F(Level, TheCutSceneAttendantKeepsBothHandsOnTheCarRoof) {
   start(3);
   GameObject& cs = find("Missions/CutScene");

@@ -29,6 +29,11 @@ class NavSystem : public EngineSystem {
   bool rebuild();
   // Asks for a rebuild before the next crowd step (new ground or obstacles became active).
   void markDirty() { dirty_ = true; }
+  // Builds afresh next time even if the colliders look unchanged (static geometry was moved).
+  void invalidate() {
+    dirty_ = true;
+    builtTriangles_ = -1;
+  }
   bool dirty() const { return dirty_; }
 
   void add(NavMeshAgent& agent);
