@@ -30,18 +30,21 @@ void AvatarLibrary::add(std::shared_ptr<Avatar> avatar) {
     for (const std::string& bone : c.bind(avatar->skeleton))
       log_.error("Avatar \"" + avatar->name + "\": clip \"" + c.name + "\" names bone \"" + bone +
                  "\", which its skeleton lacks; that track is skipped");
+  std::string missing;
   for (int g = 0; g < kIKGoalCount; ++g) {
     const auto& names = limbBoneNames()[static_cast<std::size_t>(g)];
     LimbBones& limb = avatar->limbs[static_cast<std::size_t>(g)];
     limb = {avatar->skeleton.find(names[0]), avatar->skeleton.find(names[1]),
             avatar->skeleton.find(names[2])};
     if (!limb.valid()) {
-      log_.error("Avatar \"" + avatar->name + "\" lacks the " + goalNames[g] + " bones (" +
-                 names[0] + ", " + names[1] + ", " + names[2] +
-                 "); inverse kinematics leaves that limb alone");
+      missing += std::string(missing.empty() ? "" : ", ") + goalNames[g] + " (" + names[0] + ", " +
+                 names[1] + ", " + names[2] + ")";
       limb = {};
     }
   }
+  if (!missing.empty())
+    log_.error("Avatar \"" + avatar->name + "\" lacks the bones of its " + missing +
+               "; inverse kinematics leaves those limbs alone");
   avatars_[avatar->name] = std::move(avatar);
 }
 

@@ -187,8 +187,9 @@ TEST(Avatars, MissingBonesGiveOneErrorLineAndTheRestStillWorks) {
             1);
   int limbLines = 0;
   for (auto& e : w.log().entries())
-    if (e.text.find("inverse kinematics leaves that limb alone") != std::string::npos) ++limbLines;
-  EXPECT_EQ(limbLines, 4) << "one line per limb goal";
+    if (e.text.find("inverse kinematics leaves those limbs alone") != std::string::npos)
+      ++limbLines;
+  EXPECT_EQ(limbLines, 1) << "one line naming the limbs";
 
   w.addScene("S", R"({"objects": [
     {"name": "Stick", "components": [{"type": "Animator", "avatar": "Stick"}, {"type": "SkinnedMeshRenderer"}]},
