@@ -102,6 +102,7 @@ TEST_F(Level, PedestriansAndThePlayerWalkWithMovingLimbs) {
   world.seconds(0.5);
   const glm::vec3 b = glm::vec3(anim->boneModelMatrices()[static_cast<std::size_t>(leg)][3]);
   EXPECT_GT(glm::distance(a, b), 0.1f) << "half a stride later the foot is elsewhere";
+  EXPECT_NEAR(anim->clipSpeed, 1.0f / 1.4f, 0.05f) << "a slow walker steps slowly";
 
   GameObject& player = find("Missions/OnFoot/Player");
   auto* walker = player.getComponent<Animator>();

@@ -34,6 +34,10 @@ void GaitParameters::lateUpdate() {
   animator_->SetBool(fallParameter, airborne && velocity_.y <= 0.0f);
   animator_->SetBool(runParameter, !airborne && ground >= runSpeed);
   animator_->SetBool(walkParameter, !airborne && ground >= walkSpeed && ground < runSpeed);
+  const float pace = airborne || ground < walkSpeed ? 0.0f
+                     : ground >= runSpeed           ? runClipPace
+                                                    : walkClipPace;
+  animator_->clipSpeed = pace > 0.0f ? std::clamp(ground / pace, 0.5f, 2.0f) : 1.0f;
 }
 
 KB_COMPONENT(GaitParameters) {
@@ -41,6 +45,8 @@ KB_COMPONENT(GaitParameters) {
       .field("runSpeed", &GaitParameters::runSpeed)
       .field("airSpeed", &GaitParameters::airSpeed)
       .field("smoothing", &GaitParameters::smoothing)
+      .field("walkClipPace", &GaitParameters::walkClipPace)
+      .field("runClipPace", &GaitParameters::runClipPace)
       .field("walkParameter", &GaitParameters::walkParameter)
       .field("runParameter", &GaitParameters::runParameter)
       .field("jumpParameter", &GaitParameters::jumpParameter)

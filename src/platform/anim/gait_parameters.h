@@ -18,6 +18,10 @@ class GaitParameters : public Component {
   float runSpeed = 3.0f;    // at or above: running
   float airSpeed = 1.5f;    // vertical speed that counts as airborne without a character mover
   float smoothing = 0.12f;  // seconds
+  // Ground speeds at which the walk and run clips' feet keep pace with the ground; the
+  // animator's clip speed follows the actual speed (0.5 to 2 times) so feet do not slide.
+  float walkClipPace = 1.4f;
+  float runClipPace = 3.4f;
   std::string walkParameter = "Walk";
   std::string runParameter = "Run";
   std::string jumpParameter = "Jump";
