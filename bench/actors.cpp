@@ -109,7 +109,15 @@ void BM_GuardedLevelFrameWith50Agents(benchmark::State& state) {
         {i % 2 ? -7.5f : 7.5f, 0.1f, 30.0f - static_cast<float>(i)});
   }
   engine->runFrames(60);
-  for (auto _ : state) engine->step(1.0f / 60.0f);
+  const long before = gAllocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    engine->step(1.0f / 60.0f);
+    ++frames;
+  }
+  // The whole frame's count, the engine's own passes included (not only these parts).
+  state.counters["allocs/frame"] =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
   goal(state, "goal: <= 16.7 ms a frame");
 }
 BENCHMARK(BM_GuardedLevelFrameWith50Agents)->Unit(benchmark::kMicrosecond);
