@@ -20,6 +20,8 @@ void NavWayPoints::onStart() {
   PlayerTransform = Ref<GameObject>(engine().findOneWithTag("Player"));
   NavAgent = gameObject().getComponent<NavMeshAgent>();
   animator_ = gameObject().getComponent<Animator>();
+  agentRef_ = Ref<Component>(NavAgent);
+  animatorRef_ = Ref<Component>(animator_);
   if (!NavAgent)
     log().error(gameObject().path() + ": NavWayPoints needs a NavMeshAgent on the same object");
   if (wayPointIndex < 0 || wayPointIndex >= static_cast<int>(wayPoints.size())) wayPointIndex = 0;
@@ -37,6 +39,8 @@ void NavWayPoints::setAnimation(bool run) {
 }
 
 void NavWayPoints::update() {
+  if (NavAgent && !agentRef_) NavAgent = nullptr;
+  if (animator_ && !animatorRef_) animator_ = nullptr;
   if (!started_ || !PlayerTransform || !NavAgent) return;
   const int n = static_cast<int>(wayPoints.size());
   const glm::vec3 self = transform().position();

@@ -32,5 +32,7 @@ class NavWayPoints : public kb::Component {
   void setAnimation(bool run);
 
   kb::Animator* animator_ = nullptr;
+  // Checked before use: either may be destroyed on its own.
+  kb::Ref<kb::Component> agentRef_, animatorRef_;
   bool started_ = false;
 };

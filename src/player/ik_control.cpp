@@ -7,18 +7,24 @@ using namespace kb;
 
 void IKControl::onCreate() {
   animator = player ? player->getComponent<Animator>() : nullptr;
+  animatorRef_ = Ref<Component>(animator);
+}
+
+Animator* IKControl::liveAnimator() {
+  if (!animatorRef_) animator = nullptr;
+  return animator;
 }
 
 void IKControl::onEnable() {
-  if (animator) animator->addIKListener(*this);
+  if (Animator* a = liveAnimator()) a->addIKListener(*this);
 }
 
 void IKControl::onDestroy() {
-  if (animator && player) animator->removeIKListener(*this);
+  if (Animator* a = liveAnimator()) a->removeIKListener(*this);
 }
 
 void IKControl::onAnimatorIK(Animator& pass) {
-  if (!animator || &pass != animator) return;
+  if (liveAnimator() != &pass) return;
   Animator* onPlayer = player ? player->getComponent<Animator>() : nullptr;
   if (!onPlayer || !onPlayer->isActiveAndEnabled()) return;
   constexpr AvatarIKGoal all[] = {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand,

@@ -30,4 +30,9 @@ class IKControl : public kb::Component, public kb::IKPassHook {
   void onEnable() override;
   void onDestroy() override;
   void onAnimatorIK(kb::Animator& pass) override;
+
+ private:
+  // The animator, or nullptr once it is gone (it lives on another object).
+  kb::Animator* liveAnimator();
+  kb::Ref<kb::Component> animatorRef_;
 };

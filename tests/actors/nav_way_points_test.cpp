@@ -169,6 +169,16 @@ TEST_F(Guard, WithoutAPlayerOrARouteTheGuardStandsQuietly) {
   }
 }
 
+TEST_F(Guard, AGuardWhoseAgentIsDestroyedStandsStill) {
+  load(field({35, 0, 0}, {{0, 0, 20}}));
+  w.frames(2);
+  w.engine().destroy(agent());
+  w.frames(2);
+  w.seconds(1.0);
+  EXPECT_EQ(guard().NavAgent, nullptr);
+  EXPECT_EQ(w.log().errorCount(), 0);
+}
+
 // ---- AILook ----------------------------------------------------------------------------------
 
 struct Look : ::testing::Test {

@@ -121,3 +121,23 @@ TEST(IKControlGoals, WithoutAPlayerNothingHappens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IKControlGoals, ACharacterDestroyedBeforeItsControlIsLetGo) {
+  World w;
+  w.addScene("S", scene(R"("leftHand": "lh")"));
+  ASSERT_TRUE(w.loadScene("S"));
+  w.frames(2);
+  auto* ik = w.component<IKControl>("Rig");
+  w.engine().destroy(*w.find("Driver"));
+  w.frames(2);
+  ik->setEnabled(false);
+  ik->setEnabled(true);  // would register with the animator that is gone
+  w.frames(2);
+  EXPECT_EQ(ik->animator, nullptr);
+  w.engine().destroy(*w.find("Rig"));
+  w.frames(1);
+}
+
+}  // namespace

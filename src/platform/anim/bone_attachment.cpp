@@ -10,6 +10,7 @@ namespace kb {
 void BoneAttachment::onStart() {
   GameObject* parent = gameObject().parent();
   animator_ = parent ? parent->getComponentInParent<Animator>() : nullptr;
+  animatorRef_ = Ref<Component>(animator_);
   if (animator_ && animator_->avatarData()) index_ = animator_->avatarData()->skeleton.find(bone);
   if (!animator_ || index_ < 0)
     log().error(gameObject().path() + ": no animated bone \"" + bone +
@@ -17,6 +18,7 @@ void BoneAttachment::onStart() {
 }
 
 void BoneAttachment::lateUpdate() {
+  if (animator_ && !animatorRef_) animator_ = nullptr;
   if (!animator_ || index_ < 0) return;
   const glm::mat4 m = animator_->boneWorldMatrix(index_);
   transform().setPosition(glm::vec3(m[3]));

@@ -18,6 +18,7 @@ class BoneAttachment : public Component {
 
  private:
   Animator* animator_ = nullptr;
+  Ref<Component> animatorRef_;  // the animator is on another object
   int index_ = -1;
 };
 

@@ -13,10 +13,14 @@ namespace kb {
 void GaitParameters::onStart() {
   animator_ = gameObject().getComponent<Animator>();
   mover_ = gameObject().getComponent<CharacterController>();
+  animatorRef_ = Ref<Component>(animator_);
+  moverRef_ = Ref<Component>(mover_);
   last_ = transform().position();
 }
 
 void GaitParameters::lateUpdate() {
+  if (animator_ && !animatorRef_) animator_ = nullptr;
+  if (mover_ && !moverRef_) mover_ = nullptr;
   const float dt = time().deltaTime;
   if (!animator_ || dt <= 0.0f) return;
   const glm::vec3 now = transform().position();

@@ -34,6 +34,7 @@ class GaitParameters : public Component {
 
  private:
   Animator* animator_ = nullptr;
+  Ref<Component> animatorRef_, moverRef_;
   CharacterController* mover_ = nullptr;
   glm::vec3 last_{0.0f};
   glm::vec3 velocity_{0.0f};
