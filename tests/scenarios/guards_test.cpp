@@ -18,7 +18,7 @@ using namespace kb::test;
 
 namespace {
 
-struct Level : ::testing::Test {
+struct Characters : ::testing::Test {
   World world;
   GameObject* root = nullptr;
   void start(int n) {
@@ -37,7 +37,7 @@ struct Level : ::testing::Test {
   }
 };
 
-class GuardLevels : public Level, public ::testing::WithParamInterface<int> {};
+class GuardLevels : public Characters, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GuardLevels, WalkingTowardsTheGuardMakesItRunAtThePlayerAndStopShort) {
   start(GetParam());
@@ -53,12 +53,13 @@ TEST_P(GuardLevels, WalkingTowardsTheGuardMakesItRunAtThePlayerAndStopShort) {
   world.seconds(2.0);
   EXPECT_LT(guard.transform().position().z, startZ - 4.0f) << "walks its route down the sidewalk";
 
-  // The player walks north up the east sidewalk until the guard turns on them.
+  // The player steps up the street; the guard, walking its route, turns on them within 40.
   auto* mover = player.getComponent<CharacterController>();
-  for (int i = 0; i < 60 * 8 && !patrol->IsAttack; ++i) {
+  for (int i = 0; i < 45; ++i) {
     mover->Move({0, -0.02f, 4.0f / 60.0f});
     world.frames(1);
   }
+  for (int i = 0; i < 60 * 25 && !patrol->IsAttack; ++i) world.frames(1);
   ASSERT_TRUE(patrol->IsAttack);
   EXPECT_TRUE(guard.getComponent<AILook>()->enabled());
   world.seconds(8.0);
@@ -74,10 +75,10 @@ TEST_P(GuardLevels, WalkingTowardsTheGuardMakesItRunAtThePlayerAndStopShort) {
   EXPECT_EQ(world.log().errorCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GuardLevels, ::testing::Values(2, 5, 8));
+INSTANTIATE_TEST_SUITE_P(Levels, GuardLevels, ::testing::Values(1, 6, 9));
 
-TEST_F(Level, EveryLevelBuildsItsNavigationMeshWhenItsGuardsArrive) {
-  for (int n : {2, 5, 8}) {
+TEST_F(Characters, EveryLevelBuildsItsNavigationMeshWhenItsGuardsArrive) {
+  for (int n : {1, 6, 9}) {
     World w;
     settingsOf(w.engine()).setInt("Level_Number", n);
     ASSERT_TRUE(w.loadScene("GamePlay"));
@@ -90,7 +91,7 @@ TEST_F(Level, EveryLevelBuildsItsNavigationMeshWhenItsGuardsArrive) {
   }
 }
 
-TEST_F(Level, PedestriansAndThePlayerWalkWithMovingLimbs) {
+TEST_F(Characters, PedestriansAndThePlayerWalkWithMovingLimbs) {
   start(1);
   GameObject& ped = find("Pedestrians/Pedestrian 0");
   auto* anim = ped.getComponent<Animator>();
@@ -115,7 +116,7 @@ TEST_F(Level, PedestriansAndThePlayerWalkWithMovingLimbs) {
   EXPECT_EQ(walker->playingClip()->name, "Run");
 }
 
-TEST_F(Level, AStruckPedestrianStopsAndFallsOverOnItsBack) {
+TEST_F(Characters, AStruckPedestrianStopsAndFallsOverOnItsBack) {
   start(1);
   GameObject& ped = find("Pedestrians/Pedestrian 0");
   auto* anim = ped.getComponent<Animator>();
@@ -131,7 +132,7 @@ TEST_F(Level, AStruckPedestrianStopsAndFallsOverOnItsBack) {
   EXPECT_LT(anim->boneWorldMatrix(head)[3].y, 0.5f) << "the head is down on the road";
 }
 
-TEST_F(Level, WornItemsRideOnTheHeadAsThePlayerRuns) {
+TEST_F(Characters, WornItemsRideOnTheHeadAsThePlayerRuns) {
   start(1);
   GameObject& player = find("Missions/OnFoot/Player");
   GameObject* items = player.findChild("Items");
@@ -149,7 +150,7 @@ TEST_F(Level, WornItemsRideOnTheHeadAsThePlayerRuns) {
   EXPECT_EQ(anim->playingClip()->name, "Run");
 }
 
-TEST_F(Level, TheCutSceneAttendantKeepsBothHandsOnTheCarRoof) {
+TEST_F(Characters, TheCutSceneAttendantKeepsBothHandsOnTheCarRoof) {
   start(3);
   GameObject& cs = find("Missions/CutScene");
   cs.setActive(true);

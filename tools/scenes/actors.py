@@ -7,10 +7,12 @@ import math
 
 from scenelib import Obj
 from visuals import COLORS, mesh
-import levels as L
 
-# Levels whose guards patrol a sidewalk: level number -> sidewalk x.
-GUARD_LEVELS = {2: 7.5, 5: -7.5, 8: -7.5}
+# Levels whose guard patrols a sidewalk: level number -> (sidewalk x, route z from the far end
+# towards the player's start, then a turning point).
+GUARD_LEVELS = {1: (-9.5, (45.0, -10.0, 54.0)), 6: (-9.5, (45.0, -10.0, 54.0)), 9: (-6.5, (45.0, -5.0, 48.0))}
+# Levels with a delivery van looping a stretch of road the player does not drive: centre, radii.
+VAN_LEVELS = {9: (-34.0, 20.0, 10.0, 2.5)}
 GUARD_SHIRT = "#2F3542"
 
 WALKER_STATES = [
@@ -54,15 +56,15 @@ def pedestrian_body(ped, shirt, hair):
 
 
 def _guards(root, lv):
-    x = GUARD_LEVELS.get(lv["number"])
-    if x is None:
+    if lv["number"] not in GUARD_LEVELS:
         return
+    x, zs = GUARD_LEVELS[lv["number"]]
     guards = Obj("Guards", parent=root)
     route = Obj("Guard Route", parent=guards)
     # From the far end of the street towards the player's start and back; the last point only
     # turns the guard round (it is never walked to).
-    pts = [Obj("G%d" % i, pos=[x, 0.15, z], parent=route) for i, z in enumerate((32.0, -8.0, 45.0))]
-    guard = Obj("Guard", pos=[x, 0.15, 32.0], rot=[0, 180, 0], tag="Guard", parent=guards)
+    pts = [Obj("G%d" % i, pos=[x, 0.15, z], parent=route) for i, z in enumerate(zs)]
+    guard = Obj("Guard", pos=[x, 0.15, zs[0]], rot=[0, 180, 0], tag="Guard", parent=guards)
     guard.comp("NavMeshAgent", speed=3.5, acceleration=8, angularSpeed=300, radius=0.35, height=1.9)
     humanoid(guard, GUARD_SHIRT, states=GUARD_STATES, gait=False, trousers="#1E272E")
     guard.comp("AILook", TargetTag=["Player"], enabled=False)
@@ -80,9 +82,10 @@ def _van_body(van):
 
 
 def _delivery_van(root, lv):
-    """A van looping the half of the cross street the player does not drive on."""
-    side = -1 if lv["bay"][0] > L.ROAD_HALF else 1
-    cx, cz, rx, rz = side * 30.0, L.CROSS_Z, 15.0, 2.5
+    """A van looping a stretch of road the player does not drive on."""
+    if lv["number"] not in VAN_LEVELS:
+        return
+    cx, cz, rx, rz = VAN_LEVELS[lv["number"]]
     traffic = Obj("Traffic", parent=root)
     loop = Obj("Van Loop", parent=traffic)
     n = 20
@@ -103,9 +106,10 @@ def level_actors(root, lv):
 def in_level_cut_scene(cs, car_pos):
     """Hook: a van arriving once across the street, and an attendant leaning on the waiting car."""
     cx, cz, _ = car_pos  # (x, z, yaw)
+    lane = cx - 4.0  # the other side of the road from the waiting car
     arrival = Obj("Arrival", parent=cs)
-    stops = [Obj("A%d" % i, pos=[-2.5, 0, z], parent=arrival) for i, z in enumerate((cz + 22.0, cz + 8.0))]
-    van = Obj("Arriving Van", pos=[-2.5, 0, cz + 32.0], rot=[0, 180, 0], parent=arrival)
+    stops = [Obj("A%d" % i, pos=[lane, 0, z], parent=arrival) for i, z in enumerate((cz + 22.0, cz + 8.0))]
+    van = Obj("Arriving Van", pos=[lane, 0, cz + 32.0], rot=[0, 180, 0], parent=arrival)
     _van_body(van)
     van.comp("moveToPoint", WayPoint=stops, Stop=1.0, speed=7)
     # Facing the car from the road side (where the circling camera passes), hands on the roof's edge.
@@ -119,8 +123,8 @@ def in_level_cut_scene(cs, car_pos):
 
 def completion_cut_scene(cs, bay, camera_obj):
     """Hook: a beach ball that rolls towards the circling camera."""
-    bx, bz, _ = bay
-    ball = Obj("Beach Ball", pos=[bx + 2.5, 0.6, bz + 1.5], scale=[0.9, 0.9, 0.9], parent=cs)
+    bx, bz, by = bay[0], bay[1], bay[3]
+    ball = Obj("Beach Ball", pos=[bx + 2.5, by + 0.6, bz + 1.5], scale=[0.9, 0.9, 0.9], parent=cs)
     mesh(ball, "Sphere", "#FF6B81")
     ball.comp("SphereCollider", radius=0.5, bounciness=0.4)
     ball.comp("Rigidbody", mass=0.5, drag=0.3)
