@@ -100,7 +100,7 @@ BENCHMARK(BM_Crowd50AgentsOnALevelMesh)->Unit(benchmark::kMicrosecond);
 
 // The whole headless frame of a guarded level with 50 more agents.
 void BM_GuardedLevelFrameWith50Agents(benchmark::State& state) {
-  auto engine = level(2);
+  auto engine = level(1);
   if (!engine) return state.SkipWithError("GamePlay does not load");
   for (int i = 0; i < 50; ++i) {
     GameObject& o = engine->createObject("Agent " + std::to_string(i));
@@ -125,7 +125,7 @@ BENCHMARK(BM_GuardedLevelFrameWith50Agents)->Unit(benchmark::kMicrosecond);
 // Building the navigation mesh of a level from its static colliders, as happens when the level
 // (and its guards) become active.
 void BM_BuildALevelsNavigationMesh(benchmark::State& state) {
-  auto engine = level(2);
+  auto engine = level(1);
   if (!engine) return state.SkipWithError("GamePlay does not load");
   auto& nav = engine->service<NavSystem>();
   for (auto _ : state) {
