@@ -3,6 +3,7 @@ carries (the first copy survives scene loads; later copies remove themselves).""
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen
 from visuals import COLORS, mesh
+import ads
 import gameplay
 import store
 
@@ -46,6 +47,7 @@ def sounds_tree():
         rect(s, "center", (60, y), (320, 30))
         sliders[name] = s.comp("Slider", minValue=-80, maxValue=0, value=0,
                                 onValueChanged=[Call(sm, op)])
+    ads.consent_setting(box_, (0, -100))
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 30), (200, 60), PALETTE["ok"])
     sm.set(Settings=dlg, SoundsSlider=sliders["SoundsSlider"], MusicSlider=sliders["MusicSlider"],
            Audio_Mixer="Master", **sources)
@@ -70,7 +72,7 @@ def splash_scene():
     ctrl = Obj("Splash")
     type_sound = ctrl.comp("AudioSource", clip="type", volume=0.6, outputGroup="SFX")
     ctrl.comp("Splash", textComp=text.components[-1], sound=type_sound, SceneTime=3.0, letterPause=0.08)
-    return [cam, ui, ctrl, sounds_tree()]
+    return [cam, ui, ctrl, sounds_tree(), ads.ads_tree()]
 
 
 def menu_backdrop():
@@ -108,8 +110,9 @@ def main_menu_scene():
     stretch(mode_panel)
     hint = label(ui, "BackHint", "Esc: quit", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
                  align="MiddleRight")
+    rate_us, _ = ads.rate_us_button(ui, "bottom-left", (20, 16), (200, 56))
     loader = loader_obj.comp("SceneLoader")
-    store_roots, store_group, open_store = store.car_showroom(ui, ctrl, loader, [col, title, hint], fx)
+    store_roots, store_group, open_store = store.car_showroom(ui, ctrl, loader, [col, title, hint, rate_us], fx)
     play, _ = button(col, "Play", "PLAY", [Call(ctrl, "buttonClick"), show(mode_panel, True), show(col, False)],
                      "top", (0, 0), (340, 80), PALETTE["ok"], font=34)
     play.components[0].set(pivot=[0.5, 1])
@@ -204,4 +207,4 @@ def main_menu_scene():
              Store=store_group, levelsSelection=[levels_panel], ModeSelection=[mode_panel], Loading=loader)
     cue = Obj("MenuMusic")
     cue.comp("SoundCue", cue="MainMenu", playOnStart=True)
-    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree()] + store_roots
+    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree(), ads.ads_tree()] + store_roots

@@ -416,4 +416,5 @@ class Scene:
         story = Obj("Story")
         story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park your car." % lv["number"]
                                      for lv in L.LEVELS})
-        return [places, gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots
+        return [places, gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree(),
+                frontend.ads.ads_tree(consent=False)] + self.roots
