@@ -6,6 +6,7 @@ from visuals import COLORS, beacon, box, trigger, cylinder, marker, mesh, MAP_LA
 from town import parked_car, cone
 import levels as L
 import frontend
+import actors
 
 OBJECTIVE = ("Walk to the car and get in. Drive it through town to the yellow bay and park it. "
              "Mind the pedestrians, and do not hit anything three times!")
@@ -341,9 +342,9 @@ class Scene:
         player.comp("Controller", healFX=glow, moveSpeed=5)
         player.comp("CheckTriggers")
         player.comp("UsingThirdPerson", onThirdPersonStart=[Call(link, "UsingThirdPerson")])
-        walker_model(player, COLORS["shirt"])
+        actors.player_body(player, COLORS["shirt"])
         import store
-        store.player_items(player)
+        actors.wear_on_head(store.player_items(player))
         Obj("FXPos", pos=[0, 2.1, 0], parent=player)
         marker(player, "Map Marker", [0, 1.5, 0], [2.0, 2.0], "#2E86DE")
         foot_cam = camera(foot, "FootCamera", pos=[sx, 6, sz - 9], depth=0)
@@ -366,6 +367,7 @@ class Scene:
             rig.comp("Spinner", degreesPerSecond=30)
             camera(rig, "CutSceneCamera", pos=[0, 5, -10], rot=[20, 0, 0], depth=2)
             car_model(cs, "WaitingCar", [cx, 0.75, cz], yaw, with_physics=False)
+            actors.in_level_cut_scene(cs, lv["car"])
         # The drive.
         drive = Obj("Driving", parent=missions, active=False)
         car = car_model(drive, "Car", [cx, 0.9, cz], yaw, with_physics=True)
@@ -407,6 +409,7 @@ class Scene:
             mesh(disc, "Cylinder", COLORS["complete"], unlit=True)
             marker(zone, "Map Marker", [0, 1.2, 0], [4, 4], COLORS["complete"])
             trigger(zone, "CompleteTrigger", [0, 1, 0], [4, 2, 4], "Complete")
+        actors.level_actors(root, lv)
 
         # Pedestrians walking their loops; some cross the road.
         peds = Obj("Pedestrians", parent=root)
@@ -418,9 +421,9 @@ class Scene:
             ped = Obj("Pedestrian %d" % i, pos=[loop[0][0], 0.15, loop[0][1]], tag="Human", parent=peds)
             ped.comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0])
             ped.comp("WayPoints", wayPointsRoot=route, Stop=1.0 if walker["crossing"] else 0.5, speed=1)
-            ped.comp("Animator", states=[{"name": "Die", "parameter": "IsDie", "duration": 0}])
+            actors.pedestrian_body(ped, COLORS["ped_shirts"][(n + i) % len(COLORS["ped_shirts"])],
+                                   ["#4A3222", "#1B1B1B", "#C89F5D"][(n + i) % 3])
             ped.comp("FallOnDie")
-            walker_model(ped, COLORS["ped_shirts"][(n + i) % len(COLORS["ped_shirts"])])
         # Nothing leaves the place: a body that gets out anyway is put back.
         (x0, z0), (x1, z1) = lv["bounds"]
         Obj("PlayArea", parent=root).comp("PlayArea", min=[x0, -5, z0], max=[x1, 30, z1], bodies=[player, car])
@@ -441,7 +444,8 @@ class Scene:
         car_model(cs, "ParkedCar", [bx, 0.75 + by, bz], byaw, with_physics=False)
         rig = Obj("Rig", pos=[bx, by, bz], parent=cs)
         rig.comp("Spinner", degreesPerSecond=25)
-        camera(rig, "CircleCamera", pos=[0, 4, -9], rot=[18, 0, 0], depth=3)
+        circle = camera(rig, "CircleCamera", pos=[0, 4, -9], rot=[18, 0, 0], depth=3)
+        actors.completion_cut_scene(cs, bay, circle)
         return self.file_placeholder(cs, "CutScene%d" % n, show_place=place)
 
     def build(self):

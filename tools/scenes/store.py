@@ -296,7 +296,7 @@ def player_items(player):
 
 
 def item_store_scene():
-    import gameplay
+    import actors
     # The camera circles the character slowly and turns under a drag (pitch kept near level).
     look_at = Obj("Camera Target", pos=[0, 0.6, 0])
     cam = Obj("Camera", pos=[0, 1.33, -6.96], rot=[6, 0, 0])
@@ -316,8 +316,8 @@ def item_store_scene():
     spot = Obj("Spot", pos=[0, 4, -1.5], parent=room)
     spot.comp("Light", lightType="Point", color="#FFF2D8", intensity=1.4, range=9)
     figure = Obj("Character", pos=[0, 0.2, 0], rot=[0, 180, 0], parent=room)
-    gameplay.walker_model(figure, "#2E86DE")
-    head = Obj("Head Items", pos=[0, HEAD_HEIGHT, 0], parent=figure)
+    actors.humanoid(figure, "#2E86DE")
+    head = actors.wear_on_head(Obj("Head Items", pos=[0, HEAD_HEIGHT, 0], parent=figure))
     hats = [hat(head, i, "Item %d" % i) for i in range(len(ITEMS))]
     for h in hats[1:]:
         h.active = False

@@ -4,7 +4,9 @@
 
 namespace kb {
 
-void Animator::SetBool(const std::string& parameter, bool value) { bools_[parameter] = value; }
+void Animator::SetBool(const std::string& parameter, bool value) {
+  bools_[parameter] = value;
+}
 
 bool Animator::GetBool(const std::string& parameter) const {
   auto it = bools_.find(parameter);
@@ -50,18 +52,27 @@ void Animator::update() {
   if (current_.empty()) return;
   const AnimatorState* s = find(current_);
   stateTime_ += time().deltaTime;
-  if (!s || !GetBool(s->parameter) || (s->duration > 0.0f && stateTime_ >= s->duration - 1e-5f)) leave();
+  if (!s || !GetBool(s->parameter) || (s->duration > 0.0f && stateTime_ >= s->duration - 1e-5f))
+    leave();
 }
 
 KB_RECORD(AnimatorState) {
   t.field("name", &AnimatorState::name)
       .field("parameter", &AnimatorState::parameter)
       .field("duration", &AnimatorState::duration)
-      .field("hooks", &AnimatorState::hooks);
+      .field("hooks", &AnimatorState::hooks)
+      .field("clip", &AnimatorState::clip);
 }
 
 KB_COMPONENT(StateHook) {}
 
-KB_COMPONENT(Animator) { t.field("states", &Animator::states); }
+KB_COMPONENT(Animator) {
+  t.field("states", &Animator::states)
+      .field("avatar", &Animator::avatar)
+      .field("defaultClip", &Animator::defaultClip)
+      .field("blendTime", &Animator::blendTime)
+      .field("clipSpeed", &Animator::clipSpeed)
+      .field("trueParameters", &Animator::trueParameters);
+}
 
 }  // namespace kb

@@ -17,11 +17,14 @@ void AnimatorAlpha::update() {
   if (anim->currentState() == state) {
     for (const AnimatorState& s : anim->states)
       if (s.name == state && s.duration > 0.0f)
-        alpha = peak * std::sin(3.14159265f * std::clamp(anim->stateTime() / s.duration, 0.0f, 1.0f));
+        alpha =
+            peak * std::sin(3.14159265f * std::clamp(anim->stateTime() / s.duration, 0.0f, 1.0f));
   }
   group->alpha = alpha;
 }
 
-KB_COMPONENT(AnimatorAlpha) { t.field("state", &AnimatorAlpha::state).field("peak", &AnimatorAlpha::peak); }
+KB_COMPONENT(AnimatorAlpha) {
+  t.field("state", &AnimatorAlpha::state).field("peak", &AnimatorAlpha::peak);
+}
 
 }  // namespace kb

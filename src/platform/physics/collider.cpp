@@ -7,9 +7,17 @@
 
 namespace kb {
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+  return gameObject().getComponent<Rigidbody>();
+}
 
-void Collider::onEnable() { rebuild(); }
+glm::vec3 Collider::transformScale() const {
+  return transform().lossyScale();
+}
+
+void Collider::onEnable() {
+  rebuild();
+}
 
 void Collider::onDisable() {
   if (system_ && body_ != BodyId::None) {
@@ -61,10 +69,13 @@ void Collider::syncFromTransform() {
   if (p == lastPosition_ && r == lastRotation_) return;
   lastPosition_ = p;
   lastRotation_ = r;
-  if (system_->world().kind(body_) != BodyKind::Dynamic) system_->world().setTransform(body_, {p, r});
+  if (system_->world().kind(body_) != BodyKind::Dynamic)
+    system_->world().setTransform(body_, {p, r});
 }
 
-ShapeDesc BoxCollider::shape(glm::vec3 scale) const { return ShapeDesc::box(glm::abs(size * scale) * 0.5f); }
+ShapeDesc BoxCollider::shape(glm::vec3 scale) const {
+  return ShapeDesc::box(glm::abs(size * scale) * 0.5f);
+}
 
 ShapeDesc SphereCollider::shape(glm::vec3 scale) const {
   return ShapeDesc::sphere(radius * std::max({scale.x, scale.y, scale.z}));
@@ -89,13 +100,21 @@ KB_COMPONENT(Collider) {
       .field("friction", &Collider::friction)
       .field("bounciness", &Collider::bounciness);
 }
-KB_COMPONENT(BoxCollider) { t.base<Collider>().field("size", &BoxCollider::size); }
-KB_COMPONENT(SphereCollider) { t.base<Collider>().field("radius", &SphereCollider::radius); }
+KB_COMPONENT(BoxCollider) {
+  t.base<Collider>().field("size", &BoxCollider::size);
+}
+KB_COMPONENT(SphereCollider) {
+  t.base<Collider>().field("radius", &SphereCollider::radius);
+}
 KB_COMPONENT(CapsuleCollider) {
-  t.base<Collider>().field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
+  t.base<Collider>()
+      .field("radius", &CapsuleCollider::radius)
+      .field("height", &CapsuleCollider::height);
 }
 KB_COMPONENT(MeshCollider) {
-  t.base<Collider>().field("vertices", &MeshCollider::vertices).field("triangles", &MeshCollider::triangles);
+  t.base<Collider>()
+      .field("vertices", &MeshCollider::vertices)
+      .field("triangles", &MeshCollider::triangles);
 }
 
 }  // namespace kb

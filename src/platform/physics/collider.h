@@ -21,6 +21,8 @@ class Collider : public Component {
   BodyId body() const { return body_; }
   std::uint64_t userId() const { return userId_; }
   Rigidbody* attachedRigidbody() const;
+  // The shape as the physics world gets it, scaled by the object's placement.
+  ShapeDesc shapeDesc() const { return shape(glm::abs(transformScale())); }
 
   void onEnable() override;
   void onDisable() override;
@@ -34,6 +36,8 @@ class Collider : public Component {
   virtual ShapeDesc shape(glm::vec3 scale) const = 0;
 
  private:
+  glm::vec3 transformScale() const;
+
   PhysicsSystem* system_ = nullptr;
   BodyId body_ = BodyId::None;
   std::uint64_t userId_ = 0;

@@ -12,6 +12,7 @@
 #include "platform/render/render_resources.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/sprite.h"
 
@@ -95,6 +96,8 @@ void RenderSystem::addCameras() {
 void RenderSystem::addMeshes() {
   for (MeshRenderer* m : engine_.findComponents<MeshRenderer>()) {
     if (!m->enabled()) continue;
+    if (auto* body = dynamic_cast<SkinnedMeshRenderer*>(m); body && body->appendTo(frame_))
+      continue;
     MeshDraw d;
     d.model = m->transform().worldMatrix();
     d.colour = m->color.vec();

@@ -15,6 +15,8 @@
 
 namespace kb {
 
+struct SkinnedMeshData;
+
 // Handles into the renderer's stores; 0 is "none".
 using MeshId = std::uint32_t;
 using TextureId = std::uint32_t;
@@ -59,6 +61,19 @@ struct MeshDraw {
   glm::vec2 textureOffset{0.0f};  // added to UVs after scaling: scroll it for moving textures
   glm::vec2 textureScale{1.0f};
   bool unlit = false;
+  LayerMask layers = kDefaultLayer;
+};
+
+// A skinned character: its mesh follows `boneCount` matrices of RenderFrame::boneMatrices from
+// `firstBone` on; each vertex takes the colour of its part slot.
+constexpr int kMaxSkinParts = 8;
+constexpr int kMaxSkinBones = 32;
+struct SkinnedDraw {
+  const SkinnedMeshData* mesh = nullptr;
+  glm::mat4 model{1.0f};
+  glm::vec4 partColours[kMaxSkinParts];
+  std::uint32_t firstBone = 0;
+  std::uint32_t boneCount = 0;
   LayerMask layers = kDefaultLayer;
 };
 
@@ -125,6 +140,8 @@ using OverlayItem = std::variant<OverlayRect, OverlayText>;
 struct RenderFrame {
   std::vector<RenderCamera> cameras;
   std::vector<MeshDraw> draws;
+  std::vector<SkinnedDraw> skinned;
+  std::vector<glm::mat4> boneMatrices;
   Lighting lighting;
   // Drawn after all cameras, in order, over the whole framebuffer, in framebuffer pixels.
   std::vector<OverlayItem> overlay;

@@ -7,6 +7,7 @@
 #include "platform/render/mesh_store.h"
 #include "platform/render/overlay_pass.h"
 #include "platform/render/scene_pass.h"
+#include "platform/render/skinned_pass.h"
 #include "platform/render/text_cache.h"
 
 namespace kb {
@@ -16,6 +17,7 @@ Renderer::Renderer(const FontPaths& fonts)
       meshes_(std::make_unique<MeshStore>()),
       text_(std::make_unique<TextCache>(fonts_, textures_)),
       scene_(std::make_unique<ScenePass>(*meshes_, textures_)),
+      skinned_(std::make_unique<SkinnedPass>()),
       overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)) {
   for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
                       Primitive::Plane, Primitive::Quad}) {
@@ -78,8 +80,10 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
       cameraOrder_.begin(), cameraOrder_.end(),
       [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
   scene_->setLighting(frame.lighting);
+  skinned_->setLighting(frame.lighting);
   for (const RenderCamera* camera : cameraOrder_) {
     stats_.meshesDrawn += scene_->drawCamera(*camera, frame.draws, framebufferSize);
+    stats_.meshesDrawn += skinned_->drawCamera(*camera, frame, framebufferSize);
     ++stats_.camerasDrawn;
   }
   stats_.overlayBatches = overlay_->draw(frame.overlay, framebufferSize);

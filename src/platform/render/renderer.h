@@ -19,6 +19,7 @@ class MeshStore;
 class TextCache;
 class ScenePass;
 class OverlayPass;
+class SkinnedPass;
 
 struct RenderStats {
   int camerasDrawn = 0;
@@ -64,6 +65,7 @@ class Renderer {
   std::unique_ptr<MeshStore> meshes_;
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<SkinnedPass> skinned_;
   std::unique_ptr<OverlayPass> overlay_;
   std::array<MeshId, 6> primitives_{};
   std::vector<const RenderCamera*> cameraOrder_;

@@ -1,11 +1,41 @@
 #include "platform/render/skinned_mesh_renderer.h"
 
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
 #include "platform/core/type_builder.h"
 
 namespace kb {
 
+Animator* SkinnedMeshRenderer::animator() const {
+  Animator* a = gameObject().getComponentInParent<Animator>();
+  return a && a->avatarData() && !a->skinMatrices().empty() ? a : nullptr;
+}
+
+bool SkinnedMeshRenderer::appendTo(RenderFrame& frame) const {
+  const Animator* a = animator();
+  if (!a) return false;
+  const auto& skin = a->skinMatrices();
+  if (skin.size() > static_cast<std::size_t>(kMaxSkinBones)) return false;
+  SkinnedDraw d;
+  d.mesh = &a->avatarData()->mesh;
+  // The pose is in the animator's model space.
+  d.model = a->transform().worldMatrix();
+  const Color parts[] = {skinColor, color, trousersColor, shoeColor, hairColor};
+  for (int i = 0; i < kMaxSkinParts; ++i) d.partColours[i] = parts[i < 5 ? i : 1].vec();
+  d.firstBone = static_cast<std::uint32_t>(frame.boneMatrices.size());
+  d.boneCount = static_cast<std::uint32_t>(skin.size());
+  d.layers = 1u << (layer & 31);
+  frame.boneMatrices.insert(frame.boneMatrices.end(), skin.begin(), skin.end());
+  frame.skinned.push_back(d);
+  return true;
+}
+
 KB_COMPONENT(SkinnedMeshRenderer) {
-  t.base<MeshRenderer>();
+  t.base<MeshRenderer>()
+      .field("skinColor", &SkinnedMeshRenderer::skinColor)
+      .field("trousersColor", &SkinnedMeshRenderer::trousersColor)
+      .field("shoeColor", &SkinnedMeshRenderer::shoeColor)
+      .field("hairColor", &SkinnedMeshRenderer::hairColor);
 }
 
 }  // namespace kb

@@ -1,11 +1,27 @@
-// A character's body. There is no skinning yet: it draws its primitive at its object's placement
-// like a MeshRenderer, so characters show as low-poly stand-ins and their animation is placement.
+// A character's body. With an Animator that has an avatar (on the object or a parent), it draws
+// the avatar's skinned mesh in the animator's pose, each body part in its own colour (`color`
+// is the shirt). Without one it draws its primitive like a MeshRenderer.
 #pragma once
 
+#include "platform/core/color.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_types.h"
 
 namespace kb {
 
-class SkinnedMeshRenderer : public MeshRenderer {};
+class Animator;
+
+class SkinnedMeshRenderer : public MeshRenderer {
+ public:
+  Color skinColor = Color::hex(0xF1C27D);
+  Color trousersColor = Color::hex(0x2D3436);
+  Color shoeColor = Color::hex(0x3B2F2A);
+  Color hairColor = Color::hex(0x4A3222);
+
+  // The animator whose pose this body follows; nullptr when it draws a primitive.
+  Animator* animator() const;
+  // Adds this body to a frame as a skinned draw; false when it has no pose to follow.
+  bool appendTo(RenderFrame& frame) const;
+};
 
 }  // namespace kb

@@ -1,7 +1,8 @@
 // Animation states entered by bool parameters, left after their duration, with hooks told.
+#include "platform/anim/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/type_builder.h"
@@ -51,7 +52,9 @@ TEST(Animator, StateRunsForItsDurationAndHooksHearBothEnds) {
 
 TEST(Audio, SourcesReportTheirPlaysAndTheListenerVolumeIsClamped) {
   World w;
-  w.addScene("A", R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "horn", "playOnAwake": true}]}]})");
+  w.addScene(
+      "A",
+      R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "horn", "playOnAwake": true}]}]})");
   ASSERT_TRUE(w.loadScene("A"));
   auto& audio = w.engine().service<AudioSystem>();
   auto* s = w.component<AudioSource>("S");

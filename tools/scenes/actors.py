@@ -1,0 +1,131 @@
+"""The town's living characters, added to each level by small hooks in the level generator:
+skinned humanoids for the player and the pedestrians, guards that patrol on the navigation mesh
+and turn on a player who comes near on foot, a delivery van looping its street, a van arriving
+once in the in-level cut scene (with an attendant leaning on the waiting car, hands pinned by
+inverse kinematics), and a ball pushed towards the camera of the completion cut scene."""
+import math
+
+from scenelib import Obj
+from visuals import COLORS, mesh
+
+# Levels whose guard patrols a sidewalk: level number -> (sidewalk x, route z from the far end
+# towards the player's start, then a turning point).
+GUARD_LEVELS = {1: (-9.5, (45.0, -10.0, 54.0)), 6: (-9.5, (45.0, -10.0, 54.0)), 9: (-6.5, (45.0, -5.0, 48.0))}
+# Levels with a delivery van looping a stretch of road the player does not drive: centre, radii.
+VAN_LEVELS = {9: (-34.0, 20.0, 10.0, 2.5)}
+GUARD_SHIRT = "#2F3542"
+
+WALKER_STATES = [
+    {"name": "Die", "parameter": "IsDie", "clip": "Die"},
+    {"name": "Jump", "parameter": "Jump", "clip": "Jump"},
+    {"name": "Fall", "parameter": "Fall", "clip": "Fall"},
+    {"name": "Run", "parameter": "Run", "clip": "Run"},
+    {"name": "Walk", "parameter": "Walk", "clip": "Walk"},
+]
+# Guards are told "Run" and "Idle" by their patrol logic.
+GUARD_STATES = [
+    {"name": "Run", "parameter": "Run", "clip": "Run"},
+    {"name": "Idle", "parameter": "Idle", "clip": "Idle"},
+]
+
+
+def humanoid(obj, shirt, states=None, gait=True, trousers=None, hair=None):
+    """Makes `obj` a skinned humanoid whose clips follow its bool parameters."""
+    obj.comp("Animator", avatar="Humanoid", states=WALKER_STATES if states is None else states)
+    fields = {"color": shirt, "skinColor": COLORS["skin"], "trousersColor": trousers or COLORS["trousers"]}
+    if hair:
+        fields["hairColor"] = hair
+    obj.comp("SkinnedMeshRenderer", **fields)
+    if gait:
+        obj.comp("GaitParameters")
+    return obj
+
+
+def player_body(player, shirt):
+    humanoid(player, shirt)
+
+
+def wear_on_head(obj):
+    """Keeps `obj` (a child of a humanoid: worn items) on the top of the head as it moves."""
+    obj.comp("BoneAttachment", bone="HeadTop")
+    return obj
+
+
+def pedestrian_body(ped, shirt, hair):
+    humanoid(ped, shirt, hair=hair)
+
+
+def _guards(root, lv):
+    if lv["number"] not in GUARD_LEVELS:
+        return
+    x, zs = GUARD_LEVELS[lv["number"]]
+    guards = Obj("Guards", parent=root)
+    route = Obj("Guard Route", parent=guards)
+    # From the far end of the street towards the player's start and back; the last point only
+    # turns the guard round (it is never walked to).
+    pts = [Obj("G%d" % i, pos=[x, 0.15, z], parent=route) for i, z in enumerate(zs)]
+    guard = Obj("Guard", pos=[x, 0.15, zs[0]], rot=[0, 180, 0], tag="Guard", parent=guards)
+    guard.comp("NavMeshAgent", speed=3.5, acceleration=8, angularSpeed=300, radius=0.35, height=1.9)
+    humanoid(guard, GUARD_SHIRT, states=GUARD_STATES, gait=False, trousers="#1E272E")
+    guard.comp("AILook", TargetTag=["Player"], enabled=False)
+    guard.comp("NavWayPoints", wayPoints=pts)
+
+
+def _van_body(van):
+    mesh(Obj("Body", pos=[0, 1.05, 0], scale=[2.0, 1.6, 4.6], parent=van), "Box", "#F4F1EA")
+    mesh(Obj("Cab", pos=[0, 0.85, 2.55], scale=[1.9, 1.2, 0.5], parent=van), "Box", "#F4F1EA")
+    mesh(Obj("Windscreen", pos=[0, 1.2, 2.81], scale=[1.7, 0.45, 0.04], parent=van), "Box", COLORS["car_glass"])
+    mesh(Obj("Stripe", pos=[0, 1.0, 0], scale=[2.02, 0.25, 4.0], parent=van), "Box", "#E17055")
+    for name, wx, wz in (("FL", -0.95, 1.6), ("FR", 0.95, 1.6), ("RL", -0.95, -1.5), ("RR", 0.95, -1.5)):
+        w = Obj("Wheel " + name, pos=[wx, 0.38, wz], parent=van)
+        mesh(Obj("Tyre", rot=[0, 0, 90], scale=[0.76, 0.13, 0.76], parent=w), "Cylinder", COLORS["tyre"])
+
+
+def _delivery_van(root, lv):
+    """A van looping a stretch of road the player does not drive on."""
+    if lv["number"] not in VAN_LEVELS:
+        return
+    cx, cz, rx, rz = VAN_LEVELS[lv["number"]]
+    traffic = Obj("Traffic", parent=root)
+    loop = Obj("Van Loop", parent=traffic)
+    n = 20
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        Obj("V%d" % i, pos=[round(cx + rx * math.cos(a), 2), 0, round(cz - rz * math.sin(a), 2)], parent=loop)
+    van = Obj("Delivery Van", pos=[cx + rx, 0, cz], rot=[0, 180, 0], parent=traffic)
+    _van_body(van)
+    van.comp("WayPoints", wayPointsRoot=loop, Stop=1.5, speed=6)
+
+
+def level_actors(root, lv):
+    """Hook: the guards and traffic of a level."""
+    _guards(root, lv)
+    _delivery_van(root, lv)
+
+
+def in_level_cut_scene(cs, car_pos):
+    """Hook: a van arriving once across the street, and an attendant leaning on the waiting car."""
+    cx, cz, _ = car_pos  # (x, z, yaw)
+    lane = cx - 4.0  # the other side of the road from the waiting car
+    arrival = Obj("Arrival", parent=cs)
+    stops = [Obj("A%d" % i, pos=[lane, 0, z], parent=arrival) for i, z in enumerate((cz + 22.0, cz + 8.0))]
+    van = Obj("Arriving Van", pos=[lane, 0, cz + 32.0], rot=[0, 180, 0], parent=arrival)
+    _van_body(van)
+    van.comp("moveToPoint", WayPoint=stops, Stop=1.0, speed=7)
+    # Facing the car from the road side (where the circling camera passes), hands on the roof's edge.
+    attendant = Obj("Attendant", pos=[cx - 1.2, 0, cz - 0.2], rot=[0, 90, 0], parent=cs)
+    humanoid(attendant, "#00B894", gait=False)
+    hands = Obj("Roof Hands", pos=[cx, 0, cz], parent=cs)
+    left = Obj("Left Hand Point", pos=[-0.72, 1.49, 0.05], parent=hands)
+    right = Obj("Right Hand Point", pos=[-0.72, 1.49, -0.45], parent=hands)
+    attendant.comp("IKControl", player=attendant, ikActive=True, IKPoints={"leftHand": left, "rightHand": right})
+
+
+def completion_cut_scene(cs, bay, camera_obj):
+    """Hook: a beach ball that rolls towards the circling camera."""
+    bx, bz, by = bay[0], bay[1], bay[3]
+    ball = Obj("Beach Ball", pos=[bx + 2.5, by + 0.6, bz + 1.5], scale=[0.9, 0.9, 0.9], parent=cs)
+    mesh(ball, "Sphere", "#FF6B81")
+    ball.comp("SphereCollider", radius=0.5, bounciness=0.4)
+    ball.comp("Rigidbody", mass=0.5, drag=0.3)
+    ball.comp("MoveTowards", force=1.2, mainCamera=camera_obj)
