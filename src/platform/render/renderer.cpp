@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "platform/render/mesh_store.h"
 #include "platform/render/overlay_pass.h"
@@ -11,11 +12,14 @@
 
 namespace kb {
 
-Renderer::Renderer(const FontPaths& fonts)
-    : fonts_(fonts),
+Renderer::Renderer(const FontPaths& fonts, RendererOptions options)
+    : errors_(options.errors ? std::move(options.errors)
+                             : [](const std::string& m) { std::cerr << "kerbside: " << m << "\n"; }),
+      fonts_(fonts),
       meshes_(std::make_unique<MeshStore>()),
       text_(std::make_unique<TextCache>(fonts_, textures_)),
-      scene_(std::make_unique<ScenePass>(*meshes_, textures_)),
+      scene_(std::make_unique<ScenePass>(*meshes_, textures_, errors_,
+                                         std::move(options.sceneFragmentOverride))),
       overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)) {
   for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
                       Primitive::Plane, Primitive::Quad}) {
@@ -37,6 +41,25 @@ MeshId Renderer::uploadMesh(const MeshData& mesh) {
 }
 void Renderer::releaseMesh(MeshId id) {
   meshes_->release(id);
+}
+MeshId Renderer::uploadMeshOrBox(const MeshData& mesh, const std::string& name) {
+  try {
+    return meshes_->upload(mesh);
+  } catch (const std::exception& e) {
+    errors_("mesh \"" + name + "\" is drawn as a box: " + e.what());
+    return primitive(Primitive::Box);
+  }
+}
+
+void Renderer::setQuality(const RenderQuality& quality) {
+  textures_.setAnisotropy(quality.anisotropy);
+  scene_->setQuality(quality);
+}
+const RenderQuality& Renderer::quality() const {
+  return scene_->quality();
+}
+bool Renderer::usingFallbackShader() const {
+  return scene_->usingFallback();
 }
 
 TextureId Renderer::loadTexture(const std::string& path, const TextureOptions& options) {
@@ -77,11 +100,14 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   std::stable_sort(
       cameraOrder_.begin(), cameraOrder_.end(),
       [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
-  scene_->setLighting(frame.lighting);
-  for (const RenderCamera* camera : cameraOrder_) {
-    stats_.meshesDrawn += scene_->drawCamera(*camera, frame.draws, framebufferSize);
-    ++stats_.camerasDrawn;
-  }
+  scene_->draw(cameraOrder_, frame, framebufferSize);
+  const ScenePassStats& s = scene_->stats();
+  stats_.camerasDrawn = static_cast<int>(cameraOrder_.size());
+  stats_.meshesDrawn = s.meshesDrawn;
+  stats_.sceneDrawCalls = s.drawCalls;
+  stats_.sceneGlCalls = s.glCalls;
+  stats_.culled = s.culled;
+  stats_.shadowCasters = s.shadowCasters;
   stats_.overlayBatches = overlay_->draw(frame.overlay, framebufferSize);
   text_->endFrame();
   stats_.cachedTextLines = text_->size();
