@@ -2,14 +2,17 @@
 completion cut scenes."""
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen
-from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER
-from town import build_town
+from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER, ROAD_TOP, bay_lines, marking
+from visuals import day_settings, night_settings
+from town import build_town, lamp_positions
 import levels as L
 import frontend
 
 OBJECTIVE = ("Walk to the car and get in. Drive it through town to the yellow bay and park it. "
              "Mind the pedestrians, and do not hit anything three times!")
 
+
+NIGHT_LEVELS = {8}  # levels played after dark, under the street lights
 
 # Every camera but the minimap leaves out the map layer (its markers float above things).
 WORLD_MASK = ~(1 << MAP_LAYER)
@@ -297,13 +300,10 @@ class Scene:
 
         # Goals.
         bx, bz, byaw = lv["bay"]
-        bay = Obj("Bay", pos=[bx, 0.02, bz], rot=[0, byaw, 0], parent=root)
-        for nm, px, pz, sxz in (("Left", -1.3, 0, (0.15, 5.4)), ("Right", 1.3, 0, (0.15, 5.4)),
-                                ("End", 0, 2.7, (2.75, 0.15))):
-            line = Obj(nm, pos=[px, 0, pz], scale=[sxz[0], 0.02, sxz[1]], parent=bay)
-            mesh(line, "Box", COLORS["bay"], unlit=True)
-        sign = Obj("Sign", pos=[0, 0.02, 0], scale=[2.4, 0.01, 5.2], parent=bay)
-        mesh(sign, "Box", COLORS["bay"] + "40", unlit=True)
+        bay = Obj("Bay", pos=[bx, ROAD_TOP, bz], rot=[0, byaw, 0], parent=root)
+        bay_lines(bay)
+        # A faint wash of paint inside the lines, so the bay reads from afar.
+        marking(bay, "Sign", [0, 0, 0.05], [2.4, 5.1], COLORS["bay"] + "38")
         marker(bay, "Map Marker", [0, 1.2, 0], [3, 6], COLORS["bay"])
         trigger(bay, "ParkTrigger", [0, 1, 0.4], [2.0, 2, 3.2], "Park")
         if lv["complete"]:
@@ -314,6 +314,12 @@ class Scene:
             marker(zone, "Map Marker", [0, 1.2, 0], [4, 4], COLORS["complete"])
             trigger(zone, "CompleteTrigger", [0, 1, 0], [4, 2, 4], "Complete")
 
+        if n in NIGHT_LEVELS:
+            night_settings(root)
+            lamps = Obj("Street Lights", parent=root)
+            for i, (lx, lz, facing) in enumerate(lamp_positions()):
+                light = Obj("Lamp Light %d" % i, pos=[lx + facing * 1.0, 3.6, lz], parent=lamps)
+                light.comp("Light", lightType="Point", color="#FFD89A", intensity=1.7, range=12)
         # Pedestrians walking their loops.
         peds = Obj("Pedestrians", parent=root)
         for i, loop in enumerate(lv["peds"]):
@@ -382,4 +388,4 @@ class Scene:
         story = Obj("Story")
         story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park the red car." % lv["number"]
                                      for lv in L.LEVELS})
-        return [light, build_town(), gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots
+        return [light, day_settings(), build_town(), gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots

@@ -29,9 +29,10 @@ std::vector<const Camera*> activeCameras(Engine& engine) {
 }
 
 const RenderSettings* settingsOf(Engine& engine) {
+  const RenderSettings* best = nullptr;
   for (RenderSettings* s : engine.findComponents<RenderSettings>())
-    if (s->enabled()) return s;
-  return nullptr;
+    if (s->enabled() && (!best || s->priority > best->priority)) best = s;
+  return best;
 }
 
 // The sprite's quad, turned to face `facing` when it is a billboard.
@@ -83,7 +84,7 @@ const RenderFrame& RenderSystem::buildFrame() {
   addMeshes();
   addSprites();
   addLights();
-  if (settings) frame_.lighting.ambient = glm::vec3(settings->ambientColor.vec());
+  if (settings) settings->applyTo(frame_.lighting);
   addOverlay();
   return frame_;
 }
@@ -100,6 +101,8 @@ void RenderSystem::addMeshes() {
     d.colour = m->color.vec();
     d.textureOffset = m->textureOffset;
     d.textureScale = m->textureScale;
+    d.uvMode = m->uvMode;
+    d.castsShadow = m->castShadows;
     d.unlit = m->unlit;
     d.layers = layerBit(m->layer);
     if (resources_) {
