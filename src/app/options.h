@@ -20,6 +20,7 @@ struct Options {
   std::string replay;
   int width = 1280;
   int height = 720;
+  std::string quality;  // "low", "medium", "high"; empty: the saved choice, else medium
 
   enum class Command { Play, Settings, Validate, Components } command = Command::Play;
   std::vector<std::string> settingsArgs;

@@ -15,7 +15,9 @@
 #include "app/session_recorder.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/renderer.h"
+#include "platform/settings/settings.h"
 #include "platform/render/screenshot.h"
 #include "platform/input/input.h"
 #include "platform/render/window.h"
@@ -28,12 +30,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The settings panel's drawing quality: 0 low, 1 medium, 2 high.
+constexpr const char* kQualityKey = "RenderQuality";
+
 // The window and its renderer, attached to the engine's RenderSystem for their life.
 class Graphics {
  public:
-  Graphics(Engine& engine, const WindowOptions& options) : engine_(engine) {
+  Graphics(Engine& engine, const WindowOptions& options, const RenderQuality& quality)
+      : engine_(engine) {
     window_ = std::make_unique<Window>(options);
-    renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()));
+    RendererOptions ro;
+    ro.errors = [&engine](const std::string& line) { engine.log().error(line); };
+    renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()), ro);
+    renderer_->setQuality(quality);
     auto& rs = engine.service<RenderSystem>();
     rs.attachRenderer(renderer_.get(), assetDirectory());
     rs.setFramebufferSize(window_->drawableSize());
@@ -47,13 +56,28 @@ class Graphics {
   std::unique_ptr<Renderer> renderer_;
 };
 
+// --quality, else the choice saved in the settings panel, else medium (which holds 60 fps on
+// a software rasteriser).
+RenderQuality chosenQuality(Engine& engine, const Options& options) {
+  QualityLevel level = QualityLevel::Medium;
+  if (auto given = parseQuality(options.quality)) {
+    level = *given;
+  } else if (settingsOf(engine).hasKey(kQualityKey)) {
+    const int saved = settingsOf(engine).getInt(kQualityKey);
+    if (saved >= 0 && saved <= 2) level = static_cast<QualityLevel>(saved);
+  }
+  return RenderQuality::preset(level);
+}
+
 std::unique_ptr<Graphics> openGraphics(Engine& engine, const Options& options, bool hidden) {
+  const RenderQuality quality = chosenQuality(engine, options);
   WindowOptions w;
   w.width = options.width;
   w.height = options.height;
   w.hidden = hidden;
+  w.msaaSamples = quality.msaaSamples;
   try {
-    return std::make_unique<Graphics>(engine, w);
+    return std::make_unique<Graphics>(engine, w, quality);
   } catch (const WindowError& e) {
     std::cerr << "kerbside: no display (" << e.what()
               << "); use --headless or --screenshot with SDL_VIDEODRIVER=offscreen\n";

@@ -17,8 +17,11 @@ RenderQuality RenderQuality::preset(QualityLevel level) {
       q.smallObjectDistance = 45;
       q.anisotropy = 1;
       q.minimapInterval = 3;
+      q.renderScale = 0.5f;
       break;
     case QualityLevel::Medium:
+      q.minimapInterval = 2;
+      q.renderScale = 0.75f;
       break;
     case QualityLevel::High:
       q.shadowMapSize = 2048;
@@ -26,8 +29,10 @@ RenderQuality RenderQuality::preset(QualityLevel level) {
       q.drawDistance = 260;
       q.smallObjectDistance = 120;
       q.msaaSamples = 4;
-      q.anisotropy = 8;
+      q.anisotropy = 4;
+      q.shadowTaps = 4;
       q.minimapInterval = 1;
+      q.renderScale = 1.0f;
       break;
   }
   return q;

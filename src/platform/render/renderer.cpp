@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/render/mesh_store.h"
+#include "platform/render/offscreen_target.h"
 #include "platform/render/overlay_pass.h"
 #include "platform/render/scene_pass.h"
 #include "platform/render/text_cache.h"
@@ -20,7 +21,8 @@ Renderer::Renderer(const FontPaths& fonts, RendererOptions options)
       text_(std::make_unique<TextCache>(fonts_, textures_)),
       scene_(std::make_unique<ScenePass>(*meshes_, textures_, errors_,
                                          std::move(options.sceneFragmentOverride))),
-      overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)) {
+      overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)),
+      sceneTarget_(std::make_unique<OffscreenTarget>()) {
   for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
                       Primitive::Plane, Primitive::Quad}) {
     primitives_[static_cast<std::size_t>(p)] = meshes_->upload(makePrimitive(p));
@@ -100,7 +102,21 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   std::stable_sort(
       cameraOrder_.begin(), cameraOrder_.end(),
       [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
-  scene_->draw(cameraOrder_, frame, framebufferSize);
+  // The 3D view at a fraction of the window's pixels, scaled up into it; the overlay below is
+  // drawn at full size.
+  const float scale = scene_->quality().renderScale;
+  if (scale < 0.999f && !cameraOrder_.empty()) {
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(framebufferSize) * scale), glm::ivec2(1));
+    sceneTarget_->resize(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_->framebuffer());
+    glViewport(0, 0, size.x, size.y);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->draw(cameraOrder_, frame, size, sceneTarget_->framebuffer());
+    sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, true);
+    glViewport(0, 0, framebufferSize.x, framebufferSize.y);
+  } else {
+    scene_->draw(cameraOrder_, frame, framebufferSize);
+  }
   const ScenePassStats& s = scene_->stats();
   stats_.camerasDrawn = static_cast<int>(cameraOrder_.size());
   stats_.meshesDrawn = s.meshesDrawn;

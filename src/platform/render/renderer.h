@@ -21,6 +21,7 @@ class MeshStore;
 class TextCache;
 class ScenePass;
 class OverlayPass;
+class OffscreenTarget;
 
 struct RenderStats {
   int camerasDrawn = 0;
@@ -90,6 +91,7 @@ class Renderer {
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<OverlayPass> overlay_;
+  std::unique_ptr<OffscreenTarget> sceneTarget_;
   std::array<MeshId, 6> primitives_{};
   std::vector<const RenderCamera*> cameraOrder_;
   RenderStats stats_;

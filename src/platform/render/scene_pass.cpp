@@ -4,6 +4,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/camera_math.h"
+#include "platform/render/offscreen_target.h"
 #include "platform/render/scene_shaders.h"
 
 namespace kb {
@@ -48,31 +49,8 @@ struct ScenePass::CameraPlan {
 };
 
 struct ScenePass::CornerCache {
-  GLuint framebuffer = 0, colour = 0, depth = 0;
-  glm::ivec2 size{0};
+  OffscreenTarget target;
   long drawnFrame = -1000;
-  ~CornerCache() {
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteRenderbuffers(1, &depth);
-  }
-  void resize(glm::ivec2 s) {
-    if (s == size && framebuffer) return;
-    size = s;
-    if (!framebuffer) {
-      glGenFramebuffers(1, &framebuffer);
-      glGenRenderbuffers(1, &colour);
-      glGenRenderbuffers(1, &depth);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s.x, s.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.x, s.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    drawnFrame = -1000;
-  }
 };
 
 ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures,
@@ -171,8 +149,9 @@ bool ScenePass::cornerCamera(const RenderCamera& camera, glm::ivec2 framebufferS
 }
 
 void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const RenderFrame& frame,
-                     glm::ivec2 framebufferSize) {
+                     glm::ivec2 framebufferSize, GLuint target) {
   stats_ = {};
+  target_ = target;
   ++frameNumber_;
   batcher_.begin();
   plans_.clear();
@@ -211,7 +190,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
         corners_.push_back(std::make_unique<CornerCache>());
       const glm::ivec4 vp = viewportPixels(*c, framebufferSize);
       CornerCache& cache = *corners_[plan.cornerIndex];
-      plan.cached = cache.size == glm::ivec2(vp.z, vp.w) &&
+      plan.cached = cache.target.size() == glm::ivec2(vp.z, vp.w) &&
                     frameNumber_ - cache.drawnFrame < quality_.minimapInterval;
     }
     if (!plan.cached) {
@@ -260,19 +239,15 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
     }
     CornerCache& cache = *corners_[plan.cornerIndex];
     if (!plan.cached) {
-      cache.resize({vp.z, vp.w});
-      glBindFramebuffer(GL_FRAMEBUFFER, cache.framebuffer);
+      cache.target.resize({vp.z, vp.w});
+      glBindFramebuffer(GL_FRAMEBUFFER, cache.target.framebuffer());
       drawCamera(camera, plan, frame, framebufferSize, {0, 0, vp.z, vp.w}, true);
       cache.drawnFrame = frameNumber_;
     } else {
       ++stats_.cachedCameras;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, vp.z, vp.w, vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    stats_.glCalls += 4;
+    cache.target.blitTo(target_, vp, false);
+    stats_.glCalls += 5;
   }
   glBindVertexArray(0);
   glFrontFace(GL_CW);
@@ -311,7 +286,7 @@ void ScenePass::drawShadows(const BatchRange& range) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   stats_.glCalls += 4;
 }
 

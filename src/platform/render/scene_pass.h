@@ -43,9 +43,10 @@ class ScenePass {
   void setQuality(const RenderQuality& quality);
   const RenderQuality& quality() const { return quality_; }
 
-  // Draws every camera (already in drawing order) of the frame.
+  // Draws every camera (already in drawing order) of the frame into `target` (a framebuffer
+  // object, 0 for the window) of the given size.
   void draw(const std::vector<const RenderCamera*>& cameras, const RenderFrame& frame,
-            glm::ivec2 framebufferSize);
+            glm::ivec2 framebufferSize, GLuint target = 0);
   const ScenePassStats& stats() const { return stats_; }
   // True once a shader variant failed and the plain fallback draws instead.
   bool usingFallback() const { return fallbackUsed_; }
@@ -81,6 +82,7 @@ class ScenePass {
   std::vector<std::unique_ptr<CornerCache>> corners_;
   ScenePassStats stats_;
   long frameNumber_ = 0;
+  GLuint target_ = 0;
   GLint shadowBase_ = -1, shadowMatrix_ = -1;
 };
 
