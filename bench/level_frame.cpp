@@ -72,7 +72,11 @@ std::unique_ptr<Level> openLevel(int level, kb::QualityLevel quality, std::strin
     out->window = std::make_unique<kb::Window>(options);
     out->renderer = std::make_unique<kb::Renderer>(
         kb::FontPaths::inAssets(kb::assetDirectory().string()));
-    out->renderer->setQuality(kb::RenderQuality::preset(quality));
+    kb::RenderQuality q = kb::RenderQuality::preset(quality);
+    // Optional overrides, to see what each part costs.
+    if (const char* v = std::getenv("KB_BENCH_SCALE")) q.renderScale = std::stof(v);
+    if (const char* v = std::getenv("KB_BENCH_SHADOW")) q.shadowMapSize = std::stoi(v);
+    out->renderer->setQuality(q);
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;

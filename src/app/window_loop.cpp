@@ -1,11 +1,13 @@
 #include "app/window_loop.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/app_hooks.h"
@@ -15,6 +17,7 @@
 #include "app/session_recorder.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
+#include "platform/render/quality_chooser.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/renderer.h"
 #include "platform/settings/settings.h"
@@ -30,19 +33,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The settings panel's drawing quality: 0 low, 1 medium, 2 high.
-constexpr const char* kQualityKey = "RenderQuality";
+constexpr const char* kQualityKey = QualityChooser::kKey;
+
+bool softwareRasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
 
 // The window and its renderer, attached to the engine's RenderSystem for their life.
 class Graphics {
  public:
-  Graphics(Engine& engine, const WindowOptions& options, const RenderQuality& quality)
+  Graphics(Engine& engine, const WindowOptions& options, std::optional<QualityLevel> quality)
       : engine_(engine) {
     window_ = std::make_unique<Window>(options);
+    if (!quality) quality = softwareRasteriser() ? QualityLevel::Low : QualityLevel::Medium;
     RendererOptions ro;
     ro.errors = [&engine](const std::string& line) { engine.log().error(line); };
     renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()), ro);
-    renderer_->setQuality(quality);
+    renderer_->setQuality(RenderQuality::preset(*quality));
     auto& rs = engine.service<RenderSystem>();
     rs.attachRenderer(renderer_.get(), assetDirectory());
     rs.setFramebufferSize(window_->drawableSize());
@@ -56,26 +67,24 @@ class Graphics {
   std::unique_ptr<Renderer> renderer_;
 };
 
-// --quality, else the choice saved in the settings panel, else medium (which holds 60 fps on
-// a software rasteriser).
-RenderQuality chosenQuality(Engine& engine, const Options& options) {
-  QualityLevel level = QualityLevel::Medium;
-  if (auto given = parseQuality(options.quality)) {
-    level = *given;
-  } else if (settingsOf(engine).hasKey(kQualityKey)) {
+// --quality, else the choice saved in the settings panel; none: decided once the GL context
+// is known (low on a software rasteriser, medium on a GPU).
+std::optional<QualityLevel> chosenQuality(Engine& engine, const Options& options) {
+  if (auto given = parseQuality(options.quality)) return given;
+  if (settingsOf(engine).hasKey(kQualityKey)) {
     const int saved = settingsOf(engine).getInt(kQualityKey);
-    if (saved >= 0 && saved <= 2) level = static_cast<QualityLevel>(saved);
+    if (saved >= 0 && saved <= 2) return static_cast<QualityLevel>(saved);
   }
-  return RenderQuality::preset(level);
+  return std::nullopt;
 }
 
 std::unique_ptr<Graphics> openGraphics(Engine& engine, const Options& options, bool hidden) {
-  const RenderQuality quality = chosenQuality(engine, options);
+  const std::optional<QualityLevel> quality = chosenQuality(engine, options);
   WindowOptions w;
   w.width = options.width;
   w.height = options.height;
   w.hidden = hidden;
-  w.msaaSamples = quality.msaaSamples;
+  if (quality) w.msaaSamples = RenderQuality::preset(*quality).msaaSamples;
   try {
     return std::make_unique<Graphics>(engine, w, quality);
   } catch (const WindowError& e) {

@@ -17,7 +17,7 @@ def lamp_positions():
 def build_town():
     town = Obj("Town")
     ground = Obj("Ground", pos=[0, -0.5, 0], scale=[160, 1, 160], parent=town)
-    mesh(ground, "Box", COLORS["grass"], material="grass")
+    mesh(ground, "Box", COLORS["grass"], material="grass", shadows=False)
     ground.comp("BoxCollider")
     half = L.ROAD_HALF
     # Streets: the main street north-south and the cross street east-west, a hair above the grass.
@@ -45,14 +45,14 @@ def build_town():
     for side in (-1, 1):
         x = side * (half + w / 2)
         for z0, z1 in ((-50, cz - half), (cz + half, 50)):
-            box(town, "Sidewalk", [x, kerb / 2, (z0 + z1) / 2], [w, kerb, z1 - z0], COLORS["walk"], material="paving")
+            box(town, "Sidewalk", [x, kerb / 2, (z0 + z1) / 2], [w, kerb, z1 - z0], COLORS["walk"], material="paving", shadows=False)
             box(town, "Kerb", [side * (half + 0.12), kerb / 2 + 0.005, (z0 + z1) / 2], [0.24, kerb + 0.01, z1 - z0],
-                COLORS["kerb"], collider=False, material="kerb")
+                COLORS["kerb"], collider=False, material="kerb", shadows=False)
         z = cz + side * (half + w / 2)
         for x0, x1 in ((-50, -half - w), (half + w, 50)):
-            box(town, "Sidewalk", [(x0 + x1) / 2, kerb / 2, z], [x1 - x0, kerb, w], COLORS["walk"], material="paving")
+            box(town, "Sidewalk", [(x0 + x1) / 2, kerb / 2, z], [x1 - x0, kerb, w], COLORS["walk"], material="paving", shadows=False)
             box(town, "Kerb", [(x0 + x1) / 2, kerb / 2 + 0.005, cz + side * (half + 0.12)], [x1 - x0, kerb + 0.01, 0.24],
-                COLORS["kerb"], collider=False, material="kerb")
+                COLORS["kerb"], collider=False, material="kerb", shadows=False)
     # Buildings in the four blocks, set back behind the sidewalks.
     palette = COLORS["buildings"]
     k = 0

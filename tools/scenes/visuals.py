@@ -16,7 +16,7 @@ from scenelib import Obj
 MAP_LAYER = 1  # bit index of markers only the minimap camera shows
 
 COLORS = {
-    "grass": "#7DB862", "road": "#4A4E56", "kerb": "#C9CCD1", "walk": "#A7ABB2", "line": "#F2F2F2",
+    "grass": "#6FA85A", "road": "#4A4E56", "kerb": "#C9CCD1", "walk": "#A7ABB2", "line": "#F2F2F2",
     "bay": "#F5D33D", "zone": "#3A86D4", "complete": "#34B36A",
     "car": "#D8412F", "car_glass": "#9FD3F0", "tyre": "#1E1E1E",
     "skin": "#F1C27D", "shirt": "#2E86DE", "trousers": "#2D3436",

@@ -67,14 +67,14 @@ glm::vec4 grey(float g) {
 // Tinted by the draw's colour, which carries the hue: these stay near white on average.
 RgbaImage asphalt() {
   return make([](int x, int y, float u, float v) {
-    float g = 0.86f + 0.16f * (fractal(u, v, 8, 11) - 0.5f);
+    float g = 0.9f + 0.12f * (fractal(u, v, 8, 11) - 0.5f);
     const float grit = lattice(x, y, kSize, 12);
     if (grit > 0.93f) g += 0.12f;  // light stones in the mix
     if (grit < 0.05f) g -= 0.10f;
     const float patch = fractal(u, v, 3, 13, 2);
-    if (patch > 0.66f) g *= 0.86f;  // repaired patches, darker
+    if (patch > 0.7f) g *= 0.94f;  // repaired patches, a little darker
     // Tyre-worn bands along the lanes, slightly polished.
-    g += 0.04f * std::sin(u * 6.2831853f * 2.0f);
+    g += 0.025f * std::sin(u * 6.2831853f * 2.0f);
     return grey(g);
   });
 }

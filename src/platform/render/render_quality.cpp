@@ -10,7 +10,7 @@ RenderQuality RenderQuality::preset(QualityLevel level) {
   q.level = level;
   switch (level) {
     case QualityLevel::Low:
-      q.shadowMapSize = 1024;
+      q.shadowMapSize = 512;
       q.shadowTaps = 1;
       q.shadowDistance = 35;
       q.drawDistance = 110;
