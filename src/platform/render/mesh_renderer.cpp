@@ -17,6 +17,7 @@ KB_ENUM(UvMode, {{"Mesh", 0}, {"Ground", 1}, {"Box", 2}, {"Facade", 3}});
 
 KB_COMPONENT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh)
+      .field("meshName", &MeshRenderer::meshName)
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
       .field("textureOffset", &MeshRenderer::textureOffset)

@@ -17,6 +17,8 @@ enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 class MeshRenderer : public Component {
  public:
   PrimitiveMesh mesh = PrimitiveMesh::Box;
+  // Not empty: a mesh made in code, registered with RenderSystem::registerMesh (instead of mesh).
+  std::string meshName;
   Color color;
   std::string texture;  // empty: flat colour
   glm::vec2 textureOffset{0.0f};

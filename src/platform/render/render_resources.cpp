@@ -45,6 +45,22 @@ MeshId RenderResources::mesh(PrimitiveMesh mesh) const {
   return renderer_.primitive(static_cast<Primitive>(mesh));
 }
 
+MeshId RenderResources::namedMesh(const std::string& name, const MeshData* data) {
+  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+  MeshId id = renderer_.primitive(Primitive::Box);
+  if (!data) {
+    log_.error("mesh \"" + name + "\" is not registered; drawn as a box");
+  } else {
+    try {
+      id = renderer_.uploadMesh(*data);
+    } catch (const std::exception& e) {
+      log_.error("mesh \"" + name + "\" is drawn as a box: " + e.what());
+    }
+  }
+  meshes_[name] = id;
+  return id;
+}
+
 TextureId RenderResources::texture(const std::string& name) {
   if (name.empty()) return kNoTexture;
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;

@@ -18,6 +18,9 @@ class RenderResources {
   RenderResources(Renderer& renderer, std::filesystem::path assetDir, Log& log);
 
   MeshId mesh(PrimitiveMesh mesh) const;
+  // A mesh made in code and registered with the RenderSystem under `name`, uploaded on first
+  // use; an unknown name or a broken mesh is reported once and drawn as the unit box.
+  MeshId namedMesh(const std::string& name, const MeshData* data);
   // Made in code: "checker" (light greys), "stripes" (white bars on asphalt, for crossings),
   // "road" (asphalt with a dashed centre line along V), and the surfaces of
   // material_images.h ("asphalt", "paint", "kerb", "paving", "grass", "concrete", "roof",
@@ -36,6 +39,7 @@ class RenderResources {
   std::filesystem::path assetDir_;
   Log& log_;
   std::map<std::string, TextureId> textures_;
+  std::map<std::string, MeshId> meshes_;
   TextureId missing_ = kNoTexture;
 };
 

@@ -106,7 +106,8 @@ void RenderSystem::addMeshes() {
     d.unlit = m->unlit;
     d.layers = layerBit(m->layer);
     if (resources_) {
-      d.mesh = resources_->mesh(m->mesh);
+      d.mesh = m->meshName.empty() ? resources_->mesh(m->mesh)
+                                   : resources_->namedMesh(m->meshName, registeredMesh(m->meshName));
       d.texture = resources_->texture(m->texture);
     }
     frame_.draws.push_back(d);
@@ -180,6 +181,15 @@ bool RenderSystem::spriteVisible(Engine& engine, const SpriteRenderer& sprite,
 }  // namespace kb
 
 namespace kb {
+
+void RenderSystem::registerMesh(const std::string& name, MeshData mesh) {
+  meshes_[name] = std::move(mesh);
+}
+
+const MeshData* RenderSystem::registeredMesh(const std::string& name) const {
+  auto it = meshes_.find(name);
+  return it == meshes_.end() ? nullptr : &it->second;
+}
 
 TextureId RenderSystem::spriteTexture(const std::string& name) {
   return renderer_ && resources_ && !name.empty() ? resources_->sprite(name) : kNoTexture;

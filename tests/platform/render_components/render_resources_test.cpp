@@ -73,5 +73,51 @@ TEST(RenderResources, NamesResolveOnceThroughTheRenderer) {
   rs.attachRenderer(nullptr, {});
 }
 
+// Meshes made in code are drawn by name; a broken or unknown one is named once and drawn as a
+// box, and the rest of the scene carries on.
+TEST(RenderResources, MeshesMadeInCodeDrawByName) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  try {
+    WindowOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.hidden = true;
+    window = std::make_unique<Window>(o);
+    renderer = std::make_unique<Renderer>(FontPaths::inAssets(test::assetDir().string()));
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no GL context can be made here: " << e.what();
+  }
+  test::World w;
+  auto& rs = w.engine().service<RenderSystem>();
+  rs.attachRenderer(renderer.get(), test::assetDir());
+  MeshData wedge;
+  wedge.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+  wedge.indices = {0, 1, 2};
+  rs.registerMesh("wedge", wedge);
+  wedge.indices = {0, 1, 9};
+  rs.registerMesh("broken", wedge);
+  w.addScene("S", R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera"}]},
+    {"name": "A", "components": [{"type": "MeshRenderer", "meshName": "wedge"}]},
+    {"name": "B", "components": [{"type": "MeshRenderer", "meshName": "wedge"}]},
+    {"name": "C", "components": [{"type": "MeshRenderer", "meshName": "broken"}]},
+    {"name": "D", "components": [{"type": "MeshRenderer", "meshName": "nowhere"}]}]})");
+  ASSERT_TRUE(w.loadScene("S"));
+  w.frames(3);
+  const RenderFrame& f = rs.lastFrame();
+  ASSERT_EQ(f.draws.size(), 4u);
+  const MeshId box = renderer->primitive(Primitive::Box);
+  EXPECT_NE(f.draws[0].mesh, box);
+  EXPECT_EQ(f.draws[0].mesh, f.draws[1].mesh);  // uploaded once
+  EXPECT_EQ(f.draws[2].mesh, box);
+  EXPECT_EQ(f.draws[3].mesh, box);
+  EXPECT_EQ(w.log().errorCount(), 2);
+  EXPECT_TRUE(w.log().contains("mesh \"broken\" is drawn as a box: mesh index out of range"));
+  EXPECT_TRUE(w.log().contains("mesh \"nowhere\" is not registered"));
+  rs.attachRenderer(nullptr, {});
+}
+
 }  // namespace
 }  // namespace kb
