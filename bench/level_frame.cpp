@@ -25,8 +25,8 @@
 #include "platform/scenefile/scene_file.h"
 #include "platform/settings/settings.h"
 #include "platform/settings/settings_store.h"
-#include "player/auto_pilot.h"
 #include "platform/ui/sprite.h"
+#include "player/auto_pilot.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ std::unique_ptr<Level> openLevel(int level, kb::QualityLevel quality, std::strin
     options.hidden = true;
     options.resizable = false;
     out->window = std::make_unique<kb::Window>(options);
-    out->renderer = std::make_unique<kb::Renderer>(
-        kb::FontPaths::inAssets(kb::assetDirectory().string()));
+    out->renderer =
+        std::make_unique<kb::Renderer>(kb::FontPaths::inAssets(kb::assetDirectory().string()));
     kb::RenderQuality q = kb::RenderQuality::preset(quality);
     // Optional overrides, to see what each part costs.
     if (const char* v = std::getenv("KB_BENCH_SCALE")) q.renderScale = std::stof(v);
@@ -140,9 +140,9 @@ void BM_LevelFrame(benchmark::State& state) {
   std::snprintf(label, sizeof label,
                 "%s q=%s: %.1f fps (goal >= %.0f) | cpu %.2f ms, raster wait %.2f ms, gpu query "
                 "%.2f ms | draw calls %.0f (goal <= %.0f) | gl calls %.0f (goal <= %.0f)",
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                kb::qualityName(quality), fps, kFpsGoal, cpu / n, wait / n, gpu / n, draws / n,
-                kDrawCallGoal, glCalls / n, kGlCallGoal);
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), kb::qualityName(quality),
+                fps, kFpsGoal, cpu / n, wait / n, gpu / n, draws / n, kDrawCallGoal, glCalls / n,
+                kGlCallGoal);
   state.SetLabel(label);
   engine.service<kb::RenderSystem>().attachRenderer(nullptr, {});
 }

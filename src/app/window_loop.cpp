@@ -16,16 +16,16 @@
 #include "app/session_player.h"
 #include "app/session_recorder.h"
 #include "platform/core/engine.h"
-#include "platform/render/render_system.h"
+#include "platform/input/input.h"
 #include "platform/render/quality_chooser.h"
 #include "platform/render/render_quality.h"
+#include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
-#include "platform/settings/settings.h"
 #include "platform/render/screenshot.h"
-#include "platform/input/input.h"
 #include "platform/render/window.h"
 #include "platform/services/app_services.h"
 #include "platform/services/url_opener.h"
+#include "platform/settings/settings.h"
 
 namespace kb {
 
@@ -107,7 +107,8 @@ long frameLimit(const Options& options, float frameSeconds) {
 void pollForReplay(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event))
-    if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
       engine.requestQuit();
 }
 
@@ -119,11 +120,14 @@ void preferOffscreenWithoutDisplay() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder, SessionPlayer* player) {
+int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder,
+                SessionPlayer* player) {
   // Without a display SDL would fall back to its invisible offscreen driver: a game nobody sees.
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    std::cerr << "kerbside: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless or "
-                 "--screenshot with SDL_VIDEODRIVER=offscreen\n";
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY")) {
+    std::cerr
+        << "kerbside: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless or "
+           "--screenshot with SDL_VIDEODRIVER=offscreen\n";
     return kNoDisplay;
   }
   auto graphics = openGraphics(engine, options, false);
@@ -166,7 +170,8 @@ int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorde
     // Pace to the target rate whether or not the swap waits for the display; a replay keeps the
     // recorded pace.
     const double period = player ? dt : 1.0 / services.effectiveFrameRate();
-    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
+    std::this_thread::sleep_until(
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
   }
   services.setUrlOpener(nullptr);
   return 0;

@@ -9,8 +9,8 @@ namespace kb {
 void SmoothFollowCamera::update() {
   if (!target) return;
   const Transform& t = target->transform();
-  const glm::vec3 pos = chasePosition(transform(), t, {distance, height, rotationDamping, heightDamping},
-                                      time().deltaTime);
+  const glm::vec3 pos = chasePosition(
+      transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime);
   const glm::vec3 focus = t.position() + glm::vec3(0.0f, 1.2f, 0.0f);
   transform().setPosition(unoccludedPosition(engine(), target.get(), focus, pos));
   transform().lookAt(t.position());

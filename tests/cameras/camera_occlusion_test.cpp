@@ -16,7 +16,8 @@ std::string scene(const std::string& type, bool wall) {
     {"name": "Target", "id": "target", "position": [0, 1, 0], "components": [
       {"type": "BoxCollider", "size": [2, 2, 4]}]},
     {"name": "Cam", "position": [0, 2, -10], "components": [
-      {"type": ")" + type + R"(", "target": "target", "distance": 10, "height": 1}]})";
+      {"type": ")" +
+                  type + R"(", "target": "target", "distance": 10, "height": 1}]})";
   if (wall)
     s += R"(,
     {"name": "Wall", "position": [0, 2, -5], "scale": [6, 6, 0.4], "components": [

@@ -50,8 +50,7 @@ BatchRange DrawBatcher::add(const BatchView& view, const std::vector<MeshDraw>& 
     const GpuMesh* mesh = meshes_.find(draw.mesh);
     if (!mesh) continue;
     const glm::mat3 m(draw.model);
-    const float scale =
-        std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+    const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
     const glm::vec3 centre = glm::vec3(draw.model * glm::vec4(mesh->centre, 1.0f));
     const float radius = mesh->radius * scale;
     const float depth = glm::dot(centre - view.eye, view.forward);
@@ -124,8 +123,7 @@ void DrawBatcher::pack(const MeshDraw& d) {
   instances_.push_back(d.model[3]);
   instances_.push_back(d.colour);
   instances_.push_back(glm::vec4(d.textureOffset, d.textureScale));
-  instances_.push_back(
-      glm::vec4(d.unlit ? 1.0f : 0.0f, static_cast<float>(d.uvMode), 0.0f, 0.0f));
+  instances_.push_back(glm::vec4(d.unlit ? 1.0f : 0.0f, static_cast<float>(d.uvMode), 0.0f, 0.0f));
 }
 
 }  // namespace kb

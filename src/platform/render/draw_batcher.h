@@ -34,7 +34,7 @@ struct BatchView {
 };
 
 struct BatchRange {
-  int firstOpaque = 0, opaqueCount = 0;    // indices into batches()
+  int firstOpaque = 0, opaqueCount = 0;  // indices into batches()
   int firstBlended = 0, blendedCount = 0;
 };
 

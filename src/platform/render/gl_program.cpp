@@ -28,7 +28,8 @@ GLuint compile(GLenum type, const char* source, const std::string& name) {
 
 }  // namespace
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const std::string& name) {
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource,
+                     const std::string& name) {
   GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, name);
   GLuint fs = 0;
   try {

@@ -54,7 +54,8 @@ RgbaImage make(F colourAt) {
       const float u = (static_cast<float>(x) + 0.5f) / kSize;
       const float v = (static_cast<float>(y) + 0.5f) / kSize;
       const glm::vec4 c = glm::clamp(colourAt(x, y, u, v), glm::vec4(0), glm::vec4(1));
-      for (int k = 0; k < 4; ++k) img.rgba[i++] = static_cast<std::uint8_t>(std::lround(c[k] * 255));
+      for (int k = 0; k < 4; ++k)
+        img.rgba[i++] = static_cast<std::uint8_t>(std::lround(c[k] * 255));
     }
   }
   return img;
@@ -106,8 +107,10 @@ RgbaImage paving() {
     const int lx = x % cell, ly = y % cell;
     float g = 0.9f + 0.12f * (lattice(cx, cy, 4, 41) - 0.5f);
     g += 0.08f * (fractal(u, v, 16, 42) - 0.5f);
-    if (lx < 2 || ly < 2) g = 0.62f;
-    else if (lx < 4 || ly < 4) g *= 0.93f;
+    if (lx < 2 || ly < 2)
+      g = 0.62f;
+    else if (lx < 4 || ly < 4)
+      g *= 0.93f;
     return grey(g);
   });
 }
@@ -125,7 +128,8 @@ RgbaImage grass() {
 
 RgbaImage concrete() {
   return make([](int x, int y, float u, float v) {
-    return grey(0.9f + 0.12f * (fractal(u, v, 8, 61) - 0.5f) + 0.04f * (lattice(x, y, kSize, 62) - 0.5f));
+    return grey(0.9f + 0.12f * (fractal(u, v, 8, 61) - 0.5f) +
+                0.04f * (lattice(x, y, kSize, 62) - 0.5f));
   });
 }
 
@@ -151,7 +155,8 @@ glm::vec4 window(float wx, float wy, float w, float h) {
     return {0.93f, 0.93f, 0.9f, 0.0f};
   if (std::abs(wx - w * 0.5f) < frame * h * 0.4f) return {0.9f, 0.9f, 0.88f, 0.0f};
   const float t = wy / h;
-  return glm::vec4(glm::mix(glm::vec3(0.42f, 0.58f, 0.72f), glm::vec3(0.16f, 0.24f, 0.34f), t), 0.0f);
+  return glm::vec4(glm::mix(glm::vec3(0.42f, 0.58f, 0.72f), glm::vec3(0.16f, 0.24f, 0.34f), t),
+                   0.0f);
 }
 
 RgbaImage facade() {
@@ -165,7 +170,7 @@ RgbaImage facade() {
     const glm::vec4 plain(wall, wall, wall, 1.0f);
     if (y < kSize / 2) {
       const float py = 3.0f * (1.0f - (static_cast<float>(y) + 0.5f) / (kSize / 2));  // metres up
-      if (py < 0.12f) return glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);  // floor band
+      if (py < 0.12f) return glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);                       // floor band
       for (float left : {0.8f, 3.8f}) {
         if (px > left && px < left + 1.4f && py > 0.8f && py < 2.5f)
           return window(px - left, py - 0.8f, 1.4f, 1.7f);
@@ -182,10 +187,11 @@ RgbaImage facade() {
     }
     if (px > 0.5f && px < 3.9f && py > 0.45f && py < 2.2f)
       return window(px - 0.5f, py - 0.45f, 3.4f, 1.75f);  // shop window
-    if (px > 4.5f && px < 5.5f && py < 2.15f) {  // door
+    if (px > 4.5f && px < 5.5f && py < 2.15f) {           // door
       if (px < 4.58f || px > 5.42f || py > 2.07f) return {0.9f, 0.9f, 0.88f, 0.0f};
       if (py > 1.2f && py < 1.9f && px > 4.7f && px < 5.3f) return {0.3f, 0.42f, 0.52f, 0.0f};
-      if (std::abs(px - 5.3f) < 0.04f && std::abs(py - 1.0f) < 0.04f) return {0.85f, 0.75f, 0.3f, 0.0f};
+      if (std::abs(px - 5.3f) < 0.04f && std::abs(py - 1.0f) < 0.04f)
+        return {0.85f, 0.75f, 0.3f, 0.0f};
       return {0.42f, 0.27f, 0.18f, 0.0f};
     }
     if (py < 0.45f) return glm::vec4(0.55f, 0.55f, 0.56f, 0.0f);  // plinth
@@ -210,7 +216,7 @@ std::optional<RgbaImage> materialImage(const std::string& name) {
 RgbaImage missingTextureImage() {
   return make([](int x, int y, float, float) -> glm::vec4 {
     return ((x / 32 + y / 32) % 2) ? glm::vec4(1.0f, 0.0f, 1.0f, 1.0f)
-                                    : glm::vec4(0.25f, 0.25f, 0.25f, 1.0f);
+                                   : glm::vec4(0.25f, 0.25f, 0.25f, 1.0f);
   });
 }
 

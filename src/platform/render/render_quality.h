@@ -12,14 +12,14 @@ enum class QualityLevel { Low, Medium, High };
 
 struct RenderQuality {
   QualityLevel level = QualityLevel::Medium;
-  int shadowMapSize = 1024;    // texels per side; 0 turns shadows off
-  int shadowTaps = 1;          // filtered samples per pixel (1 or 4)
-  float shadowDistance = 45;   // metres of view the shadow map covers
-  float drawDistance = 160;    // nothing further is drawn
+  int shadowMapSize = 1024;        // texels per side; 0 turns shadows off
+  int shadowTaps = 1;              // filtered samples per pixel (1 or 4)
+  float shadowDistance = 45;       // metres of view the shadow map covers
+  float drawDistance = 160;        // nothing further is drawn
   float smallObjectDistance = 70;  // objects under a metre across are dropped beyond this
-  int msaaSamples = 0;         // multisampling of the window, 0 = none
-  int anisotropy = 1;          // texture filtering, 1 = plain trilinear
-  int minimapInterval = 1;     // an orthographic corner camera redraws every n-th frame
+  int msaaSamples = 0;             // multisampling of the window, 0 = none
+  int anisotropy = 1;              // texture filtering, 1 = plain trilinear
+  int minimapInterval = 1;         // an orthographic corner camera redraws every n-th frame
   // The 3D view is drawn at this fraction of the window's pixels and scaled up; the
   // interface is always drawn at full size, so it stays crisp.
   float renderScale = 1.0f;

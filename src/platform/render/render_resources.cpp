@@ -1,8 +1,8 @@
 #include "platform/render/render_resources.h"
 
-#include "platform/core/log.h"
 #include <fstream>
 
+#include "platform/core/log.h"
 #include "platform/render/material_images.h"
 #include "platform/render/procedural_images.h"
 

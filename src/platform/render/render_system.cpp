@@ -106,8 +106,9 @@ void RenderSystem::addMeshes() {
     d.unlit = m->unlit;
     d.layers = layerBit(m->layer);
     if (resources_) {
-      d.mesh = m->meshName.empty() ? resources_->mesh(m->mesh)
-                                   : resources_->namedMesh(m->meshName, registeredMesh(m->meshName));
+      d.mesh = m->meshName.empty()
+                   ? resources_->mesh(m->mesh)
+                   : resources_->namedMesh(m->meshName, registeredMesh(m->meshName));
       d.texture = resources_->texture(m->texture);
     }
     frame_.draws.push_back(d);

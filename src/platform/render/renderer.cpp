@@ -14,8 +14,9 @@
 namespace kb {
 
 Renderer::Renderer(const FontPaths& fonts, RendererOptions options)
-    : errors_(options.errors ? std::move(options.errors)
-                             : [](const std::string& m) { std::cerr << "kerbside: " << m << "\n"; }),
+    : errors_(options.errors
+                  ? std::move(options.errors)
+                  : [](const std::string& m) { std::cerr << "kerbside: " << m << "\n"; }),
       fonts_(fonts),
       meshes_(std::make_unique<MeshStore>()),
       text_(std::make_unique<TextCache>(fonts_, textures_)),

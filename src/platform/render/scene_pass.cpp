@@ -53,8 +53,8 @@ struct ScenePass::CornerCache {
   long drawnFrame = -1000;
 };
 
-ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures,
-                     RenderErrorSink errors, std::string fragmentOverride)
+ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, RenderErrorSink errors,
+                     std::string fragmentOverride)
     : meshes_(meshes),
       textures_(textures),
       errors_(std::move(errors)),
@@ -168,8 +168,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   }
   BatchRange shadowRange;
   if (shadowCamera) {
-    shadow_.fit(*shadowCamera, frame.lighting.directional[sun].direction,
-                quality_.shadowDistance);
+    shadow_.fit(*shadowCamera, frame.lighting.directional[sun].direction, quality_.shadowDistance);
     BatchView view;
     view.viewProjection = shadow_.lightViewProjection();
     view.eye = shadowCamera->position;
@@ -212,9 +211,10 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   // One upload of every instance of the frame.
   const auto& instances = batcher_.instances();
   glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-  glBufferData(GL_TEXTURE_BUFFER,
-               static_cast<GLsizeiptr>(std::max<std::size_t>(instances.size(), 1) * sizeof(glm::vec4)),
-               instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+  glBufferData(
+      GL_TEXTURE_BUFFER,
+      static_cast<GLsizeiptr>(std::max<std::size_t>(instances.size(), 1) * sizeof(glm::vec4)),
+      instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
   glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_);
@@ -463,7 +463,8 @@ void ScenePass::drawBatches(GlProgram& p, int first, int count, bool fallback) {
 void ScenePass::drawSky(const RenderCamera& camera, const glm::mat4& viewProjection) {
   skyProgram_->use();
   const glm::vec3 horizon(camera.clearColour);
-  const glm::vec3 zenith = glm::mix(horizon, glm::vec3(0.20f, 0.40f, 0.80f) * (horizon.b + 0.1f), 0.55f);
+  const glm::vec3 zenith =
+      glm::mix(horizon, glm::vec3(0.20f, 0.40f, 0.80f) * (horizon.b + 0.1f), 0.55f);
   glUniformMatrix4fv(skyProgram_->uniform("uInverseViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(glm::inverse(viewProjection)));
   glUniform3fv(skyProgram_->uniform("uEye"), 1, glm::value_ptr(camera.position));

@@ -40,8 +40,8 @@ void ShadowMap::resize(int size) {
 
 void ShadowMap::fit(const RenderCamera& camera, glm::vec3 lightDirection, float distance) {
   if (size_ <= 0) return;
-  glm::vec3 dir = glm::length(lightDirection) > 0 ? glm::normalize(lightDirection)
-                                                  : glm::vec3(0, -1, 0);
+  glm::vec3 dir =
+      glm::length(lightDirection) > 0 ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
   const glm::vec3 forward = camera.rotation * glm::vec3(0, 0, 1);
   // The ground the camera looks at, a little ahead of it; radius covers the view's width.
   glm::vec3 flat(forward.x, 0.0f, forward.z);
@@ -56,8 +56,8 @@ void ShadowMap::fit(const RenderCamera& camera, glm::vec3 lightDirection, float 
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
   const float reach = 120.0f;  // casters this far towards the sun still count
-  const glm::mat4 projection =
-      glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - reach, -c.z + 60.0f);
+  const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                          -c.z - reach, -c.z + 60.0f);
   lightViewProjection_ = projection * view;
   const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                          glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));

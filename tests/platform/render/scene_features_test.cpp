@@ -30,10 +30,10 @@ TEST_F(SceneFeatures, RepeatedMeshesShareOneDrawAndUnseenOnesAreCulled) {
   RenderFrame frame;
   frame.cameras.push_back(blueCamera());
   for (int i = 0; i < 40; ++i)
-    frame.draws.push_back(unlitBox(renderer(), {(i % 8) - 3.5f, (i / 8) - 2.0f, 12}, kRed,
-                                   glm::vec3(0.4f)));
-  frame.draws.push_back(unlitBox(renderer(), {0, 0, -5}, kGreen));    // behind the camera
-  frame.draws.push_back(unlitBox(renderer(), {60, 0, 5}, kGreen));    // far off to the side
+    frame.draws.push_back(
+        unlitBox(renderer(), {(i % 8) - 3.5f, (i / 8) - 2.0f, 12}, kRed, glm::vec3(0.4f)));
+  frame.draws.push_back(unlitBox(renderer(), {0, 0, -5}, kGreen));  // behind the camera
+  frame.draws.push_back(unlitBox(renderer(), {60, 0, 5}, kGreen));  // far off to the side
   RgbaImage image = draw(frame);
   EXPECT_EQ(renderer().lastStats().meshesDrawn, 40);
   EXPECT_EQ(renderer().lastStats().culled, 2);
@@ -46,7 +46,7 @@ TEST_F(SceneFeatures, SunCastsAShadowOfABoxOnTheFloor) {
   frame.cameras.push_back(overFloor());
   frame.lighting.ambient = glm::vec3(0.3f);
   frame.lighting.directional.push_back({{0, -1, 0}, glm::vec3(1), 0.7f});
-  frame.draws.push_back(litBox(renderer(), {0, -0.5f, 0}, {20, 1, 20}));  // floor, top at 0
+  frame.draws.push_back(litBox(renderer(), {0, -0.5f, 0}, {20, 1, 20}));        // floor, top at 0
   frame.draws.push_back(litBox(renderer(), {0, 2.0f, 0}, {1.5f, 0.2f, 1.5f}));  // floating slab
   // The floor at the slab's foot (under it, straight down) and beside it, seen past the slab.
   const RenderCamera& c = frame.cameras[0];

@@ -169,15 +169,14 @@ TEST_P(FrontFaceLighting, FrontFaceBrightnessFollowsLights) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lights, FrontFaceLighting,
-    ::testing::Values(
-        LightCase{"AmbientOnly", {}, false},
-        LightCase{"SunBehindCamera", sunLight({0, 0, 1}), true},
-        LightCase{"SunBehindBox", sunLight({0, 0, -1}), false},
-        LightCase{"PointLightInRange", pointLight(5.0f), true},
-        LightCase{"PointLightOutOfRange", pointLight(1.0f), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lights, FrontFaceLighting,
+                         ::testing::Values(LightCase{"AmbientOnly", {}, false},
+                                           LightCase{"SunBehindCamera", sunLight({0, 0, 1}), true},
+                                           LightCase{"SunBehindBox", sunLight({0, 0, -1}), false},
+                                           LightCase{"PointLightInRange", pointLight(5.0f), true},
+                                           LightCase{"PointLightOutOfRange", pointLight(1.0f),
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kb::test

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "platform/render/image_io.h"
-
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
