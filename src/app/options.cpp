@@ -22,13 +22,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::Range(1, 10));
   app.add_flag("--autoplay", o.autoplay,
                "Play the stored level with the game's own driver; exit 0 when it is completed");
-  auto* record = app.add_option(
-      "--record", o.record,
-      "Record the player's input with frame times into this file (written at the end)");
-  auto* replay =
-      app.add_option("--replay", o.replay,
-                     "Replay a session recorded with --record; ends when the recording ends")
-          ->check(CLI::ExistingFile);
+  auto* record = app.add_option("--record", o.record,
+                                "Record the player's input with frame times into this file (written at the end)");
+  auto* replay = app.add_option("--replay", o.replay,
+                                "Replay a session recorded with --record; ends when the recording ends")
+                     ->check(CLI::ExistingFile);
+  app.add_flag("--gizmos", o.gizmos, "Draw the markers scenes place for their designers");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
   app.add_option(

@@ -21,6 +21,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   std::string quality;  // "low", "medium", "high"; empty: the saved choice, else medium
+  bool gizmos = false;  // draw the designers' markers
 
   enum class Command { Play, Settings, Validate, Components } command = Command::Play;
   std::vector<std::string> settingsArgs;
