@@ -1,6 +1,7 @@
 #include "app/app_hooks.h"
 
 #include "frontend/back_key.h"
+#include "platform/adnetwork/ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
@@ -13,9 +14,12 @@ namespace kb {
 void connectOverlay(Engine& engine) {
   auto& ui = engine.service<UiSystem>();
   auto& render = engine.service<RenderSystem>();
-  render.setOverlaySource([&ui](glm::vec2 size, const FontLibrary* fonts, std::vector<OverlayItem>& out) {
-    ui.buildOverlay(size, fonts, out);
-  });
+  AdScreen* ads = engine.findService<AdScreen>();  // advertisements draw over the interface
+  render.setOverlaySource(
+      [&ui, ads](glm::vec2 size, const FontLibrary* fonts, std::vector<OverlayItem>& out) {
+        ui.buildOverlay(size, fonts, out);
+        if (ads) ads->buildOverlay(size, out);
+      });
   ui.setTextureResolver([&render](const Sprite& s) { return render.spriteTexture(s.name); });
 }
 
@@ -26,7 +30,9 @@ class BackKeyFeed : public EngineSystem {
   void frameStart(Engine& engine) override {
     engine.service<BackKey>().held = engine.service<Input>().getKey(KeyCode::Escape);
   }
-  int order() const override { return 150; }  // after the input layer has applied the frame's events
+  int order() const override {
+    return 150;
+  }  // after the input layer has applied the frame's events
 };
 
 // The interface's presses come from the input layer's events of the frame, so recorded and

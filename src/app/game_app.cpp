@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/app_hooks.h"
+#include "app/ad_network_setup.h"
 #include "app/audio_setup.h"
 #include "app/session_player.h"
 #include "app/session_recorder.h"
@@ -93,6 +94,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   engine.service<RenderSystem>();
+  installAdNetwork(engine, options);
   engine.service<DevelopmentView>().gizmos = options.gizmos;
   connectOverlay(engine);
   connectGameInput(engine);

@@ -28,6 +28,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                                 "Replay a session recorded with --record; ends when the recording ends")
                      ->check(CLI::ExistingFile);
   app.add_flag("--gizmos", o.gizmos, "Draw the markers scenes place for their designers");
+  app.add_option(
+         "--ads", o.ads,
+         "Behaviour of the test ad network: fill (every ad loads), nofill (none does), offline (no "
+         "connection), slow (long loads), flaky (loads and shows fail at random, see --ads-seed)")
+      ->check(CLI::IsMember({"fill", "nofill", "offline", "slow", "flaky"}));
+  app.add_option("--ads-seed", o.adsSeed, "Seed of the flaky ad network's random failures");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
   app.add_option(
@@ -47,7 +53,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       "Read and write saved settings: list | get KEY | set KEY VALUE [--float] | reset");
   settings->prefix_command();  // everything after "settings" is the command's own
   auto* validate = app.add_subcommand("validate", "Check scene files without running them");
-  validate->add_option("files", o.files, "Scene files")->required()->check(CLI::ExistingFile);
+  validate->add_option("files", o.files, "Scene files, or directories of them")->required()->check(CLI::ExistingPath);
   app.add_subcommand("components", "List every component type with its fields and operations");
 
   try {

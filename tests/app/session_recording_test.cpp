@@ -29,7 +29,9 @@ namespace {
 
 using test::Outcome;
 
-Outcome runBinary(const std::string& args) { return test::runKerbside(args); }
+Outcome runBinary(const std::string& args) {
+  return test::runKerbside(args);
+}
 
 std::string readFile(const std::filesystem::path& f) {
   std::ifstream in(f);
@@ -114,6 +116,7 @@ struct Session : ::testing::Test {
     Options o;
     o.headless = true;
     o.dataDir = dir.path() / data;
+    o.ads = "offline";  // no interstitial comes up over the scripted presses
     return o;
   }
   // Plays the script with --record; returns where the character ended.

@@ -23,11 +23,12 @@ struct Flow : ::testing::Test {
 
   GameObject* path(const std::string& p) {
     GameObject* found = nullptr;
-    for (auto& r : world.engine().sceneRoots())
-      if (p == r->name)
-        found = r.get();
-      else if (p.rfind(r->name + "/", 0) == 0)
-        if (GameObject* o = r->findPath(p.substr(r->name.size() + 1))) found = o;
+    for (const auto* roots : {&world.engine().survivors(), &world.engine().sceneRoots()})
+      for (auto& r : *roots)
+        if (p == r->name)
+          found = r.get();
+        else if (p.rfind(r->name + "/", 0) == 0)
+          if (GameObject* o = r->findPath(p.substr(r->name.size() + 1))) found = o;
     return found;
   }
   // Presses and releases the mouse over the centre of an object's rectangle, as a player would.
@@ -73,6 +74,11 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   ASSERT_TRUE(world.loadScene("Splash"));
   world.seconds(3.5);
   ASSERT_EQ(world.engine().activeSceneName(), "MainMenu");
+  // A first run asks for advertising consent first, over the privacy notice.
+  ASSERT_TRUE(shown("Ads/ConsentCanvas/ConsentPanel"));
+  click("Ads/ConsentCanvas/ConsentPanel/Panel/Accept");
+  EXPECT_EQ(store().getInt("ConsentSet"), 1);
+  EXPECT_FALSE(shown("Ads/ConsentCanvas/ConsentPanel"));
   EXPECT_TRUE(shown("MenuCanvas/PrivacyPanel"));
   EXPECT_FALSE(shown("Effects"));
   click("MenuCanvas/PrivacyPanel/Panel/Accept");
@@ -85,7 +91,9 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   click("MenuCanvas/ModeSelection/Panel/Career");
   ASSERT_TRUE(shown("MenuCanvas/LevelSelection"));
   auto interactable = [&](int n) {
-    return path("MenuCanvas/LevelSelection/Panel/Level " + std::to_string(n))->getComponent<Button>()->interactable;
+    return path("MenuCanvas/LevelSelection/Panel/Level " + std::to_string(n))
+        ->getComponent<Button>()
+        ->interactable;
   };
   EXPECT_TRUE(interactable(1));
   for (int n = 2; n <= 10; ++n) EXPECT_FALSE(interactable(n)) << n;
@@ -103,7 +111,8 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   EXPECT_TRUE(gm->AllLevelsData[0].Levels->activeInHierarchy());
 
   world.engine().createObject("Pilot").addComponent<AutoPilot>();
-  for (int i = 0; i < 60 * 120 && world.engine().service<AutoplayOutcome>().code < 0; ++i) world.frames(1);
+  for (int i = 0; i < 60 * 120 && world.engine().service<AutoplayOutcome>().code < 0; ++i)
+    world.frames(1);
   ASSERT_EQ(world.engine().service<AutoplayOutcome>().code, 0);
   EXPECT_EQ(store().getInt("Level_Number"), 2);
   click("GameCanvas/LevelCompleteDialog/Panel/Menu");

@@ -3,6 +3,7 @@ carries (the first copy survives scene loads; later copies remove themselves).""
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen
 from visuals import COLORS, mesh
+import ads
 import gameplay
 import town
 import visuals
@@ -37,7 +38,7 @@ def sounds_tree():
         sources[name] = o.comp("AudioSource", clip=clip, loop=loop, playOnAwake=False, outputGroup=group,
                                volume=0.6 if group == "Music" else 1.0)
     ui = canvas("SoundsCanvas", sort=30, parent=root)
-    dlg, box_ = dialog(ui, "SettingsPanel", "SETTINGS", PALETTE["info"], (560, 470))
+    dlg, box_ = dialog(ui, "SettingsPanel", "SETTINGS", PALETTE["info"], (560, 520))
     sm = root.comp("SoundsManager")
     sliders = {}
     for i, (name, text, op) in enumerate((("SoundsSlider", "SOUND", "SetSoundsLevel"),
@@ -49,12 +50,13 @@ def sounds_tree():
         sliders[name] = s.comp("Slider", minValue=-80, maxValue=0, value=0,
                                 onValueChanged=[Call(sm, op)])
     # Drawing quality: shadows, anti-aliasing, how far the town is drawn.
-    label(box_, "QualityLabel", "QUALITY", "center", (-180, -85), (140, 40), font=26, bold=True, align="MiddleLeft")
+    label(box_, "QualityLabel", "QUALITY", "center", (-180, -55), (140, 40), font=26, bold=True, align="MiddleLeft")
     chooser = box_.comp("QualityChooser")
     for i, (name, text) in enumerate((("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"))):
-        button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i)], "center", (-15 + i * 125, -85),
+        button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i)], "center", (-15 + i * 125, -55),
                (115, 50), PALETTE["panel_light"], font=20)
-    ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 25), (200, 60), PALETTE["ok"])
+    ads.consent_setting(box_, (0, -130))
+    ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 20), (200, 60), PALETTE["ok"])
     sm.set(Settings=dlg, SoundsSlider=sliders["SoundsSlider"], MusicSlider=sliders["MusicSlider"],
            Audio_Mixer="Master", **sources)
     return root
@@ -78,7 +80,7 @@ def splash_scene():
     ctrl = Obj("Splash")
     type_sound = ctrl.comp("AudioSource", clip="type", volume=0.6, outputGroup="SFX")
     ctrl.comp("Splash", textComp=text.components[-1], sound=type_sound, SceneTime=3.0, letterPause=0.08)
-    return [cam, ui, ctrl, sounds_tree()]
+    return [cam, ui, ctrl, sounds_tree(), ads.ads_tree()]
 
 
 def menu_backdrop():
@@ -116,8 +118,9 @@ def main_menu_scene():
     stretch(mode_panel)
     hint = label(ui, "BackHint", "Esc: quit", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
                  align="MiddleRight")
+    rate_us, _ = ads.rate_us_button(ui, "bottom-left", (20, 16), (200, 56))
     loader = loader_obj.comp("SceneLoader")
-    store_roots, store_group, open_store = store.car_showroom(ui, ctrl, loader, [col, title, hint], fx)
+    store_roots, store_group, open_store = store.car_showroom(ui, ctrl, loader, [col, title, hint, rate_us], fx)
     play, _ = button(col, "Play", "PLAY", [Call(ctrl, "buttonClick"), show(mode_panel, True), show(col, False)],
                      "top", (0, 0), (340, 80), PALETTE["ok"], font=34)
     play.components[0].set(pivot=[0.5, 1])
@@ -212,6 +215,8 @@ def main_menu_scene():
              Store=store_group, levelsSelection=[levels_panel], ModeSelection=[mode_panel], Loading=loader)
     cue = Obj("MenuMusic")
     cue.comp("SoundCue", cue="MainMenu", playOnStart=True)
-    # The turntable stands in the town's main street, which fills the view behind the menu.
-    return [cam, sun, visuals.day_settings(), town.build_town(), fx, ctrl_obj, loader_obj, ui, cue,
-            sounds_tree()] + store_roots
+    # The turntable stands in the first level's street, which fills the view behind the menu
+    # (and goes with the effects where they are hidden).
+    gameplay.L.LEVELS[0]["build"](Obj("Backdrop", parent=fx))
+    return [cam, sun, visuals.day_settings(), fx, ctrl_obj, loader_obj, ui, cue, sounds_tree(),
+            ads.ads_tree()] + store_roots

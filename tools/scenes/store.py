@@ -153,8 +153,11 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     selected = panel(row, "Selected", "left", (0, 0), (190, 64), PALETTE["panel_light"], active=False)
     selected.components[0].set(pivot=[0, 0.5])
     label(selected, "Label", "SELECTED", size=(180, 60), font=26, bold=True, color=PALETTE["ok"])
-    video, _ = button(row, "WatchVideo", "+1000 VIDEO", [Call(sm, "WatchVideo")], "center", (0, 0), (200, 64),
+    video, video_btn = button(row, "WatchVideo", "+1000 VIDEO", [Call(sm, "WatchVideo")], "center", (0, 0), (200, 64),
                       PALETTE["panel_light"], font=24)
+    # The video itself comes from the ad network; its reward runs the store's adReward.
+    watch = video.comp("RewardedVideoButton", onRewarded=[Call(sm, "adReward")])
+    video_btn.set(onClick=[Call(sm, "WatchVideo"), Call(watch, "ShowVideo")])
     play_obj, play = button(row, "Play", "PLAY", [Call(ctrl, "levelsToGamePlay")], "right", (0, 0), (190, 64),
                             PALETTE["ok"], font=32, active=False)
     play_obj.components[0].set(pivot=[1, 0.5])

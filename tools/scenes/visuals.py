@@ -140,3 +140,13 @@ def night_settings(parent):
     o.comp("RenderSettings", ambientColor="#2A3350", groundColor="#15171F", skyColor="#1B2440",
            fogDensity=0.02, fogStart=15, sunIntensity=0.18, priority=1)
     return o
+
+
+def beacon(parent, name, height, color):
+    """A diamond that bobs over a place the player should go (the car's door, the bay)."""
+    o = Obj(name, pos=[0, height, 0], parent=parent)
+    o.comp("MovementController", moveY=True, speed=3.0, amplitude=[0, 0.25, 0])
+    o.comp("Spinner", degreesPerSecond=90)
+    gem = Obj("Gem", rot=[45, 0, 45], scale=[0.5, 0.5, 0.5], parent=o)
+    mesh(gem, "Box", color, unlit=True)
+    return o

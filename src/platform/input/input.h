@@ -113,6 +113,7 @@ class Input : public EngineSystem {
   void beginFrame(float dt);
   void frameStart(Engine& engine) override;
   int order() const override { return 100; }
+  bool runsWhileCovered() const override { return true; }  // the cover reads its presses here
 
  private:
   void apply(const InputEvent& e);
