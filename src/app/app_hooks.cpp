@@ -24,15 +24,23 @@ void connectOverlay(Engine& engine) {
 }
 
 namespace {
-// The menus read the back key (Escape, or the phone's back key) as a held flag each frame.
+// The back key (Escape, or the phone's back key). A press goes first to the topmost shown panel
+// that has a back action (resume, close, go back one screen); only a press that none takes
+// reaches the menus' held flag, where the main menu reads it to ask about quitting.
 class BackKeyFeed : public EngineSystem {
  public:
   void frameStart(Engine& engine) override {
-    engine.service<BackKey>().held = engine.service<Input>().getKey(KeyCode::Escape);
+    const Input& input = engine.service<Input>();
+    if (input.getKeyDown(KeyCode::Escape)) taken_ = engine.service<UiSystem>().backPressed();
+    // A tap may go down and up between two frames: it still counts as held for that frame.
+    const bool held = input.getKey(KeyCode::Escape) || input.getKeyDown(KeyCode::Escape);
+    engine.service<BackKey>().held = held && !taken_;
+    if (!input.getKey(KeyCode::Escape)) taken_ = false;
   }
-  int order() const override {
-    return 150;
-  }  // after the input layer has applied the frame's events
+  int order() const override { return 150; }  // after the input layer has applied the frame's events
+
+ private:
+  bool taken_ = false;
 };
 
 // The interface's presses come from the input layer's events of the frame, so recorded and

@@ -110,7 +110,8 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   if (!options.record.empty())
     recorder.emplace(engine, SessionHeader{first, settingsOf(engine).getInt(keys::LevelNumber), options.autoplay});
   std::optional<SessionPlayer> player;
-  if (replay) player.emplace(engine, std::move(*replay));
+  // Headless, a replay draws at its recorded size; in a window, at the window's.
+  if (replay) player.emplace(engine, std::move(*replay), options.headless && !screenshot);
   SessionRecorder* rec = recorder ? &*recorder : nullptr;
   SessionPlayer* play = player ? &*player : nullptr;
   if (screenshot) return runScreenshot(options, engine, play);

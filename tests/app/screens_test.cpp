@@ -56,7 +56,7 @@ TEST_F(Screens, TheObjectiveDialogOpensTheLevel) {
 TEST_F(Screens, DrivingShowsTheDrivingControlsAndCompletionItsDialog) {
   const kb::RgbaImage driving = shot("driving", "--level 1 --autoplay --seconds 12");
   if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
-  EXPECT_TRUE(looksLike(driving, 20, 96, info));  // the camera button of the driving controls
+  EXPECT_TRUE(looksLike(driving, 20, 160, info));  // the camera button of the driving controls
   const kb::RgbaImage done = shot("complete", "--level 1 --autoplay --seconds 40");
   EXPECT_TRUE(looksLike(done, 640, 180, ok));  // "LEVEL COMPLETE!"
 }
@@ -79,6 +79,23 @@ TEST_F(Screens, LevelSelectionAfterTheMenuClicksOfAFirstRun) {
   EXPECT_GT(chosen.r, chosen.b + 20);  // level 1: chosen, glowing orange
   const glm::ivec3 next = kb::test::pixelAt(img, 800, 560);
   EXPECT_GT(next.g, next.r + 30);  // the Next button, armed and pulsing green
+}
+
+TEST_F(Screens, ARecordedSessionPressesTheSameControlsAtAnotherWindowSize) {
+  // Recorded at 1280x720. Twice as large the fractions of the window land on the same controls;
+  // on other shapes, where the panels sit elsewhere, each press goes to the control it landed on.
+  const std::string replay = (kb::test::assetDir() / "replays" / "to_level_selection.jsonl").string();
+  for (const char* size : {"2560 --height 1440", "2340 --height 1080", "720 --height 1560"}) {
+    const std::string data = (dir.path() / size).string();
+    // The player answered the advertising question on an earlier run.
+    ASSERT_EQ(kb::test::runKerbside("--data-dir '" + data + "' settings set ConsentSet 1").code, 0);
+    const Outcome r = kb::test::runKerbside("--screenshot " + (dir.path() / "shot.png").string() +
+                                            " --data-dir '" + data + "' --replay " + replay + " --width " + size);
+    if (kb::test::noGraphicsHere(r)) GTEST_SKIP() << "no OpenGL context can be made here";
+    EXPECT_EQ(r.code, 0) << r.out;
+    const Outcome level = kb::test::runKerbside("--data-dir '" + data + "' settings list");
+    EXPECT_NE(level.out.find("Level_Number = 1 "), std::string::npos) << size << "\n" << level.out;
+  }
 }
 
 }  // namespace

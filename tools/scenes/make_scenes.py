@@ -23,6 +23,7 @@ def main():
     os.makedirs(os.path.join(ASSETS, "sprites"), exist_ok=True)
     for lv in levels.LEVELS:
         pictures.objective_picture(lv, os.path.join(ASSETS, "sprites", "objective_%d.png" % lv["number"]))
+    pictures.interface_pictures(os.path.join(ASSETS, "sprites"))
     scenes = os.path.join(ASSETS, "scenes")
     play = gameplay.Scene()
     write_scene(os.path.join(scenes, "GamePlay.json"), play.build())
