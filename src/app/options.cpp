@@ -36,6 +36,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   app.add_option("--ads-seed", o.adsSeed, "Seed of the flaky ad network's random failures");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
+  app.add_option(
+         "--quality", o.quality,
+         "Drawing quality: low, medium or high (shadow detail, anti-aliasing, draw distance); "
+         "default: the saved choice, else low on a software rasteriser and medium on a GPU")
+      ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
 
   // A replay starts where its recording started and runs as long as it did.
   // With --screenshot, the picture is the replay's last frame.

@@ -22,6 +22,7 @@ struct Options {
   unsigned adsSeed = 1;
   int width = 1280;
   int height = 720;
+  std::string quality;  // "low", "medium", "high"; empty: the saved choice, else medium
   bool gizmos = false;  // draw the designers' markers
 
   enum class Command { Play, Settings, Validate, Components } command = Command::Play;

@@ -1,11 +1,13 @@
 #include "app/window_loop.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/app_hooks.h"
@@ -14,13 +16,16 @@
 #include "app/session_player.h"
 #include "app/session_recorder.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/quality_chooser.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
-#include "platform/input/input.h"
 #include "platform/render/window.h"
 #include "platform/services/app_services.h"
 #include "platform/services/url_opener.h"
+#include "platform/settings/settings.h"
 
 namespace kb {
 
@@ -28,12 +33,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kQualityKey = QualityChooser::kKey;
+
+bool softwareRasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 // The window and its renderer, attached to the engine's RenderSystem for their life.
 class Graphics {
  public:
-  Graphics(Engine& engine, const WindowOptions& options) : engine_(engine) {
+  Graphics(Engine& engine, const WindowOptions& options, std::optional<QualityLevel> quality)
+      : engine_(engine) {
     window_ = std::make_unique<Window>(options);
-    renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()));
+    if (!quality) quality = softwareRasteriser() ? QualityLevel::Low : QualityLevel::Medium;
+    RendererOptions ro;
+    ro.errors = [&engine](const std::string& line) { engine.log().error(line); };
+    renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()), ro);
+    renderer_->setQuality(RenderQuality::preset(*quality));
     auto& rs = engine.service<RenderSystem>();
     rs.attachRenderer(renderer_.get(), assetDirectory());
     rs.setFramebufferSize(window_->drawableSize());
@@ -47,13 +67,26 @@ class Graphics {
   std::unique_ptr<Renderer> renderer_;
 };
 
+// --quality, else the choice saved in the settings panel; none: decided once the GL context
+// is known (low on a software rasteriser, medium on a GPU).
+std::optional<QualityLevel> chosenQuality(Engine& engine, const Options& options) {
+  if (auto given = parseQuality(options.quality)) return given;
+  if (settingsOf(engine).hasKey(kQualityKey)) {
+    const int saved = settingsOf(engine).getInt(kQualityKey);
+    if (saved >= 0 && saved <= 2) return static_cast<QualityLevel>(saved);
+  }
+  return std::nullopt;
+}
+
 std::unique_ptr<Graphics> openGraphics(Engine& engine, const Options& options, bool hidden) {
+  const std::optional<QualityLevel> quality = chosenQuality(engine, options);
   WindowOptions w;
   w.width = options.width;
   w.height = options.height;
   w.hidden = hidden;
+  if (quality) w.msaaSamples = RenderQuality::preset(*quality).msaaSamples;
   try {
-    return std::make_unique<Graphics>(engine, w);
+    return std::make_unique<Graphics>(engine, w, quality);
   } catch (const WindowError& e) {
     std::cerr << "kerbside: no display (" << e.what()
               << "); use --headless or --screenshot with SDL_VIDEODRIVER=offscreen\n";
@@ -74,7 +107,8 @@ long frameLimit(const Options& options, float frameSeconds) {
 void pollForReplay(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event))
-    if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
       engine.requestQuit();
 }
 
@@ -86,11 +120,14 @@ void preferOffscreenWithoutDisplay() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder, SessionPlayer* player) {
+int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder,
+                SessionPlayer* player) {
   // Without a display SDL would fall back to its invisible offscreen driver: a game nobody sees.
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    std::cerr << "kerbside: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless or "
-                 "--screenshot with SDL_VIDEODRIVER=offscreen\n";
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY")) {
+    std::cerr
+        << "kerbside: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless or "
+           "--screenshot with SDL_VIDEODRIVER=offscreen\n";
     return kNoDisplay;
   }
   auto graphics = openGraphics(engine, options, false);
@@ -137,7 +174,8 @@ int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorde
     // Pace to the target rate whether or not the swap waits for the display; a replay keeps the
     // recorded pace.
     const double period = player ? dt : 1.0 / services.effectiveFrameRate();
-    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
+    std::this_thread::sleep_until(
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
   }
   services.setUrlOpener(nullptr);
   return 0;

@@ -1,6 +1,7 @@
 #include "cameras/camera_follow_script.h"
 
 #include "cameras/follow_math.h"
+#include "cameras/occlusion.h"
 #include "platform/core/type_builder.h"
 
 namespace kb {
@@ -14,7 +15,9 @@ void CameraFollowScript::lateUpdate() {
   const Transform& t = target->transform();
   const glm::vec3 pos = chasePosition(
       transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime);
-  transform().setPosition(pos);
+  // Watch from above the target's middle, so its own roof does not count as in the way.
+  const glm::vec3 focus = t.position() + glm::vec3(0.0f, 1.2f, 0.0f);
+  transform().setPosition(unoccludedPosition(engine(), target.get(), focus, pos));
   transform().lookAt(t.position() + glm::vec3(0.0f, changeAngle, 0.0f));
 }
 

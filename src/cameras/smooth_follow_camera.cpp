@@ -1,6 +1,7 @@
 #include "cameras/smooth_follow_camera.h"
 
 #include "cameras/follow_math.h"
+#include "cameras/occlusion.h"
 #include "platform/core/type_builder.h"
 
 namespace kb {
@@ -8,8 +9,10 @@ namespace kb {
 void SmoothFollowCamera::update() {
   if (!target) return;
   const Transform& t = target->transform();
-  transform().setPosition(chasePosition(
-      transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime));
+  const glm::vec3 pos = chasePosition(
+      transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime);
+  const glm::vec3 focus = t.position() + glm::vec3(0.0f, 1.2f, 0.0f);
+  transform().setPosition(unoccludedPosition(engine(), target.get(), focus, pos));
   transform().lookAt(t.position());
 }
 

@@ -5,6 +5,8 @@ from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretc
 from visuals import COLORS, mesh
 import ads
 import gameplay
+import town
+import visuals
 import store
 
 PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
@@ -36,19 +38,25 @@ def sounds_tree():
         sources[name] = o.comp("AudioSource", clip=clip, loop=loop, playOnAwake=False, outputGroup=group,
                                volume=0.6 if group == "Music" else 1.0)
     ui = canvas("SoundsCanvas", sort=30, parent=root)
-    dlg, box_ = dialog(ui, "SettingsPanel", "SETTINGS", PALETTE["info"], (560, 400))
+    dlg, box_ = dialog(ui, "SettingsPanel", "SETTINGS", PALETTE["info"], (560, 520))
     sm = root.comp("SoundsManager")
     sliders = {}
     for i, (name, text, op) in enumerate((("SoundsSlider", "SOUND", "SetSoundsLevel"),
                                           ("MusicSlider", "MUSIC", "SetMusicLevel"))):
-        y = 60 - i * 100
+        y = 95 - i * 90
         label(box_, name + "Label", text, "center", (-180, y), (140, 40), font=26, bold=True, align="MiddleLeft")
         s = Obj(name, parent=box_)
         rect(s, "center", (60, y), (320, 30))
         sliders[name] = s.comp("Slider", minValue=-80, maxValue=0, value=0,
                                 onValueChanged=[Call(sm, op)])
-    ads.consent_setting(box_, (0, -100))
-    ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 30), (200, 60), PALETTE["ok"])
+    # Drawing quality: shadows, anti-aliasing, how far the town is drawn.
+    label(box_, "QualityLabel", "QUALITY", "center", (-180, -55), (140, 40), font=26, bold=True, align="MiddleLeft")
+    chooser = box_.comp("QualityChooser")
+    for i, (name, text) in enumerate((("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"))):
+        button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i)], "center", (-15 + i * 125, -55),
+               (115, 50), PALETTE["panel_light"], font=20)
+    ads.consent_setting(box_, (0, -130))
+    ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 20), (200, 60), PALETTE["ok"])
     on_back(dlg, [Call(sm, "SettingsPanelOk")])
     sm.set(Settings=dlg, SoundsSlider=sliders["SoundsSlider"], MusicSlider=sliders["MusicSlider"],
            Audio_Mixer="Master", **sources)
@@ -92,7 +100,7 @@ def menu_backdrop():
 
 def main_menu_scene():
     cam = Obj("Camera", pos=[0, 3.2, -8.5], rot=[14, 0, 0])
-    cam.comp("Camera", clearFlags="SolidColor", clearColor="#1B2A3C", fieldOfView=50, cullingMask=gameplay.WORLD_MASK)
+    cam.comp("Camera", clearFlags="Skybox", fieldOfView=50, cullingMask=gameplay.WORLD_MASK)
     sun = Obj("Sun", rot=[50, -30, 0])
     sun.comp("Light", lightType="Directional", color="#FFFFFF", intensity=1.0)
     fx = menu_backdrop()
@@ -231,4 +239,8 @@ def main_menu_scene():
              Store=store_group, levelsSelection=[levels_panel], ModeSelection=[mode_panel], Loading=loader)
     cue = Obj("MenuMusic")
     cue.comp("SoundCue", cue="MainMenu", playOnStart=True)
-    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree(), ads.ads_tree()] + store_roots
+    # The turntable stands in the first level's street, which fills the view behind the menu
+    # (and goes with the effects where they are hidden).
+    gameplay.L.LEVELS[0]["build"](Obj("Backdrop", parent=fx))
+    return [cam, sun, visuals.day_settings(), fx, ctrl_obj, loader_obj, ui, cue, sounds_tree(),
+            ads.ads_tree()] + store_roots

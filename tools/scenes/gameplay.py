@@ -4,6 +4,7 @@ from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen, on_back
 from visuals import COLORS, beacon, box, trigger, cylinder, marker, mesh, MAP_LAYER
 from town import parked_car, cone
+from visuals import marking, day_settings
 import levels as L
 import frontend
 import actors
@@ -303,7 +304,9 @@ class Scene:
         rot, color, intensity = look["sun"]
         sun = Obj("Sun", rot=rot, parent=place)
         sun.comp("Light", lightType="Directional", color=color, intensity=intensity)
-        Obj("Look", parent=place).comp("RenderSettings", ambientColor=look["ambient"], skyColor=look["sky"])
+        # Haze towards the sky in the distance, and darker light bounced up from the ground.
+        Obj("Look", parent=place).comp("RenderSettings", ambientColor=look["ambient"], skyColor=look["sky"],
+                                       groundColor="#4A4840", fogDensity=0.012, fogStart=25)
         for i, (x, z, yaw, c) in enumerate(lv["parked"]):
             y = lv["bay"]["y"] if lv["bay"]["y"] > 1 and z > 4 else 0.0
             car = parked_car(place, "Parked Car %d" % i, x, z, yaw, c)
@@ -395,10 +398,9 @@ class Scene:
         for nm, px, pz, sxz in (("Left", -(bw + line) / 2, 0, (line, bl + line)),
                                 ("Right", (bw + line) / 2, 0, (line, bl + line)),
                                 ("End", 0, end * (bl + line) / 2, (bw + 2 * line, line))):
-            ln = Obj(nm, pos=[px, 0, pz], scale=[sxz[0], 0.02, sxz[1]], parent=bay)
-            mesh(ln, "Box", COLORS["bay"], unlit=True)
-        sign = Obj("Sign", pos=[0, 0.0, 0], scale=[bw - 0.2, 0.01, bl - 0.2], parent=bay)
-        mesh(sign, "Box", COLORS["bay"] + "40", unlit=True)
+            marking(bay, nm, [px, 0, pz], sxz, COLORS["bay"])  # painted on, lit like the road
+        # A faint wash of paint inside the lines, so the bay reads from afar.
+        marking(bay, "Sign", [0, -0.001, 0], [bw - 0.2, bl - 0.2], COLORS["bay"] + "38")
         marker(bay, "Map Marker", [0, 1.2, 0], [bw, bl], COLORS["bay"])
         trigger(bay, "ParkTrigger", [0, 1, 0], [bw, 2, bl], "Park")
         beacon(bay, "Beacon", 3.0, COLORS["bay"])

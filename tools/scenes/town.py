@@ -2,12 +2,12 @@
 ramps and decks, water, trees and street lights. Every solid piece has a collider, and every
 place is closed by walls or buildings on all sides."""
 from scenelib import Obj
-from visuals import COLORS, box, marker, mesh, cylinder
+from visuals import COLORS, box, marker, mesh, cylinder, marking
 
 
 def ground(parent, size, color):
     g = Obj("Ground", pos=[0, -0.5, 0], scale=[size[0], 1, size[1]], parent=parent)
-    mesh(g, "Box", color)
+    mesh(g, "Box", color, material="grass", shadows=False)
     g.comp("BoxCollider")
     return g
 
@@ -15,7 +15,8 @@ def ground(parent, size, color):
 def road(parent, name, x0, z0, x1, z1, color=None, y=0.005):
     """A flat strip between two corners (no collider: it lies on the ground)."""
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-    box(parent, name, [cx, y, cz], [abs(x1 - x0), 0.01, abs(z1 - z0)], color or COLORS["road"], collider=False)
+    box(parent, name, [cx, y, cz], [abs(x1 - x0), 0.01, abs(z1 - z0)], color or COLORS["road"], collider=False,
+        material="asphalt", shadows=False)
     marker(parent, "Map " + name, [cx, 0.2, cz], [abs(x1 - x0), abs(z1 - z0)], color or COLORS["road"])
 
 
@@ -26,19 +27,19 @@ def dashes(parent, x0, z0, x1, z1, step=6.0):
     for i in range(n):
         t = (i + 0.5) / n
         x, z = x0 + (x1 - x0) * t, z0 + (z1 - z0) * t
-        size = [0.2, 0.01, 3] if along_z else [3, 0.01, 0.2]
-        box(parent, "Line", [x, 0.012, z], size, COLORS["line"], collider=False)
+        marking(parent, "Line", [x, z], [0.15, 3] if along_z else [3, 0.15])  # painted on
 
 
 def sidewalk(parent, x0, z0, x1, z1, color=None):
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-    box(parent, "Sidewalk", [cx, 0.075, cz], [abs(x1 - x0), 0.15, abs(z1 - z0)], color or COLORS["walk"])
+    box(parent, "Sidewalk", [cx, 0.075, cz], [abs(x1 - x0), 0.15, abs(z1 - z0)], color or COLORS["walk"],
+        material="paving", shadows=False)
 
 
 def wall(parent, name, x0, z0, x1, z1, height=2.0, color=None, y0=0.0):
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     return box(parent, name, [cx, y0 + height / 2, cz], [max(abs(x1 - x0), 0.4), height, max(abs(z1 - z0), 0.4)],
-               color or COLORS["barrier"])
+               color or COLORS["barrier"], material="concrete")
 
 
 def enclose(parent, half_x, half_z, height=2.5, color=None):
@@ -51,9 +52,9 @@ def enclose(parent, half_x, half_z, height=2.5, color=None):
 
 
 def building(parent, x, z, w, d, h, color, roof=True):
-    b = box(parent, "Building", [x, h / 2, z], [w, h, d], color)
+    b = box(parent, "Building", [x, h / 2, z], [w, h, d], color, material="facade")
     if roof:
-        box(b, "Roof", [0, 0.5 + 0.02, 0], [1.02, 0.04, 1.02], COLORS["roof"], collider=False)
+        box(b, "Roof", [0, 0.5 + 0.02, 0], [1.02, 0.04, 1.02], COLORS["roof"], collider=False, material="roof")
     return b
 
 

@@ -22,6 +22,7 @@ RenderCamera renderCameraOf(const Camera& camera, const glm::vec4& sky) {
     case CameraClearFlags::Skybox:
       c.clear = ClearFlags::ColourAndDepth;
       c.clearColour = sky;
+      c.sky = true;
       break;
     case CameraClearFlags::SolidColor:
       c.clear = ClearFlags::ColourAndDepth;

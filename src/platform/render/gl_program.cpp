@@ -7,7 +7,7 @@ namespace kb {
 
 namespace {
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const char* source, const std::string& name) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -19,18 +19,21 @@ GLuint compile(GLenum type, const char* source) {
     std::vector<char> log(static_cast<std::size_t>(length) + 1, '\0');
     glGetShaderInfoLog(shader, length, nullptr, log.data());
     glDeleteShader(shader);
-    throw std::runtime_error(std::string("shader does not compile: ") + log.data());
+    throw std::runtime_error("shader \"" + name + "\" (" +
+                             (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                             ") does not compile: " + log.data());
   }
   return shader;
 }
 
 }  // namespace
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource,
+                     const std::string& name) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, name);
   GLuint fs = 0;
   try {
-    fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    fs = compile(GL_FRAGMENT_SHADER, fragmentSource, name);
   } catch (...) {
     glDeleteShader(vs);
     throw;
@@ -49,8 +52,13 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
     std::vector<char> log(static_cast<std::size_t>(length) + 1, '\0');
     glGetProgramInfoLog(program_, length, nullptr, log.data());
     glDeleteProgram(program_);
-    throw std::runtime_error(std::string("shader program does not link: ") + log.data());
+    throw std::runtime_error("shader \"" + name + "\" does not link: " + log.data());
   }
+}
+
+void GlProgram::bindBlock(const char* block, GLuint binding) {
+  const GLuint index = glGetUniformBlockIndex(program_, block);
+  if (index != GL_INVALID_INDEX) glUniformBlockBinding(program_, index, binding);
 }
 
 GlProgram::~GlProgram() {

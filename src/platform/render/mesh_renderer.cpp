@@ -13,12 +13,17 @@ void MeshRenderer::onEnable() {
 KB_ENUM(PrimitiveMesh,
         {{"Box", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Plane", 4}, {"Quad", 5}});
 
+KB_ENUM(UvMode, {{"Mesh", 0}, {"Ground", 1}, {"Box", 2}, {"Facade", 3}});
+
 KB_COMPONENT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh)
+      .field("meshName", &MeshRenderer::meshName)
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
       .field("textureOffset", &MeshRenderer::textureOffset)
       .field("textureScale", &MeshRenderer::textureScale)
+      .field("uvMode", &MeshRenderer::uvMode)
+      .field("castShadows", &MeshRenderer::castShadows)
       .field("unlit", &MeshRenderer::unlit)
       .field("layer", &MeshRenderer::layer);
 }

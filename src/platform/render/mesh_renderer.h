@@ -6,6 +6,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/render/render_types.h"
 
 namespace kb {
 
@@ -16,10 +17,17 @@ enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 class MeshRenderer : public Component {
  public:
   PrimitiveMesh mesh = PrimitiveMesh::Box;
+  // Not empty: a mesh made in code, registered with RenderSystem::registerMesh (instead of mesh).
+  std::string meshName;
   Color color;
   std::string texture;  // empty: flat colour
   glm::vec2 textureOffset{0.0f};
   glm::vec2 textureScale{1.0f};
+  // "Mesh" UVs, or UVs from positions in metres: "Ground" (world, tiles run on across
+  // objects), "Box" (the object's own faces), "Facade" (as Box, in floors); textureScale is
+  // then repeats per metre.
+  UvMode uvMode = UvMode::Mesh;
+  bool castShadows = true;
   bool unlit = false;
   int layer = 0;  // bit index, matched against a camera's cullingMask
 

@@ -1,5 +1,7 @@
 #include "platform/render/mesh_store.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -44,6 +46,16 @@ MeshId MeshStore::upload(const MeshData& input) {
   }
 
   GpuMesh mesh;
+  if (n > 0) {
+    glm::vec3 lo = input.positions[0], hi = input.positions[0];
+    for (const glm::vec3& p : input.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    mesh.centre = (lo + hi) * 0.5f;
+    for (const glm::vec3& p : input.positions)
+      mesh.radius = std::max(mesh.radius, glm::length(p - mesh.centre));
+  }
   mesh.indexCount = static_cast<GLsizei>(input.indices.size());
   glGenVertexArrays(1, &mesh.vao);
   glGenBuffers(1, &mesh.vertexBuffer);

@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/vec3.hpp>
 #include <unordered_map>
 
 #include "platform/render/meshes.h"
@@ -15,6 +16,9 @@ struct GpuMesh {
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
+  // Bounding sphere in the mesh's own space, for culling.
+  glm::vec3 centre{0.0f};
+  float radius = 0.0f;
 };
 
 class MeshStore {

@@ -1,6 +1,9 @@
 #include "platform/render/render_resources.h"
 
+#include <fstream>
+
 #include "platform/core/log.h"
+#include "platform/render/material_images.h"
 #include "platform/render/procedural_images.h"
 
 namespace kb {
@@ -30,7 +33,7 @@ std::optional<RgbaImage> proceduralImage(const std::string& name) {
   if (name == "stripes")
     return stripeImage(64, 64, 32, 16, {0.95f, 0.95f, 0.95f, 1}, {0.23f, 0.24f, 0.26f, 1});
   if (name == "road") return roadImage();
-  return std::nullopt;
+  return materialImage(name);
 }
 
 }  // namespace
@@ -42,11 +45,27 @@ MeshId RenderResources::mesh(PrimitiveMesh mesh) const {
   return renderer_.primitive(static_cast<Primitive>(mesh));
 }
 
+MeshId RenderResources::namedMesh(const std::string& name, const MeshData* data) {
+  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+  MeshId id = renderer_.primitive(Primitive::Box);
+  if (!data) {
+    log_.error("mesh \"" + name + "\" is not registered; drawn as a box");
+  } else {
+    try {
+      id = renderer_.uploadMesh(*data);
+    } catch (const std::exception& e) {
+      log_.error("mesh \"" + name + "\" is drawn as a box: " + e.what());
+    }
+  }
+  meshes_[name] = id;
+  return id;
+}
+
 TextureId RenderResources::texture(const std::string& name) {
   if (name.empty()) return kNoTexture;
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
   if (auto img = proceduralImage(name)) {
-    const TextureId id = renderer_.createTexture(img->width, img->height, img->rgba);
+    const TextureId id = renderer_.createTexture(img->width, img->height, img->rgba);  // mip-mapped
     textures_[name] = id;
     return id;
   }
@@ -62,16 +81,41 @@ TextureId RenderResources::sprite(const std::string& name) {
   return load(key, assetDir_ / "sprites" / (name + ".png"), options);
 }
 
+namespace {
+
+// Our images are PNG files; anything else under that name is refused before decoding.
+void requirePng(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + file.string());
+  char head[8] = {};
+  in.read(head, sizeof head);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() != 8 || !std::equal(head, head + 8, reinterpret_cast<const char*>(kSignature)))
+    throw std::runtime_error(file.string() + " is not a PNG image");
+}
+
+}  // namespace
+
 TextureId RenderResources::load(const std::string& key, const std::filesystem::path& file,
                                 const TextureOptions& options) {
   TextureId id = kNoTexture;
   try {
+    requirePng(file);
     id = renderer_.loadTexture(file.string(), options);
   } catch (const std::exception& e) {
-    log_.error(std::string("texture \"") + key + "\" is drawn untextured: " + e.what());
+    log_.error(std::string("texture \"") + key + "\" shows a checker: " + e.what());
+    id = missing();
   }
   textures_[key] = id;
   return id;
+}
+
+TextureId RenderResources::missing() {
+  if (missing_ == kNoTexture) {
+    const RgbaImage img = missingTextureImage();
+    missing_ = renderer_.createTexture(img.width, img.height, img.rgba);
+  }
+  return missing_;
 }
 
 }  // namespace kb

@@ -30,9 +30,10 @@ std::vector<const Camera*> activeCameras(Engine& engine) {
 }
 
 const RenderSettings* settingsOf(Engine& engine) {
+  const RenderSettings* best = nullptr;
   for (RenderSettings* s : engine.findComponents<RenderSettings>())
-    if (s->enabled()) return s;
-  return nullptr;
+    if (s->enabled() && (!best || s->priority > best->priority)) best = s;
+  return best;
 }
 
 // The sprite's quad, turned to face `facing` when it is a billboard.
@@ -84,7 +85,7 @@ const RenderFrame& RenderSystem::buildFrame() {
   addMeshes();
   addSprites();
   addLights();
-  if (settings) frame_.lighting.ambient = glm::vec3(settings->ambientColor.vec());
+  if (settings) settings->applyTo(frame_.lighting);
   addOverlay();
   return frame_;
 }
@@ -103,10 +104,14 @@ void RenderSystem::addMeshes() {
     d.colour = m->color.vec();
     d.textureOffset = m->textureOffset;
     d.textureScale = m->textureScale;
+    d.uvMode = m->uvMode;
+    d.castsShadow = m->castShadows;
     d.unlit = m->unlit;
     d.layers = layerBit(m->layer);
     if (resources_) {
-      d.mesh = resources_->mesh(m->mesh);
+      d.mesh = m->meshName.empty()
+                   ? resources_->mesh(m->mesh)
+                   : resources_->namedMesh(m->meshName, registeredMesh(m->meshName));
       d.texture = resources_->texture(m->texture);
     }
     frame_.draws.push_back(d);
@@ -180,6 +185,15 @@ bool RenderSystem::spriteVisible(Engine& engine, const SpriteRenderer& sprite,
 }  // namespace kb
 
 namespace kb {
+
+void RenderSystem::registerMesh(const std::string& name, MeshData mesh) {
+  meshes_[name] = std::move(mesh);
+}
+
+const MeshData* RenderSystem::registeredMesh(const std::string& name) const {
+  auto it = meshes_.find(name);
+  return it == meshes_.end() ? nullptr : &it->second;
+}
 
 TextureId RenderSystem::spriteTexture(const std::string& name) {
   return renderer_ && resources_ && !name.empty() ? resources_->sprite(name) : kNoTexture;

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine_system.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/meshes.h"
 #include "platform/render/render_types.h"
 
 namespace kb {
@@ -55,6 +57,10 @@ class RenderSystem : public EngineSystem {
   glm::ivec2 framebufferSize() const { return framebufferSize_; }
 
   void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
+  // A mesh built in code (a car body, a shop sign), drawn by MeshRenderers whose meshName is
+  // `name`; uploaded when first drawn. Register before the first frame that draws it.
+  void registerMesh(const std::string& name, MeshData mesh);
+  const MeshData* registeredMesh(const std::string& name) const;
   // The texture of a picture in assets/sprites, for the interface's images; none headless.
   TextureId spriteTexture(const std::string& name);
 
@@ -90,6 +96,7 @@ class RenderSystem : public EngineSystem {
   RenderFrame frame_;
   std::vector<DrawSource> sources_;
   glm::vec4 sky_{0.56f, 0.77f, 0.91f, 1.0f};
+  std::map<std::string, MeshData> meshes_;
 };
 
 }  // namespace kb

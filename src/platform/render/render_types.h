@@ -49,8 +49,19 @@ struct RenderCamera {
   glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
   glm::vec4 clearColour{0.19f, 0.30f, 0.47f, 1.0f};
   ClearFlags clear = ClearFlags::ColourAndDepth;
+  // Draws a sky gradient from clearColour at the horizon to a deeper blue overhead where no
+  // geometry covers the view (perspective cameras only).
+  bool sky = false;
   float depth = 0.0f;  // cameras render in increasing depth
   LayerMask cullingMask = kAllLayers;
+};
+
+enum class UvMode : std::uint8_t {
+  Mesh,    // the mesh's own UVs
+  Ground,  // world X/Z on upward faces, world X-or-Z/Y on walls: tiles run on across objects
+  Box,     // the object's own axes in metres, per face
+  Facade,  // as Box, with V split in floors: the image's lower half on the ground floor,
+           // its upper half repeated on every floor above (textureScale.y = floors per metre)
 };
 
 struct MeshDraw {
@@ -60,7 +71,11 @@ struct MeshDraw {
   TextureId texture = kNoTexture;
   glm::vec2 textureOffset{0.0f};  // added to UVs after scaling: scroll it for moving textures
   glm::vec2 textureScale{1.0f};
+  // How UVs are made: from the mesh, or from positions in metres so tiles keep their size
+  // on objects of any scale (textureScale then means repeats per metre).
+  UvMode uvMode = UvMode::Mesh;
   bool unlit = false;
+  bool castsShadow = true;
   LayerMask layers = kDefaultLayer;
 };
 
@@ -82,6 +97,7 @@ struct DirectionalLight {
   glm::vec3 direction{0.3f, -1.0f, 0.5f};
   glm::vec3 colour{1.0f};
   float intensity = 1.0f;
+  bool shadows = true;  // the first directional light with shadows casts the shadow map
 };
 
 struct PointLight {
@@ -92,7 +108,13 @@ struct PointLight {
 };
 
 struct Lighting {
-  glm::vec3 ambient{0.35f, 0.37f, 0.42f};
+  glm::vec3 ambient{0.35f, 0.37f, 0.42f};  // from the sky, on faces looking up
+  // Light bounced off the ground onto faces looking down; none: the same as ambient.
+  std::optional<glm::vec3> groundAmbient;
+  // Haze towards each camera's sky colour: the fraction of a surface's colour left at
+  // distance d is exp(-(fogDensity * max(d - fogStart, 0))^2). 0 turns it off.
+  float fogDensity = 0.0f;
+  float fogStart = 0.0f;
   std::vector<DirectionalLight> directional;  // at most kMaxDirectionalLights are used
   std::vector<PointLight> points;             // at most kMaxPointLights are used
 };

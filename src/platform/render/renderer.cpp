@@ -3,8 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "platform/render/mesh_store.h"
+#include "platform/render/offscreen_target.h"
 #include "platform/render/overlay_pass.h"
 #include "platform/render/scene_pass.h"
 #include "platform/render/skinned_pass.h"
@@ -12,13 +14,18 @@
 
 namespace kb {
 
-Renderer::Renderer(const FontPaths& fonts)
-    : fonts_(fonts),
+Renderer::Renderer(const FontPaths& fonts, RendererOptions options)
+    : errors_(options.errors
+                  ? std::move(options.errors)
+                  : [](const std::string& m) { std::cerr << "kerbside: " << m << "\n"; }),
+      fonts_(fonts),
       meshes_(std::make_unique<MeshStore>()),
       text_(std::make_unique<TextCache>(fonts_, textures_)),
-      scene_(std::make_unique<ScenePass>(*meshes_, textures_)),
+      scene_(std::make_unique<ScenePass>(*meshes_, textures_, errors_,
+                                         std::move(options.sceneFragmentOverride))),
       skinned_(std::make_unique<SkinnedPass>()),
-      overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)) {
+      overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)),
+      sceneTarget_(std::make_unique<OffscreenTarget>()) {
   for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
                       Primitive::Plane, Primitive::Quad}) {
     primitives_[static_cast<std::size_t>(p)] = meshes_->upload(makePrimitive(p));
@@ -39,6 +46,25 @@ MeshId Renderer::uploadMesh(const MeshData& mesh) {
 }
 void Renderer::releaseMesh(MeshId id) {
   meshes_->release(id);
+}
+MeshId Renderer::uploadMeshOrBox(const MeshData& mesh, const std::string& name) {
+  try {
+    return meshes_->upload(mesh);
+  } catch (const std::exception& e) {
+    errors_("mesh \"" + name + "\" is drawn as a box: " + e.what());
+    return primitive(Primitive::Box);
+  }
+}
+
+void Renderer::setQuality(const RenderQuality& quality) {
+  textures_.setAnisotropy(quality.anisotropy);
+  scene_->setQuality(quality);
+}
+const RenderQuality& Renderer::quality() const {
+  return scene_->quality();
+}
+bool Renderer::usingFallbackShader() const {
+  return scene_->usingFallback();
 }
 
 TextureId Renderer::loadTexture(const std::string& path, const TextureOptions& options) {
@@ -79,13 +105,34 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   std::stable_sort(
       cameraOrder_.begin(), cameraOrder_.end(),
       [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
-  scene_->setLighting(frame.lighting);
+  // Characters are drawn inside each camera's pass, after its solid geometry and before what
+  // is see-through.
   skinned_->setLighting(frame.lighting);
-  for (const RenderCamera* camera : cameraOrder_) {
-    stats_.meshesDrawn += scene_->drawCamera(*camera, frame.draws, framebufferSize);
-    stats_.meshesDrawn += skinned_->drawCamera(*camera, frame, framebufferSize);
-    ++stats_.camerasDrawn;
+  scene_->setCameraExtras([this, &frame](const RenderCamera& camera, const glm::mat4& viewProjection) {
+    return skinned_->drawCamera(camera, viewProjection, frame);
+  });
+  // The 3D view at a fraction of the window's pixels, scaled up into it; the overlay below is
+  // drawn at full size.
+  const float scale = scene_->quality().renderScale;
+  if (scale < 0.999f && !cameraOrder_.empty()) {
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(framebufferSize) * scale), glm::ivec2(1));
+    sceneTarget_->resize(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_->framebuffer());
+    glViewport(0, 0, size.x, size.y);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->draw(cameraOrder_, frame, size, sceneTarget_->framebuffer());
+    sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, true);
+    glViewport(0, 0, framebufferSize.x, framebufferSize.y);
+  } else {
+    scene_->draw(cameraOrder_, frame, framebufferSize);
   }
+  const ScenePassStats& s = scene_->stats();
+  stats_.camerasDrawn = static_cast<int>(cameraOrder_.size());
+  stats_.meshesDrawn = s.meshesDrawn;
+  stats_.sceneDrawCalls = s.drawCalls;
+  stats_.sceneGlCalls = s.glCalls;
+  stats_.culled = s.culled;
+  stats_.shadowCasters = s.shadowCasters;
   stats_.overlayBatches = overlay_->draw(frame.overlay, framebufferSize);
   text_->endFrame();
   stats_.cachedTextLines = text_->size();

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/render/font_library.h"
 #include "platform/render/meshes.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_types.h"
 #include "platform/render/texture_store.h"
 
@@ -19,20 +21,32 @@ class MeshStore;
 class TextCache;
 class ScenePass;
 class OverlayPass;
+class OffscreenTarget;
 class SkinnedPass;
 
 struct RenderStats {
   int camerasDrawn = 0;
   int meshesDrawn = 0;     // summed over cameras
   int overlayBatches = 0;  // draw calls of the overlay
+  int sceneDrawCalls = 0;  // instanced draws of meshes, shadow map and sky
+  int sceneGlCalls = 0;    // GL calls of the scene pass
+  int culled = 0;          // draws left out by frustum or distance, summed over views
+  int shadowCasters = 0;
   std::size_t cachedTextLines = 0;
+};
+
+struct RendererOptions {
+  // Where one-line errors go (a shader a driver refuses, ...); empty: standard error.
+  std::function<void(const std::string&)> errors;
+  // Replaces the lit scene shader's fragment source; for checking the fallback.
+  std::string sceneFragmentOverride;
 };
 
 class Renderer {
  public:
   // Needs a current GL 3.3 core context (a Window) for its whole life, and must be
   // destroyed before that context. Throws FontError or std::runtime_error on failure.
-  explicit Renderer(const FontPaths& fonts);
+  explicit Renderer(const FontPaths& fonts, RendererOptions options = {});
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -41,6 +55,17 @@ class Renderer {
   MeshId primitive(Primitive primitive) const;
   MeshId uploadMesh(const MeshData& mesh);
   void releaseMesh(MeshId id);
+  // As uploadMesh, but a mesh that cannot be used (out-of-range indices, ...) is reported
+  // once, naming it, and drawn as the unit box.
+  MeshId uploadMeshOrBox(const MeshData& mesh, const std::string& name);
+
+  // Shadow-map size, draw distance, texture filtering, minimap rate (see render_quality.h).
+  void setQuality(const RenderQuality& quality);
+  const RenderQuality& quality() const;
+  // Reports a problem through the options' error sink.
+  void reportError(const std::string& message) const { errors_(message); }
+  // True once a scene shader failed to build and plain colours draw instead.
+  bool usingFallbackShader() const;
 
   TextureId loadTexture(const std::string& path, const TextureOptions& options = {});
   TextureId createTexture(int width, int height, const std::vector<std::uint8_t>& rgba,
@@ -60,6 +85,7 @@ class Renderer {
   const RenderStats& lastStats() const { return stats_; }
 
  private:
+  std::function<void(const std::string&)> errors_;
   FontLibrary fonts_;
   TextureStore textures_;
   std::unique_ptr<MeshStore> meshes_;
@@ -67,6 +93,7 @@ class Renderer {
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<SkinnedPass> skinned_;
   std::unique_ptr<OverlayPass> overlay_;
+  std::unique_ptr<OffscreenTarget> sceneTarget_;
   std::array<MeshId, 6> primitives_{};
   std::vector<const RenderCamera*> cameraOrder_;
   RenderStats stats_;

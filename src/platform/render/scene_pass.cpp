@@ -1,196 +1,485 @@
 #include "platform/render/scene_pass.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <string>
 
 #include "platform/render/camera_math.h"
+#include "platform/render/offscreen_target.h"
+#include "platform/render/scene_shaders.h"
 
 namespace kb {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvTransform;  // offset.xy, scale.zw
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uUvTransform.zw + uUvTransform.xy;
-  gl_Position = uViewProjection * world;
-}
-)";
+constexpr GLuint kFrameBinding = 0;
+constexpr GLint kMaterialUnit = 0, kShadowUnit = 1, kInstanceUnit = 2;
 
-const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColour;
-uniform bool uUnlit;
-uniform bool uTextured;
-uniform sampler2D uTexture;
-uniform vec3 uAmbient;
-uniform int uDirectionalCount;
-uniform vec3 uDirectionalDirection[4];
-uniform vec3 uDirectionalColour[4];
-uniform int uPointCount;
-uniform vec3 uPointPosition[16];
-uniform vec3 uPointColour[16];
-uniform float uPointRange[16];
-out vec4 fragColour;
-void main() {
-  vec4 base = uColour;
-  if (uTextured) base *= texture(uTexture, vUv);
-  if (uUnlit) {
-    fragColour = base;
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  vec3 light = uAmbient;
-  for (int i = 0; i < uDirectionalCount; ++i) {
-    light += uDirectionalColour[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
-  }
-  for (int i = 0; i < uPointCount; ++i) {
-    vec3 d = uPointPosition[i] - vWorld;
-    float distance = length(d);
-    float x = clamp(1.0 - (distance * distance) / (uPointRange[i] * uPointRange[i]), 0.0, 1.0);
-    light += uPointColour[i] * (x * x) * max(dot(n, d / max(distance, 1e-4)), 0.0);
-  }
-  fragColour = vec4(base.rgb * light, base.a);
+// The Frame block of scene_shaders.cpp, std140.
+struct FrameBlock {
+  glm::mat4 viewProjection;
+  glm::mat4 shadowMatrix;
+  glm::vec4 camera;
+  glm::vec4 skyAmbient;
+  glm::vec4 groundAmbient;
+  glm::vec4 fog;
+  glm::vec4 fogColour;
+  glm::vec4 sunDirection[4];
+  glm::vec4 sunColour[4];
+  glm::ivec4 counts;
+  glm::vec4 pointPosition[kShaderPointLights];
+  glm::vec4 pointColour[kShaderPointLights];
+  glm::vec4 shadow;
+};
+
+int firstShadowSun(const Lighting& lighting) {
+  const int n = std::min<int>(static_cast<int>(lighting.directional.size()), kMaxDirectionalLights);
+  for (int i = 0; i < n; ++i)
+    if (lighting.directional[i].shadows) return i;
+  return -1;
 }
-)";
 
 }  // namespace
 
-ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures)
-    : meshes_(meshes), textures_(textures), program_(kVertex, kFragment) {
-  at_.model = program_.uniform("uModel");
-  at_.normalMatrix = program_.uniform("uNormalMatrix");
-  at_.colour = program_.uniform("uColour");
-  at_.uvTransform = program_.uniform("uUvTransform");
-  at_.unlit = program_.uniform("uUnlit");
-  at_.textured = program_.uniform("uTextured");
+struct ScenePass::CameraPlan {
+  glm::mat4 viewProjection{1.0f};
+  BatchRange range;
+  bool shadows = false;
+  bool cached = false;  // copy the corner camera's last drawing instead
+  int cornerIndex = -1;
+};
+
+struct ScenePass::CornerCache {
+  OffscreenTarget target;
+  long drawnFrame = -1000;
+};
+
+ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, RenderErrorSink errors,
+                     std::string fragmentOverride)
+    : meshes_(meshes),
+      textures_(textures),
+      errors_(std::move(errors)),
+      fragmentOverride_(std::move(fragmentOverride)),
+      batcher_(meshes) {
+  fallback_ = std::make_unique<GlProgram>(fallbackVertexSource(), fallbackFragmentSource(),
+                                          "plain fallback");
+  try {
+    shadowProgram_ =
+        std::make_unique<GlProgram>(shadowVertexSource(), shadowFragmentSource(), "shadow map");
+    shadowProgram_->use();
+    glUniform1i(shadowProgram_->uniform("uInstances"), kInstanceUnit);
+    shadowBase_ = shadowProgram_->uniform("uBase");
+    shadowMatrix_ = shadowProgram_->uniform("uLightViewProjection");
+  } catch (const std::exception& e) {
+    errors_(std::string(e.what()) + "; drawing without shadows");
+    shadowProgram_.reset();
+  }
+  try {
+    skyProgram_ = std::make_unique<GlProgram>(skyVertexSource(), skyFragmentSource(), "sky");
+  } catch (const std::exception& e) {
+    errors_(std::string(e.what()) + "; the sky is its plain colour");
+    skyProgram_.reset();
+  }
+  glGenBuffers(1, &instanceBuffer_);
+  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+  glBufferData(GL_TEXTURE_BUFFER, 64 * 1024, nullptr, GL_STREAM_DRAW);
+  glGenTextures(1, &instanceTexture_);
+  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+  glGenBuffers(1, &frameBuffer_);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_STREAM_DRAW);
+  glGenVertexArrays(1, &emptyVao_);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  plans_.reserve(8);
+  setQuality(quality_);
 }
 
-void ScenePass::setLighting(const Lighting& lighting) {
-  program_.use();
-  glUniform3fv(program_.uniform("uAmbient"), 1, glm::value_ptr(lighting.ambient));
-  int nd = std::min<int>(static_cast<int>(lighting.directional.size()), kMaxDirectionalLights);
-  glUniform1i(program_.uniform("uDirectionalCount"), nd);
-  for (int i = 0; i < nd; ++i) {
-    const DirectionalLight& l = lighting.directional[i];
-    std::string index = "[" + std::to_string(i) + "]";
-    glm::vec3 direction =
-        glm::length(l.direction) > 0 ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
-    glm::vec3 colour = l.colour * l.intensity;
-    glUniform3fv(program_.uniform("uDirectionalDirection" + index), 1, glm::value_ptr(direction));
-    glUniform3fv(program_.uniform("uDirectionalColour" + index), 1, glm::value_ptr(colour));
-  }
-  int np = std::min<int>(static_cast<int>(lighting.points.size()), kMaxPointLights);
-  glUniform1i(program_.uniform("uPointCount"), np);
-  for (int i = 0; i < np; ++i) {
-    const PointLight& l = lighting.points[i];
-    std::string index = "[" + std::to_string(i) + "]";
-    glm::vec3 colour = l.colour * l.intensity;
-    glUniform3fv(program_.uniform("uPointPosition" + index), 1, glm::value_ptr(l.position));
-    glUniform3fv(program_.uniform("uPointColour" + index), 1, glm::value_ptr(colour));
-    glUniform1f(program_.uniform("uPointRange" + index), std::max(l.range, 1e-3f));
-  }
+ScenePass::~ScenePass() {
+  corners_.clear();
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteTextures(1, &instanceTexture_);
+  glDeleteBuffers(1, &frameBuffer_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteTextures(1, &whiteTexture_);
 }
 
-int ScenePass::drawCamera(const RenderCamera& camera, const std::vector<MeshDraw>& draws,
-                          glm::ivec2 framebufferSize) {
-  glm::ivec4 vp = viewportPixels(camera, framebufferSize);
-  if (vp.z <= 0 || vp.w <= 0) return 0;
+void ScenePass::setQuality(const RenderQuality& quality) {
+  quality_ = quality;
+  shadow_.resize(shadowProgram_ ? quality.shadowMapSize : 0);
+  for (auto& corner : corners_) corner->drawnFrame = -1000;
+}
+
+GlProgram* ScenePass::program(unsigned features) {
+  if (variantFailed_[features]) return nullptr;
+  if (!variants_[features]) {
+    const std::string name = "scene lit shader (variant " + std::to_string(features) + ")";
+    try {
+      const std::string vs = sceneVertexSource();
+      const std::string fs =
+          fragmentOverride_.empty() ? sceneFragmentSource(features) : fragmentOverride_;
+      auto p = std::make_unique<GlProgram>(vs.c_str(), fs.c_str(), name);
+      p->use();
+      p->bindBlock("Frame", kFrameBinding);
+      glUniform1i(p->uniform("uTexture"), kMaterialUnit);
+      glUniform1i(p->uniform("uShadowMap"), kShadowUnit);
+      glUniform1i(p->uniform("uInstances"), kInstanceUnit);
+      p->uniform("uBase");
+      variants_[features] = std::move(p);
+    } catch (const std::exception& e) {
+      variantFailed_[features] = true;
+      fallbackUsed_ = true;
+      errors_(std::string(e.what()) + "; meshes are drawn in plain colours");
+      return nullptr;
+    }
+  }
+  return variants_[features].get();
+}
+
+bool ScenePass::cornerCamera(const RenderCamera& camera, glm::ivec2 framebufferSize) const {
+  if (quality_.minimapInterval <= 1 || camera.projection != Projection::Orthographic ||
+      camera.clear != ClearFlags::ColourAndDepth)
+    return false;
+  const glm::ivec4 vp = viewportPixels(camera, framebufferSize);
+  return vp.z * vp.w * 4 <= framebufferSize.x * framebufferSize.y;
+}
+
+void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const RenderFrame& frame,
+                     glm::ivec2 framebufferSize, GLuint target) {
+  stats_ = {};
+  target_ = target;
+  ++frameNumber_;
+  batcher_.begin();
+  plans_.clear();
+
+  // The shadow map follows the first perspective camera.
+  const int sun = firstShadowSun(frame.lighting);
+  const RenderCamera* shadowCamera = nullptr;
+  if (sun >= 0 && shadow_.size() > 0) {
+    for (const RenderCamera* c : cameras)
+      if (c->projection == Projection::Perspective) {
+        shadowCamera = c;
+        break;
+      }
+  }
+  BatchRange shadowRange;
+  if (shadowCamera) {
+    shadow_.fit(*shadowCamera, frame.lighting.directional[sun].direction, quality_.shadowDistance);
+    BatchView view;
+    view.viewProjection = shadow_.lightViewProjection();
+    view.eye = shadowCamera->position;
+    view.forward = shadowCamera->rotation * glm::vec3(0, 0, 1);
+    view.mask = shadowCamera->cullingMask;
+    view.shadowCasters = true;
+    shadowRange = batcher_.add(view, frame.draws);
+  }
+
+  int cornerIndex = 0;
+  for (const RenderCamera* c : cameras) {
+    CameraPlan plan;
+    plan.viewProjection = viewProjection(*c, framebufferSize);
+    plan.shadows = shadowCamera && c->projection == Projection::Perspective;
+    if (cornerCamera(*c, framebufferSize)) {
+      plan.cornerIndex = cornerIndex++;
+      if (static_cast<int>(corners_.size()) <= plan.cornerIndex)
+        corners_.push_back(std::make_unique<CornerCache>());
+      const glm::ivec4 vp = viewportPixels(*c, framebufferSize);
+      CornerCache& cache = *corners_[plan.cornerIndex];
+      plan.cached = cache.target.size() == glm::ivec2(vp.z, vp.w) &&
+                    frameNumber_ - cache.drawnFrame < quality_.minimapInterval;
+    }
+    if (!plan.cached) {
+      BatchView view;
+      view.viewProjection = plan.viewProjection;
+      view.eye = c->position;
+      view.forward = c->rotation * glm::vec3(0, 0, 1);
+      view.mask = c->cullingMask;
+      if (c->projection == Projection::Perspective) {
+        view.drawDistance = std::min(quality_.drawDistance, c->farPlane);
+        view.smallObjectDistance = quality_.smallObjectDistance;
+      }
+      plan.range = batcher_.add(view, frame.draws);
+    }
+    plans_.push_back(plan);
+  }
+  stats_.culled = batcher_.culled();
+
+  // One upload of every instance of the frame.
+  const auto& instances = batcher_.instances();
+  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+  glBufferData(
+      GL_TEXTURE_BUFFER,
+      static_cast<GLsizeiptr>(std::max<std::size_t>(instances.size(), 1) * sizeof(glm::vec4)),
+      instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_);
+  stats_.glCalls += 5;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  stats_.glCalls += 5;
+  if (shadowCamera) drawShadows(shadowRange);  // cleared even with nothing to cast
+
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const RenderCamera& camera = *cameras[i];
+    const CameraPlan& plan = plans_[i];
+    const glm::ivec4 vp = viewportPixels(camera, framebufferSize);
+    if (vp.z <= 0 || vp.w <= 0) continue;
+    if (plan.cornerIndex < 0) {
+      drawCamera(camera, plan, frame, framebufferSize, vp, false);
+      continue;
+    }
+    CornerCache& cache = *corners_[plan.cornerIndex];
+    if (!plan.cached) {
+      cache.target.resize({vp.z, vp.w});
+      glBindFramebuffer(GL_FRAMEBUFFER, cache.target.framebuffer());
+      drawCamera(camera, plan, frame, framebufferSize, {0, 0, vp.z, vp.w}, true);
+      cache.drawnFrame = frameNumber_;
+    } else {
+      ++stats_.cachedCameras;
+    }
+    cache.target.blitTo(target_, vp, false);
+    stats_.glCalls += 5;
+  }
+  glBindVertexArray(0);
+  glFrontFace(GL_CW);
+  stats_.glCalls += 2;
+}
+
+void ScenePass::drawShadows(const BatchRange& range) {
+  shadowProgram_->use();
+  glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, glm::value_ptr(shadow_.lightViewProjection()));
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer());
+  glViewport(0, 0, shadow_.size(), shadow_.size());
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Both faces: thin slabs and open shapes cast too.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  stats_.glCalls += 10;
+  MeshId bound = kNoMesh;
+  const auto& batches = batcher_.batches();
+  for (int i = range.firstOpaque; i < range.firstOpaque + range.opaqueCount; ++i) {
+    const DrawBatch& b = batches[i];
+    const GpuMesh* mesh = meshes_.find(b.mesh);
+    if (b.mesh != bound) {
+      glBindVertexArray(mesh->vao);
+      bound = b.mesh;
+      ++stats_.glCalls;
+    }
+    glUniform1i(shadowBase_, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+    stats_.glCalls += 2;
+    ++stats_.drawCalls;
+    stats_.shadowCasters += b.count;
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  stats_.glCalls += 4;
+}
+
+void ScenePass::fillFrameBlock(const RenderCamera& camera, const CameraPlan& plan,
+                               const RenderFrame& frame) {
+  const Lighting& l = frame.lighting;
+  FrameBlock b{};
+  b.viewProjection = plan.viewProjection;
+  b.shadowMatrix = shadow_.sampleMatrix();
+  b.camera = glm::vec4(camera.position, 1.0f);
+  b.skyAmbient = glm::vec4(l.ambient, 1.0f);
+  b.groundAmbient = glm::vec4(l.groundAmbient.value_or(l.ambient), 1.0f);
+  const bool fog = camera.projection == Projection::Perspective && l.fogDensity > 0.0f;
+  b.fog = glm::vec4(fog ? l.fogDensity : 0.0f, l.fogStart, 0.0f, 0.0f);
+  b.fogColour = camera.clearColour;
+  // The shadowed sun goes first: the shader shadows light 0 only.
+  const int sun = plan.shadows ? firstShadowSun(l) : -1;
+  int n = 0;
+  auto addSun = [&](const DirectionalLight& d) {
+    const glm::vec3 dir =
+        glm::length(d.direction) > 0 ? glm::normalize(d.direction) : glm::vec3(0, -1, 0);
+    b.sunDirection[n] = glm::vec4(dir, 0.0f);
+    b.sunColour[n] = glm::vec4(d.colour * d.intensity, 0.0f);
+    ++n;
+  };
+  const int suns = std::min<int>(static_cast<int>(l.directional.size()), kMaxDirectionalLights);
+  if (sun >= 0) addSun(l.directional[sun]);
+  for (int i = 0; i < suns; ++i)
+    if (i != sun) addSun(l.directional[i]);
+  // The nearest point lights that reach into the view.
+  const Frustum frustum(plan.viewProjection);
+  std::array<std::pair<float, int>, kShaderPointLights> nearest{};
+  int points = 0;
+  const int total = static_cast<int>(l.points.size());
+  for (int i = 0; i < total; ++i) {
+    const PointLight& p = l.points[i];
+    if (p.range <= 0.0f || p.intensity <= 0.0f || !frustum.sphereInside(p.position, p.range))
+      continue;
+    const float d = glm::length(p.position - camera.position) - p.range;
+    // Insertion into the short list kept nearest first; the furthest drops off.
+    if (points == kShaderPointLights) {
+      if (d >= nearest[kShaderPointLights - 1].first) continue;
+      --points;
+    }
+    int at = points++;
+    while (at > 0 && nearest[at - 1].first > d) {
+      nearest[at] = nearest[at - 1];
+      --at;
+    }
+    nearest[at] = {d, i};
+  }
+  for (int i = 0; i < points; ++i) {
+    const PointLight& p = l.points[nearest[i].second];
+    b.pointPosition[i] = glm::vec4(p.position, std::max(p.range, 1e-3f));
+    b.pointColour[i] = glm::vec4(p.colour * p.intensity, 0.0f);
+  }
+  b.counts = glm::ivec4(n, points, 0, 0);
+  b.shadow = glm::vec4(shadow_.size() > 0 ? 1.0f / static_cast<float>(shadow_.size()) : 0.0f,
+                       shadow_.texelWorldSize() * 1.5f, 0.0f, 0.0f);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &b);
+  ++stats_.glCalls;
+}
+
+void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
+                           const RenderFrame& frame, glm::ivec2, glm::ivec4 vp, bool ownTarget) {
   glViewport(vp.x, vp.y, vp.z, vp.w);
   // Clears respect the scissor box, which keeps a corner camera from wiping the screen.
   glEnable(GL_SCISSOR_TEST);
   glScissor(vp.x, vp.y, vp.z, vp.w);
+  stats_.glCalls += 3;
   if (camera.clear == ClearFlags::ColourAndDepth) {
     glClearColor(camera.clearColour.r, camera.clearColour.g, camera.clearColour.b,
                  camera.clearColour.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats_.glCalls += 2;
   } else if (camera.clear == ClearFlags::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
+    ++stats_.glCalls;
   }
+  (void)ownTarget;
+  glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
+  ++stats_.glCalls;
+  fillFrameBlock(camera, plan, frame);
 
-  opaque_.clear();
-  blended_.clear();
-  const glm::mat4 view = viewMatrix(camera.position, camera.rotation);
-  for (const MeshDraw& draw : draws) {
-    if ((draw.layers & camera.cullingMask) == 0 || draw.colour.a <= 0.0f) continue;
-    if (draw.colour.a < 1.0f) {
-      float depth = (view * draw.model[3]).z;
-      blended_.emplace_back(depth, &draw);
-    } else {
-      opaque_.push_back(&draw);
-    }
+  unsigned features = 0;
+  if (plan.shadows) {
+    features |= kFeatureShadows;
+    if (quality_.shadowTaps > 1) features |= kFeatureSoftShadows;
   }
-  // Fewer state changes: group opaque draws by mesh and texture.
-  std::sort(opaque_.begin(), opaque_.end(), [](const MeshDraw* a, const MeshDraw* b) {
-    return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
-  });
-  std::sort(blended_.begin(), blended_.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-
-  program_.use();
-  glm::mat4 viewProj = viewProjection(camera, framebufferSize);
-  glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform1i(program_.uniform("uTexture"), 0);
-  glActiveTexture(GL_TEXTURE0);
+  if (!frame.lighting.points.empty()) features |= kFeaturePoints;
+  if (frame.lighting.directional.size() > 1) features |= kFeatureExtraSuns;
+  GlProgram* lit = program(features);
+  const bool fallback = lit == nullptr;
+  GlProgram& p = fallback ? *fallback_ : *lit;
+  p.use();
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+  glActiveTexture(GL_TEXTURE0 + kMaterialUnit);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // left-handed: front faces wind clockwise on screen (per draw below)
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  int drawn = 0;
-  for (const MeshDraw* draw : opaque_) {
-    drawOne(*draw);
-    ++drawn;
-  }
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  for (const auto& [depth, draw] : blended_) {
-    drawOne(*draw);
-    ++drawn;
-  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  stats_.glCalls += 8;
+  if (fallback) {
+    glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(plan.viewProjection));
+    ++stats_.glCalls;
+  }
+  drawBatches(p, plan.range.firstOpaque, plan.range.opaqueCount, fallback);
+  if (camera.sky && camera.projection == Projection::Perspective && skyProgram_)
+    drawSky(camera, plan.viewProjection);
+  if (extras_) stats_.meshesDrawn += extras_(camera, plan.viewProjection);
+  if (plan.range.blendedCount > 0) {
+    p.use();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(p, plan.range.firstBlended, plan.range.blendedCount, fallback);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    stats_.glCalls += 6;
+  }
   glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
-  return drawn;
+  ++stats_.glCalls;
 }
 
-void ScenePass::drawOne(const MeshDraw& draw) {
-  const GpuMesh* mesh = meshes_.find(draw.mesh);
-  if (!mesh) return;
-  GLuint texture = draw.texture != kNoTexture ? textures_.glName(draw.texture) : 0;
-  glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(draw.model));
-  glm::vec4 uvTransform(draw.textureOffset, draw.textureScale);
-  glUniformMatrix4fv(at_.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-  glUniformMatrix3fv(at_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(at_.colour, 1, glm::value_ptr(draw.colour));
-  glUniform4fv(at_.uvTransform, 1, glm::value_ptr(uvTransform));
-  glUniform1i(at_.unlit, draw.unlit ? 1 : 0);
-  glUniform1i(at_.textured, texture != 0 ? 1 : 0);
-  if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
-  // A mirroring scale turns the winding over.
-  glFrontFace(glm::determinant(glm::mat3(draw.model)) < 0.0f ? GL_CCW : GL_CW);
-  glBindVertexArray(mesh->vao);
-  glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+void ScenePass::drawBatches(GlProgram& p, int first, int count, bool fallback) {
+  const auto& batches = batcher_.batches();
+  const auto& instances = batcher_.instances();
+  const GLint base = fallback ? -1 : p.uniform("uBase");
+  MeshId boundMesh = kNoMesh;
+  GLuint boundTexture = ~0u;
+  int frontFace = -1;
+  for (int i = first; i < first + count; ++i) {
+    const DrawBatch& b = batches[i];
+    const GpuMesh* mesh = meshes_.find(b.mesh);
+    if (b.mesh != boundMesh) {
+      glBindVertexArray(mesh->vao);
+      boundMesh = b.mesh;
+      ++stats_.glCalls;
+    }
+    GLuint texture = b.texture != kNoTexture ? textures_.glName(b.texture) : 0;
+    if (texture == 0) texture = whiteTexture_;
+    if (texture != boundTexture) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      boundTexture = texture;
+      ++stats_.glCalls;
+    }
+    if (frontFace != static_cast<int>(b.mirrored)) {
+      glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+      frontFace = b.mirrored;
+      ++stats_.glCalls;
+    }
+    stats_.meshesDrawn += b.count;
+    if (!fallback) {
+      glUniform1i(base, b.first);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+      stats_.glCalls += 2;
+      ++stats_.drawCalls;
+      continue;
+    }
+    // The plain shader has no instance buffer: one draw per instance.
+    for (int k = 0; k < b.count; ++k) {
+      const glm::vec4* d = &instances[static_cast<std::size_t>((b.first + k) * kInstanceTexels)];
+      const glm::mat4 model(d[0], d[1], d[2], d[3]);
+      glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+      glUniform4fv(p.uniform("uColour"), 1, glm::value_ptr(d[4]));
+      glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      stats_.glCalls += 3;
+      ++stats_.drawCalls;
+    }
+  }
+}
+
+void ScenePass::drawSky(const RenderCamera& camera, const glm::mat4& viewProjection) {
+  skyProgram_->use();
+  const glm::vec3 horizon(camera.clearColour);
+  const glm::vec3 zenith =
+      glm::mix(horizon, glm::vec3(0.20f, 0.40f, 0.80f) * (horizon.b + 0.1f), 0.55f);
+  glUniformMatrix4fv(skyProgram_->uniform("uInverseViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(glm::inverse(viewProjection)));
+  glUniform3fv(skyProgram_->uniform("uEye"), 1, glm::value_ptr(camera.position));
+  glUniform3fv(skyProgram_->uniform("uHorizon"), 1, glm::value_ptr(horizon));
+  glUniform3fv(skyProgram_->uniform("uZenith"), 1, glm::value_ptr(zenith));
+  // Only where the depth buffer is still clear.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  stats_.glCalls += 11;
+  ++stats_.drawCalls;
 }
 
 }  // namespace kb

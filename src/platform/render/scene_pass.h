@@ -1,39 +1,94 @@
-// Draws the mesh list for one camera: flat-shaded lit or unlit meshes, opaque first, then
-// see-through ones from far to near.
+// Draws the frame's meshes for every camera: the sun's shadow map first, then per camera the
+// opaque batches nearest first, the sky where nothing covers it and the see-through batches
+// far to near. Draws are instanced from one instance buffer filled once a frame; per-camera
+// values go in one uniform buffer. A corner camera with an orthographic view (the minimap)
+// is redrawn every few frames into a framebuffer of its own and copied in between.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/render/draw_batcher.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_store.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_types.h"
+#include "platform/render/shadow_map.h"
 #include "platform/render/texture_store.h"
 
 namespace kb {
 
+using RenderErrorSink = std::function<void(const std::string&)>;
+
+struct ScenePassStats {
+  int meshesDrawn = 0;  // instances, summed over cameras (shadow casters not counted)
+  int drawCalls = 0;    // including the shadow pass and the sky
+  int glCalls = 0;      // every GL call the pass makes
+  int culled = 0;
+  int shadowCasters = 0;
+  int cachedCameras = 0;  // corner cameras copied from their last drawing
+};
+
 class ScenePass {
  public:
-  ScenePass(const MeshStore& meshes, const TextureStore& textures);
+  // `fragmentOverride`, when not empty, replaces the lit shader's fragment source (for
+  // checking what happens when a driver refuses it).
+  ScenePass(const MeshStore& meshes, const TextureStore& textures, RenderErrorSink errors,
+            std::string fragmentOverride = {});
+  ~ScenePass();
 
-  // Sets lights for the following cameras of this frame.
-  void setLighting(const Lighting& lighting);
-  // Clears the camera's viewport as asked and draws what its culling mask sees.
-  // Returns the number of meshes drawn.
-  int drawCamera(const RenderCamera& camera, const std::vector<MeshDraw>& draws,
-                 glm::ivec2 framebufferSize);
+  void setQuality(const RenderQuality& quality);
+  const RenderQuality& quality() const { return quality_; }
+
+  // Draws every camera (already in drawing order) of the frame into `target` (a framebuffer
+  // object, 0 for the window) of the given size.
+  void draw(const std::vector<const RenderCamera*>& cameras, const RenderFrame& frame,
+            glm::ivec2 framebufferSize, GLuint target = 0);
+  const ScenePassStats& stats() const { return stats_; }
+  // Drawn in each camera's viewport after its solid geometry and sky, before see-through
+  // draws; returns how many meshes it drew.
+  using CameraExtras = std::function<int(const RenderCamera&, const glm::mat4& viewProjection)>;
+  void setCameraExtras(CameraExtras extras) { extras_ = std::move(extras); }
+  // True once a shader variant failed and the plain fallback draws instead.
+  bool usingFallback() const { return fallbackUsed_; }
 
  private:
-  void drawOne(const MeshDraw& draw);
+  struct CameraPlan;
+  struct CornerCache;
+  GlProgram* program(unsigned features);
+  void drawShadows(const BatchRange& range);
+  void drawCamera(const RenderCamera& camera, const CameraPlan& plan, const RenderFrame& frame,
+                  glm::ivec2 framebufferSize, glm::ivec4 viewport, bool ownTarget);
+  void drawBatches(GlProgram& program, int first, int count, bool fallback);
+  void fillFrameBlock(const RenderCamera& camera, const CameraPlan& plan, const RenderFrame& frame);
+  void drawSky(const RenderCamera& camera, const glm::mat4& viewProjection);
+  bool cornerCamera(const RenderCamera& camera, glm::ivec2 framebufferSize) const;
 
   const MeshStore& meshes_;
   const TextureStore& textures_;
-  GlProgram program_;
-  // Looked up once: drawOne runs for every mesh of every camera.
-  struct {
-    GLint model, normalMatrix, colour, uvTransform, unlit, textured;
-  } at_{};
-  std::vector<const MeshDraw*> opaque_;
-  std::vector<std::pair<float, const MeshDraw*>> blended_;
+  RenderErrorSink errors_;
+  std::string fragmentOverride_;
+  RenderQuality quality_;
+  DrawBatcher batcher_;
+  ShadowMap shadow_;
+  std::array<std::unique_ptr<GlProgram>, 16> variants_;
+  std::array<bool, 16> variantFailed_{};
+  std::unique_ptr<GlProgram> fallback_;
+  std::unique_ptr<GlProgram> shadowProgram_;
+  std::unique_ptr<GlProgram> skyProgram_;
+  bool fallbackUsed_ = false;
+  GLuint instanceBuffer_ = 0, instanceTexture_ = 0, frameBuffer_ = 0, emptyVao_ = 0;
+  GLuint whiteTexture_ = 0;
+  std::vector<CameraPlan> plans_;
+  std::vector<std::unique_ptr<CornerCache>> corners_;
+  ScenePassStats stats_;
+  CameraExtras extras_;
+  long frameNumber_ = 0;
+  GLuint target_ = 0;
+  GLint shadowBase_ = -1, shadowMatrix_ = -1;
 };
 
 }  // namespace kb

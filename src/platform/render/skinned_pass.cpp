@@ -144,14 +144,10 @@ const SkinnedPass::GpuSkin& SkinnedPass::upload(const SkinnedMeshData& mesh) {
   return meshes_.emplace(&mesh, g).first->second;
 }
 
-int SkinnedPass::drawCamera(const RenderCamera& camera, const RenderFrame& frame,
-                            glm::ivec2 framebufferSize) {
+int SkinnedPass::drawCamera(const RenderCamera& camera, const glm::mat4& viewProj,
+                            const RenderFrame& frame) {
   if (frame.skinned.empty()) return 0;
-  const glm::ivec4 vp = viewportPixels(camera, framebufferSize);
-  if (vp.z <= 0 || vp.w <= 0) return 0;
-  glViewport(vp.x, vp.y, vp.z, vp.w);
   program_.use();
-  const glm::mat4 viewProj = viewProjection(camera, framebufferSize);
   glUniformMatrix4fv(at_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

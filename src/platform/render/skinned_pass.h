@@ -18,7 +18,8 @@ class SkinnedPass {
 
   void setLighting(const Lighting& lighting);
   // Returns the number of characters drawn.
-  int drawCamera(const RenderCamera& camera, const RenderFrame& frame, glm::ivec2 framebufferSize);
+  // Into the viewport already set, with the camera's view and projection.
+  int drawCamera(const RenderCamera& camera, const glm::mat4& viewProjection, const RenderFrame& frame);
 
  private:
   struct GpuSkin {

@@ -1,5 +1,6 @@
 #include "platform/render/texture_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -52,7 +53,15 @@ TextureId TextureStore::create(int width, int height, const std::vector<std::uin
                   : mag;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (options.mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    if (anisotropy_ > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+      GLfloat most = 1.0f;
+      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                      std::min(most, static_cast<GLfloat>(anisotropy_)));
+    }
+  }
   TextureId id = next_++;
   textures_.emplace(id, entry);
   return id;

@@ -39,6 +39,8 @@ class TextureStore {
   // The GL name, or 0 for unknown ids.
   GLuint glName(TextureId id) const;
   std::size_t count() const { return textures_.size(); }
+  // Anisotropic filtering of mip-mapped textures made from now on, where the driver has it.
+  void setAnisotropy(int samples) { anisotropy_ = samples; }
 
  private:
   struct Entry {
@@ -49,6 +51,7 @@ class TextureStore {
   };
   std::unordered_map<TextureId, Entry> textures_;
   TextureId next_ = 1;
+  int anisotropy_ = 4;
 };
 
 }  // namespace kb

@@ -28,6 +28,8 @@ Window::Window(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options.msaaSamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.msaaSamples);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -35,6 +37,12 @@ Window::Window(const WindowOptions& options) {
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, flags);
+  if (!window_ && options.msaaSamples > 0) {  // no multisampling here: carry on without
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  }
   if (!window_) {
     std::string message = sdlError("cannot open a window with OpenGL");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -72,6 +80,17 @@ glm::ivec2 Window::drawableSize() const {
 
 void Window::swap() {
   SDL_GL_SwapWindow(window_);
+  // Wait for the frame to be finished, so frames never queue up behind a slow rasteriser
+  // (an offscreen swap does not wait for anything). Bounded, so a lost device cannot hang us.
+  GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (!fence) return;
+  GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+  for (int i = 0; i < 20; ++i) {
+    const GLenum r = glClientWaitSync(fence, flags, 100'000'000);  // 0.1 s
+    if (r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED || r == GL_WAIT_FAILED) break;
+    flags = 0;
+  }
+  glDeleteSync(fence);
 }
 
 void Window::setFullScreen(bool on) {

@@ -24,6 +24,7 @@ struct WindowOptions {
   bool fullScreen = false;
   bool vsync = true;
   bool hidden = false;
+  int msaaSamples = 0;  // multisampled anti-aliasing; dropped where the driver has none
 };
 
 class Window {
@@ -38,6 +39,7 @@ class Window {
   glm::ivec2 size() const;
   // Size of the default framebuffer in pixels (differs from size() on high-DPI screens).
   glm::ivec2 drawableSize() const;
+  // Shows the frame and waits until the GPU has finished drawing it.
   void swap();
   void setFullScreen(bool on);
   bool isFullScreen() const;

@@ -139,6 +139,18 @@ void PrintTo(const LightCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+Lighting sunLight(glm::vec3 direction) {
+  Lighting l;
+  l.directional.push_back({direction, glm::vec3(1), 0.8f});
+  return l;
+}
+// A point light 2 in front of the camera, 2 short of the box's face.
+Lighting pointLight(float range) {
+  Lighting l;
+  l.points.push_back({{0, 0, 2}, glm::vec3(1), 1.0f, range});
+  return l;
+}
+
 class FrontFaceLighting : public RenderTest, public ::testing::WithParamInterface<LightCase> {};
 
 TEST_P(FrontFaceLighting, FrontFaceBrightnessFollowsLights) {
@@ -157,16 +169,14 @@ TEST_P(FrontFaceLighting, FrontFaceBrightnessFollowsLights) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lights, FrontFaceLighting,
-    ::testing::Values(
-        LightCase{"AmbientOnly", {}, false},
-        LightCase{"SunBehindCamera", {{}, {{{0, 0, 1}, glm::vec3(1), 0.8f}}, {}}, true},
-        LightCase{"SunBehindBox", {{}, {{{0, 0, -1}, glm::vec3(1), 0.8f}}, {}}, false},
-        LightCase{"PointLightInRange", {{}, {}, {{{0, 0, 2}, glm::vec3(1), 1.0f, 5.0f}}}, true},
-        LightCase{
-            "PointLightOutOfRange", {{}, {}, {{{0, 0, 2}, glm::vec3(1), 1.0f, 1.0f}}}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lights, FrontFaceLighting,
+                         ::testing::Values(LightCase{"AmbientOnly", {}, false},
+                                           LightCase{"SunBehindCamera", sunLight({0, 0, 1}), true},
+                                           LightCase{"SunBehindBox", sunLight({0, 0, -1}), false},
+                                           LightCase{"PointLightInRange", pointLight(5.0f), true},
+                                           LightCase{"PointLightOutOfRange", pointLight(1.0f),
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kb::test

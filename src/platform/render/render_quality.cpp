@@ -1,0 +1,63 @@
+#include "platform/render/render_quality.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kb {
+
+RenderQuality RenderQuality::preset(QualityLevel level) {
+  RenderQuality q;
+  q.level = level;
+  switch (level) {
+    case QualityLevel::Low:
+      q.shadowMapSize = 512;
+      q.shadowTaps = 1;
+      q.shadowDistance = 35;
+      q.drawDistance = 110;
+      q.smallObjectDistance = 45;
+      q.anisotropy = 1;
+      q.minimapInterval = 3;
+      q.renderScale = 0.5f;
+      break;
+    case QualityLevel::Medium:
+      q.minimapInterval = 2;
+      q.renderScale = 0.75f;
+      break;
+    case QualityLevel::High:
+      q.shadowMapSize = 2048;
+      q.shadowDistance = 60;
+      q.drawDistance = 260;
+      q.smallObjectDistance = 120;
+      q.msaaSamples = 4;
+      q.anisotropy = 4;
+      q.shadowTaps = 4;
+      q.minimapInterval = 1;
+      q.renderScale = 1.0f;
+      break;
+  }
+  return q;
+}
+
+std::optional<QualityLevel> parseQuality(const std::string& name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "low") return QualityLevel::Low;
+  if (lower == "medium") return QualityLevel::Medium;
+  if (lower == "high") return QualityLevel::High;
+  return std::nullopt;
+}
+
+const char* qualityName(QualityLevel level) {
+  switch (level) {
+    case QualityLevel::Low:
+      return "low";
+    case QualityLevel::High:
+      return "high";
+    case QualityLevel::Medium:
+      break;
+  }
+  return "medium";
+}
+
+}  // namespace kb

@@ -1,0 +1,33 @@
+// GLSL sources of the scene pass: the lit/unlit mesh shader (built in variants, so a frame
+// without point lights or shadows pays nothing for them), the depth-only shadow shader and
+// the sky gradient.
+#pragma once
+
+#include <string>
+
+namespace kb {
+
+// Instance data in the instance buffer: texels (RGBA32F) per drawn instance.
+constexpr int kInstanceTexels = 7;
+// Point lights a pixel sums at most (the nearest to the camera are kept).
+constexpr int kShaderPointLights = 8;
+
+// Feature bits of a scene shader variant.
+enum SceneFeature : unsigned {
+  kFeatureShadows = 1u,
+  kFeaturePoints = 2u,
+  kFeatureExtraSuns = 4u,
+  kFeatureSoftShadows = 8u,
+};
+
+std::string sceneVertexSource();
+std::string sceneFragmentSource(unsigned features);
+// A plain lit shader with no buffers or shadows, used when a variant fails to build.
+const char* fallbackVertexSource();
+const char* fallbackFragmentSource();
+const char* shadowVertexSource();
+const char* shadowFragmentSource();
+const char* skyVertexSource();
+const char* skyFragmentSource();
+
+}  // namespace kb

@@ -1,0 +1,137 @@
+// What the scene pass adds over plain drawing: instanced batches and culling, the sun's
+// shadow, haze, the low-resolution 3D view, and its fallbacks for shaders and meshes a driver
+// or a caller gets wrong.
+#include <glm/ext/matrix_transform.hpp>
+
+#include "platform/render/camera_math.h"
+#include "platform/render/screenshot.h"
+#include "render_fixture.h"
+
+namespace kb::test {
+namespace {
+
+using SceneFeatures = RenderTest;
+
+// A camera above a floor, looking down at it at a slant.
+RenderCamera overFloor() {
+  RenderCamera c = blueCamera();
+  c.position = {0, 6, -6};
+  c.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
+  return c;
+}
+
+MeshDraw litBox(Renderer& r, glm::vec3 at, glm::vec3 scale, glm::vec4 colour = glm::vec4(1)) {
+  MeshDraw d = unlitBox(r, at, colour, scale);
+  d.unlit = false;
+  return d;
+}
+
+TEST_F(SceneFeatures, RepeatedMeshesShareOneDrawAndUnseenOnesAreCulled) {
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  for (int i = 0; i < 40; ++i)
+    frame.draws.push_back(
+        unlitBox(renderer(), {(i % 8) - 3.5f, (i / 8) - 2.0f, 12}, kRed, glm::vec3(0.4f)));
+  frame.draws.push_back(unlitBox(renderer(), {0, 0, -5}, kGreen));  // behind the camera
+  frame.draws.push_back(unlitBox(renderer(), {60, 0, 5}, kGreen));  // far off to the side
+  RgbaImage image = draw(frame);
+  EXPECT_EQ(renderer().lastStats().meshesDrawn, 40);
+  EXPECT_EQ(renderer().lastStats().culled, 2);
+  EXPECT_EQ(renderer().lastStats().sceneDrawCalls, 1);
+  EXPECT_GT(countNear(image, kRed8), 1000);
+}
+
+TEST_F(SceneFeatures, SunCastsAShadowOfABoxOnTheFloor) {
+  RenderFrame frame;
+  frame.cameras.push_back(overFloor());
+  frame.lighting.ambient = glm::vec3(0.3f);
+  frame.lighting.directional.push_back({{0, -1, 0}, glm::vec3(1), 0.7f});
+  frame.draws.push_back(litBox(renderer(), {0, -0.5f, 0}, {20, 1, 20}));        // floor, top at 0
+  frame.draws.push_back(litBox(renderer(), {0, 2.0f, 0}, {1.5f, 0.2f, 1.5f}));  // floating slab
+  // The floor at the slab's foot (under it, straight down) and beside it, seen past the slab.
+  const RenderCamera& c = frame.cameras[0];
+  RgbaImage lit = draw(frame);
+  auto sample = [&](glm::vec3 world) {
+    auto p = worldToScreen(c, kFrameSize, world);
+    return pixel(lit, static_cast<int>(p->x), static_cast<int>(p->y)).r;
+  };
+  // Just in front of the slab's shadow (nearer the camera) the floor is in the sun; a point
+  // under the slab's near half is in its shadow and seen below the slab from this angle.
+  const int sunny = sample({3.0f, 0, -0.4f});
+  const int shaded = sample({0.0f, 0, -0.6f});
+  EXPECT_NEAR(sunny, 255, 8);
+  EXPECT_NEAR(shaded, static_cast<int>(0.3f * 255), 12);
+}
+
+TEST_F(SceneFeatures, HazeTurnsFarSurfacesTowardsTheSky) {
+  auto centre = [&](float fog) {
+    RenderFrame frame;
+    frame.cameras.push_back(blueCamera());
+    frame.lighting.fogDensity = fog;
+    frame.draws.push_back(unlitBox(renderer(), {0, 0, 80}, kRed, glm::vec3(30)));
+    return pixel(draw(frame), 160, 90);
+  };
+  EXPECT_TRUE(near(centre(0.0f), kRed8));
+  const glm::ivec4 hazy = centre(0.02f);
+  EXPECT_LT(hazy.r, 128);
+  EXPECT_GT(hazy.b, 128);  // the camera's sky is blue
+}
+
+TEST_F(SceneFeatures, LowResolutionViewKeepsTheSamePicture) {
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  frame.draws.push_back(unlitBox(renderer(), {0, 0, 5}, kRed));
+  RenderQuality q;
+  q.renderScale = 0.5f;
+  renderer().setQuality(q);
+  RgbaImage half = draw(frame);
+  renderer().setQuality(RenderQuality{});
+  RgbaImage full = draw(frame);
+  EXPECT_TRUE(near(pixel(half, 160, 90), kRed8));
+  EXPECT_TRUE(near(pixel(half, 5, 5), kBlue8));
+  const glm::ivec4 a = boundsOfNot(half, kBlue8), b = boundsOfNot(full, kBlue8);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 3) << "edge " << i;
+}
+
+TEST_F(SceneFeatures, ShaderTheDriverRefusesIsNamedAndPlainColoursDrawInstead) {
+  std::vector<std::string> errors;
+  RendererOptions options;
+  options.errors = [&](const std::string& e) { errors.push_back(e); };
+  options.sceneFragmentOverride = "#version 330 core\nthis does not compile;\n";
+  Renderer broken(FontPaths::inAssets(KERBSIDE_ASSET_DIR), options);
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  MeshDraw box = litBox(broken, {0, 0, 5}, glm::vec3(1), kRed);
+  frame.draws.push_back(box);
+  for (int i = 0; i < 3; ++i) broken.render(frame, kFrameSize);
+  const RgbaImage image = captureFramebuffer(kFrameSize);
+  ASSERT_EQ(errors.size(), 1u) << "reported once, not every frame";
+  EXPECT_NE(errors[0].find("scene lit shader"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("does not compile"), std::string::npos) << errors[0];
+  EXPECT_TRUE(broken.usingFallbackShader());
+  const glm::ivec4 centre = pixel(image, 160, 90);
+  EXPECT_GT(centre.r, 100);  // still a red box
+  EXPECT_LT(centre.b, 60);
+}
+
+TEST_F(SceneFeatures, MeshWithIndicesOutOfRangeIsNamedAndDrawnAsABox) {
+  std::vector<std::string> errors;
+  RendererOptions options;
+  options.errors = [&](const std::string& e) { errors.push_back(e); };
+  Renderer r(FontPaths::inAssets(KERBSIDE_ASSET_DIR), options);
+  MeshData bad;
+  bad.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  bad.indices = {0, 1, 7};
+  EXPECT_EQ(r.uploadMeshOrBox(bad, "broken wing"), r.primitive(Primitive::Box));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("broken wing"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("out of range"), std::string::npos) << errors[0];
+  MeshData good;
+  good.positions = bad.positions;
+  good.indices = {0, 1, 2};
+  EXPECT_NE(r.uploadMeshOrBox(good, "fine"), r.primitive(Primitive::Box));
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kb::test
