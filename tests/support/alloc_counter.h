@@ -1,0 +1,38 @@
+// Counting heap allocations: every malloc, calloc, realloc and operator new made by the calling
+// thread is counted while the program links alloc_counter.cpp (the test programs and the
+// benchmarks do). With tracing on, the call stacks of the first allocations are kept so a
+// report can say where a steady frame allocates.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+namespace kb::alloc {
+
+struct Counts {
+  std::uint64_t allocations = 0;
+  std::uint64_t bytes = 0;
+};
+
+// What this thread allocated since it started.
+Counts thisThread();
+
+// Keeps the call stacks of up to `stacks` allocations made by this thread from now on.
+void startTracing(int stacks);
+// Stops keeping call stacks and prints those kept, one frame per line as "module+0xoffset"
+// (feed them to addr2line -f -C -e module).
+void stopTracing(std::FILE* out);
+
+// Allocations made by this thread between construction and now.
+class Scope {
+ public:
+  Scope() : start_(thisThread()) {}
+  Counts counted() const {
+    const Counts now = thisThread();
+    return {now.allocations - start_.allocations, now.bytes - start_.bytes};
+  }
+
+ private:
+  Counts start_;
+};
+
+}  // namespace kb::alloc
