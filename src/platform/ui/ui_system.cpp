@@ -144,13 +144,7 @@ void UiSystem::dragSlider(const std::vector<UiNode>& nodes, GameObject& control,
 }
 
 void UiSystem::broadcast(InterfaceEvent& event) {
-  std::vector<std::shared_ptr<Component>> listeners;
-  engine_.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components()) listeners.push_back(c);
-  });
-  for (auto& c : listeners)
-    if (c->isActiveAndEnabled()) c->onInterfaceEvent(event);
+  engine_.interfaceListeners().forEach([&](Component* c) { c->onInterfaceEvent(event); });
 }
 
 bool UiSystem::pressed(const GameObject& control) const {
