@@ -22,7 +22,8 @@ int nodeOf(const std::vector<UiNode>& nodes, const GameObject* object) {
 void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*fonts*/,
                             std::vector<OverlayItem>& out) {
   screen_ = framebufferSize;
-  for (const UiNode& node : layoutInterface(engine_, framebufferSize)) {
+  layoutInterface(engine_, framebufferSize, nodes_, scratch_);
+  for (const UiNode& node : nodes_) {
     WidgetState state;
     state.interactable = controlInteractable(node);
     state.pressed = pressed(*node.object);
