@@ -11,7 +11,7 @@
 namespace kb {
 
 namespace {
-GameObject* activeChild(GameObject& level, const std::string& path) {
+GameObject* activeChild(GameObject& level, std::string_view path) {
   GameObject* o = level.findPath(path);
   return o && o->activeInHierarchy() ? o : nullptr;
 }
