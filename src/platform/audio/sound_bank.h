@@ -1,12 +1,17 @@
-// All the game's sounds, synthesised once at start-up and found by name ("click", "type",
-// "engine", "alarm", "win", "fail", "crash", "coin", "music_menu", "music_gameplay",
-// "music_level").
+// All the game's sounds, found by name ("click", "type", "engine", "alarm", "win", "fail",
+// "crash", "coin", "music_menu", "music_gameplay", "music_level"). The game's own sounds are
+// synthesised when first asked for, so nothing waits for a sound it does not play; a bank can
+// also synthesise them ahead on a worker thread (the effects first, then the music), and a
+// request for one still being made waits for that one only.
 #pragma once
 
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -15,18 +20,40 @@ namespace kb {
 
 class SoundBank {
  public:
-  // Builds every synthesised sound, on worker threads that have all finished on return.
+  using Maker = AudioClip (*)();
+
+  SoundBank();
+  ~SoundBank();
+  SoundBank(SoundBank&&) noexcept;
+  SoundBank& operator=(SoundBank&&) noexcept;
+
+  // The game's sounds, none made yet.
+  static SoundBank standard();
+  // Every one of them made before returning (on worker threads side by side).
   static SoundBank buildDefault();
 
   // Adds a clip under its name, replacing one of the same name.
   void add(AudioClip clip);
-  // Null when no clip has that name.
+  // Adds a sound made on first use.
+  void addMaker(std::string name, Maker make);
+  // Makes the sounds not made yet on a worker thread, in the order they were added, effects
+  // before music loops. Later calls do nothing; the destructor waits for the worker. Add no
+  // sounds after this.
+  void prepareInBackground();
+  // Null when no clip has that name. Makes the clip now if nobody has yet.
   const AudioClip* find(std::string_view name) const;
   std::vector<std::string> names() const;
-  std::size_t size() const { return clips_.size(); }
+  std::size_t size() const;
+  // How many clips have been made so far (added ones count).
+  std::size_t madeCount() const;
 
  private:
-  std::map<std::string, AudioClip, std::less<>> clips_;
+  struct Entry;
+  static const AudioClip* made(Entry& e);
+
+  std::map<std::string, std::unique_ptr<Entry>, std::less<>> clips_;
+  int nextOrder_ = 0;
+  std::thread worker_;
 };
 
 }  // namespace kb
