@@ -39,15 +39,30 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   kb::LevelSession session({.level = level, .autoplay = true, .rendered = rendered});
   if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
   kb::alloc::Counts counted;
+  // The frames that allocated, with their counts: where something happened (a dialog opened,
+  // the level ended) or where a steady frame still allocates.
+  std::string where;
+  int allocatingFrames = 0;
   for (auto _ : state) {
     while (session.frames() < kFirst) session.frame();
     const char* trace = std::getenv("KB_ALLOC_TRACE");
     if (trace) kb::alloc::startTracing(std::atoi(trace));
     kb::alloc::Scope scope;
-    while (session.frames() < kLast) session.frame();
+    while (session.frames() < kLast) {
+      kb::alloc::Scope frame;
+      session.frame();
+      if (const auto n = frame.counted().allocations; n > 0) {
+        if (++allocatingFrames <= 8)
+          where += " " + std::to_string(session.frames() - 1) + ":" + std::to_string(n);
+      }
+    }
     counted = scope.counted();
     if (trace) kb::alloc::stopTracing(stderr);
   }
+  if (allocatingFrames > 0)
+    std::fprintf(stderr, "level %d%s: %d frames allocated (frame:count)%s%s\n", level,
+                 rendered ? " rendered" : "", allocatingFrames, where.c_str(),
+                 allocatingFrames > 8 ? " ..." : "");
   const double frames = static_cast<double>(kLast - kFirst);
   state.counters["allocs_per_frame"] = static_cast<double>(counted.allocations) / frames;
   state.counters["bytes_per_frame"] = static_cast<double>(counted.bytes) / frames;
