@@ -12,7 +12,8 @@ namespace kb {
 void installAudio(Engine& engine, bool real) {
   // Sounds are made when first played; for play they are made ahead on a worker thread, so
   // neither the first frame nor a headless run waits for sounds it does not need yet.
-  auto bank = std::make_shared<SoundBank>(SoundBank::standard());
+  // Headless and screenshot runs hear nothing: their music keeps time without being rendered.
+  auto bank = std::make_shared<SoundBank>(SoundBank::standard(!real));
   if (real) bank->prepareInBackground();
   std::shared_ptr<const SoundBank> sounds = std::move(bank);
   std::unique_ptr<AudioDevice> device;

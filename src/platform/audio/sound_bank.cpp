@@ -46,12 +46,19 @@ SoundBank::SoundBank(SoundBank&&) noexcept = default;
 SoundBank& SoundBank::operator=(SoundBank&&) noexcept = default;
 
 SoundBank::~SoundBank() {
+  // Quitting waits at most for the sound being made, not for the rest.
+  if (stop_) stop_->store(true);
   if (worker_.joinable()) worker_.join();
 }
 
-SoundBank SoundBank::standard() {
+SoundBank SoundBank::standard(bool silentMusic) {
   SoundBank bank;
   for (const auto& s : kStandard) bank.addMaker(s.name, s.make);
+  if (silentMusic) {
+    bank.addMaker("music_menu", SoundSynth::musicMenuStandIn);
+    bank.addMaker("music_gameplay", SoundSynth::musicGameplayStandIn);
+    bank.addMaker("music_level", SoundSynth::musicLevelStandIn);
+  }
   return bank;
 }
 
@@ -90,9 +97,14 @@ void SoundBank::prepareInBackground() {
   std::vector<Entry*> todo;
   for (auto& [name, e] : clips_) todo.push_back(e.get());
   std::sort(todo.begin(), todo.end(), [](Entry* a, Entry* b) { return a->order < b->order; });
-  // The worker touches only the entries, which stay where they are while the bank lives.
-  worker_ = std::thread([todo] {
-    for (Entry* e : todo) made(*e);
+  // The worker touches only the entries and the flag, which stay where they are while the bank
+  // lives (also when it is moved).
+  stop_ = std::make_unique<std::atomic<bool>>(false);
+  worker_ = std::thread([todo, stop = stop_.get()] {
+    for (Entry* e : todo) {
+      if (stop->load()) return;
+      made(*e);
+    }
   });
 }
 

@@ -5,6 +5,7 @@
 // request for one still being made waits for that one only.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -27,8 +28,9 @@ class SoundBank {
   SoundBank(SoundBank&&) noexcept;
   SoundBank& operator=(SoundBank&&) noexcept;
 
-  // The game's sounds, none made yet.
-  static SoundBank standard();
+  // The game's sounds, none made yet. With silentMusic the music loops are silent stand-ins of
+  // the same length (for runs nobody hears).
+  static SoundBank standard(bool silentMusic = false);
   // Every one of them made before returning (on worker threads side by side).
   static SoundBank buildDefault();
 
@@ -53,6 +55,7 @@ class SoundBank {
 
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> clips_;
   int nextOrder_ = 0;
+  std::unique_ptr<std::atomic<bool>> stop_;
   std::thread worker_;
 };
 
