@@ -43,10 +43,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   // the level ended) or where a steady frame still allocates.
   std::string where;
   int allocatingFrames = 0;
+  kb::alloc::Counts driver;
   for (auto _ : state) {
     while (session.frames() < kFirst) session.frame();
     const char* trace = std::getenv("KB_ALLOC_TRACE");
     if (trace) kb::alloc::startTracing(std::atoi(trace));
+    // Drawn frames: tell the OpenGL driver's own allocations (inside GL calls) from ours.
+    if (rendered) kb::alloc::startAttributing({"_dri", "libGL", "gallium", "libLLVM", "libEGL"});
     kb::alloc::Scope scope;
     while (session.frames() < kLast) {
       kb::alloc::Scope frame;
@@ -57,6 +60,10 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
       }
     }
     counted = scope.counted();
+    if (rendered) {
+      driver = kb::alloc::attributedThisThread();
+      kb::alloc::stopAttributing();
+    }
     if (trace) kb::alloc::stopTracing(stderr);
   }
   if (allocatingFrames > 0)
@@ -71,6 +78,14 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
                     std::to_string(counted.allocations) + " (" +
                         fmt("%.1f", static_cast<double>(counted.allocations) / frames) + "/frame)",
                     "0", counted.allocations == 0);
+  if (rendered) {
+    state.counters["driver_allocs_per_frame"] = static_cast<double>(driver.allocations) / frames;
+    const auto ours = counted.allocations - driver.allocations;
+    kb::bench::report("  of them in the game, outside the OpenGL driver, level " + std::to_string(level),
+                      std::to_string(ours) + " (" + fmt("%.1f", static_cast<double>(ours) / frames) +
+                          "/frame)",
+                      "0", ours == 0);
+  }
 }
 BENCHMARK(BM_SteadyFrameAllocations)
     ->ArgsProduct({{1, 5, 10}, {0, 1}})

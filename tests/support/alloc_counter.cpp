@@ -4,6 +4,9 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <link.h>
+
+#include <cstring>
 
 #include <array>
 #include <cstdlib>
@@ -36,9 +39,38 @@ thread_local bool tInHook = false;
 thread_local std::array<Stack, kMaxStacks> tStacks;
 thread_local int tStackCount = 0;
 
+struct Range {
+  std::uintptr_t lo = 0, hi = 0;
+};
+constexpr int kMaxRanges = 64;
+thread_local std::array<Range, kMaxRanges> tRanges;
+thread_local int tRangeCount = 0;
+thread_local bool tAttributing = false;
+thread_local std::uint64_t tAttributed = 0;
+thread_local std::uint64_t tAttributedBytes = 0;
+
+bool fromAttributedLibrary() {
+  std::array<void*, 48> frames{};
+  const int n = backtrace(frames.data(), static_cast<int>(frames.size()));
+  for (int f = 0; f < n; ++f) {
+    const auto at = reinterpret_cast<std::uintptr_t>(frames[f]);
+    for (int r = 0; r < tRangeCount; ++r)
+      if (at >= tRanges[r].lo && at < tRanges[r].hi) return true;
+  }
+  return false;
+}
+
 void note(std::size_t bytes) {
   ++tAllocations;
   tBytes += bytes;
+  if (tAttributing && !tInHook) {
+    tInHook = true;
+    if (fromAttributedLibrary()) {
+      ++tAttributed;
+      tAttributedBytes += bytes;
+    }
+    tInHook = false;
+  }
   if (tTraceLeft > 0 && !tInHook) {
     tInHook = true;
     --tTraceLeft;
@@ -62,6 +94,40 @@ void startTracing(int stacks) {
   tStackCount = 0;
   tTraceLeft = stacks < kMaxStacks ? stacks : kMaxStacks;
 }
+
+void startAttributing(std::initializer_list<const char*> words) {
+  struct Ask {
+    std::initializer_list<const char*> words;
+  } ask{words};
+  tInHook = true;
+  tRangeCount = 0;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        const auto& want = static_cast<Ask*>(data)->words;
+        if (!info->dlpi_name) return 0;
+        bool match = false;
+        for (const char* w : want) match = match || std::strstr(info->dlpi_name, w);
+        if (!match) return 0;
+        for (int i = 0; i < info->dlpi_phnum && tRangeCount < kMaxRanges; ++i) {
+          const auto& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
+          const std::uintptr_t lo = info->dlpi_addr + ph.p_vaddr;
+          tRanges[tRangeCount++] = {lo, lo + ph.p_memsz};
+        }
+        return 0;
+      },
+      &ask);
+  void* warm[2];
+  backtrace(warm, 2);
+  tInHook = false;
+  tAttributed = 0;
+  tAttributedBytes = 0;
+  tAttributing = tRangeCount > 0;
+}
+
+void stopAttributing() { tAttributing = false; }
+
+Counts attributedThisThread() { return {tAttributed, tAttributedBytes}; }
 
 void stopTracing(std::FILE* out) {
   tTraceLeft = 0;

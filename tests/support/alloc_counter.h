@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 namespace kb::alloc {
 
@@ -21,6 +22,15 @@ void startTracing(int stacks);
 // Stops keeping call stacks and prints those kept, one frame per line as "module+0xoffset"
 // (feed them to addr2line -f -C -e module).
 void stopTracing(std::FILE* out);
+
+// From now on, also counts the allocations of this thread whose call stack passes through a
+// loaded library whose file name contains one of the given words (say, the OpenGL driver's),
+// so a report can tell the driver's own allocations from the program's. Slow: for benchmarks
+// that count, not for ones that time.
+void startAttributing(std::initializer_list<const char*> libraryWords);
+void stopAttributing();
+// What this thread allocated from inside those libraries since attributing began.
+Counts attributedThisThread();
 
 // Allocations made by this thread between construction and now.
 class Scope {

@@ -82,7 +82,12 @@ class Engine {
   template <class T>
   ActiveList& activeOf() {
     static_assert(std::is_base_of_v<Component, T>);
-    return typedList(typeKey<T>(), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+    return typedList(typeKey<T>(), [](Component& c) {
+      if constexpr (std::is_same_v<T, Component>)
+        return true;
+      else
+        return dynamic_cast<T*>(&c) != nullptr;
+    });
   }
   const std::vector<std::shared_ptr<GameObject>>& sceneRoots() const { return sceneRoots_; }
   const std::vector<std::shared_ptr<GameObject>>& survivors() const { return survivors_; }
