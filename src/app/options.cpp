@@ -22,6 +22,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   auto* replay = app.add_option("--replay", o.replay,
                                 "Replay a session recorded with --record; ends when the recording ends")
                      ->check(CLI::ExistingFile);
+  app.add_flag("--gizmos", o.gizmos, "Draw the markers scenes place for their designers");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
 

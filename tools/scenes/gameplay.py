@@ -32,18 +32,10 @@ def camera(parent, name, pos=None, rot=None, fov=60.0, depth=0.0, rect_=None, cl
 
 
 def car_model(parent, name, pos, yaw, with_physics):
+    """The player's chosen car; the driving one reports a stored choice that names no car."""
+    import store
     car = Obj(name, pos=pos, rot=[0, yaw, 0], tag="Player" if with_physics else None, parent=parent)
-    body = Obj("Body", pos=[0, -0.1, 0], scale=[1.8, 0.6, 4.2], parent=car)
-    mesh(body, "Box", COLORS["car"])
-    cabin = Obj("Cabin", pos=[0, 0.45, -0.3], scale=[1.55, 0.55, 2.1], parent=car)
-    mesh(cabin, "Box", COLORS["car_glass"])
-    roof = Obj("Roof", pos=[0, 0.74, -0.35], scale=[1.45, 0.07, 1.8], parent=car)
-    mesh(roof, "Box", COLORS["car"])
-    for wname, x, z in (("Wheel FL", -0.8, 1.35), ("Wheel FR", 0.8, 1.35), ("Wheel RL", -0.8, -1.35),
-                        ("Wheel RR", 0.8, -1.35)):
-        w = Obj(wname, pos=[x, -0.5, z], parent=car)
-        tyre = Obj("Tyre", rot=[0, 0, 90], scale=[0.76, 0.13, 0.76], parent=w)
-        mesh(tyre, "Cylinder", COLORS["tyre"])
+    store.car_body(car, useEquipped=True, reportBadIndex=with_physics)
     marker(car, "Map Marker", [0, 1.5, 0], [2.5, 5], "#FF3B30")
     if not with_physics:
         car.comp("BoxCollider", size=[1.8, 1.2, 4.2])
@@ -254,6 +246,8 @@ class Scene:
         player.comp("CheckTriggers")
         player.comp("UsingThirdPerson", onThirdPersonStart=[Call(self.gm, "UsingThirdPerson")])
         walker_model(player, COLORS["shirt"])
+        import store
+        store.player_items(player)
         Obj("FXPos", pos=[0, 2.1, 0], parent=player)
         marker(player, "Map Marker", [0, 1.5, 0], [2.0, 2.0], "#2E86DE")
         self.players.append(player)
@@ -380,6 +374,6 @@ class Scene:
             Dialogs=self.dialogs, LevelObjectives=["objective_%d" % lv["number"] for lv in L.LEVELS],
             HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records)
         story = Obj("Story")
-        story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park the red car." % lv["number"]
+        story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park your car." % lv["number"]
                                      for lv in L.LEVELS})
         return [light, build_town(), gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots

@@ -38,7 +38,7 @@ def _route(points):
 def _objective(n, turn, timed, time_limit, cutscene, complete):
     where = {"straight": "straight on over the junction", "right": "right at the junction",
              "left": "left at the junction"}[turn]
-    text = "Level %d. Walk to the red car and get in. Drive %s to the yellow bay and park in it." % (n, where)
+    text = "Level %d. Walk to your car and get in. Drive %s to the yellow bay and park in it." % (n, where)
     if cutscene:
         text += " Watch the street for a moment before you drive."
     if complete:

@@ -14,6 +14,8 @@ import frontend  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
 import pictures  # noqa: E402
+import showcase  # noqa: E402
+import store  # noqa: E402
 
 
 def main():
@@ -24,6 +26,9 @@ def main():
     write_scene(os.path.join(scenes, "GamePlay.json"), gameplay.Scene().build())
     write_scene(os.path.join(scenes, "Splash.json"), frontend.splash_scene())
     write_scene(os.path.join(scenes, "MainMenu.json"), frontend.main_menu_scene())
+    write_scene(os.path.join(scenes, "ItemStore.json"), store.item_store_scene())
+    write_scene(os.path.join(scenes, "LevelSelection.json"), store.level_selection_scene())
+    write_scene(os.path.join(scenes, "Showcase.json"), showcase.scene(os.path.join(ASSETS, "sprites")))
     print("scenes written")
 
 

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <vector>
 
+#include "platform/audio/effect_synth.h"
 #include "platform/audio/sound_synth.h"
 
 namespace kb {
+
+struct SoundBank::Generated {
+  std::mutex mutex;
+  std::vector<Generator> generators;
+  std::map<std::string, AudioClip, std::less<>> clips;
+};
 
 struct SoundBank::Entry {
   Maker make = nullptr;
@@ -59,6 +67,7 @@ SoundBank SoundBank::standard(bool silentMusic) {
     bank.addMaker("music_gameplay", SoundSynth::musicGameplayStandIn);
     bank.addMaker("music_level", SoundSynth::musicLevelStandIn);
   }
+  bank.addGenerator(EffectSynth::make);
   return bank;
 }
 
@@ -116,9 +125,20 @@ const AudioClip* SoundBank::made(Entry& e) {
   return &e.clip;
 }
 
+void SoundBank::addGenerator(Generator generator) {
+  if (!generated_) generated_ = std::make_shared<Generated>();
+  generated_->generators.push_back(std::move(generator));
+}
+
 const AudioClip* SoundBank::find(std::string_view name) const {
-  auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : made(*it->second);
+  if (auto it = clips_.find(name); it != clips_.end()) return made(*it->second);
+  if (!generated_) return nullptr;
+  std::lock_guard lock(generated_->mutex);
+  if (auto it = generated_->clips.find(name); it != generated_->clips.end()) return &it->second;
+  for (const Generator& make : generated_->generators)
+    if (std::optional<AudioClip> clip = make(name))
+      return &generated_->clips.emplace(std::string(name), std::move(*clip)).first->second;
+  return nullptr;
 }
 
 std::vector<std::string> SoundBank::names() const {

@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -42,7 +44,12 @@ class SoundBank {
   // before music loops. Later calls do nothing; the destructor waits for the worker. Add no
   // sounds after this.
   void prepareInBackground();
-  // Null when no clip has that name. Makes the clip now if nobody has yet.
+  // Makes clips on first request, for names no clip or maker was added under (nothing: not
+  // its name).
+  using Generator = std::function<std::optional<AudioClip>(std::string_view)>;
+  void addGenerator(Generator generator);
+  // Null when no clip has that name and no generator makes it. Makes the clip now if nobody
+  // has yet.
   const AudioClip* find(std::string_view name) const;
   std::vector<std::string> names() const;
   std::size_t size() const;
@@ -55,6 +62,8 @@ class SoundBank {
 
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> clips_;
   int nextOrder_ = 0;
+  struct Generated;  // made on demand, behind a lock: playback may ask from another thread
+  std::shared_ptr<Generated> generated_;
   std::unique_ptr<std::atomic<bool>> stop_;
   std::thread worker_;
 };

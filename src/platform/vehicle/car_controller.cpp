@@ -22,6 +22,9 @@ void CarController::onEnable() {
   d.mass = mass;
   d.topSpeed = topSpeed;
   d.reverseTopSpeed = reverseSpeed;
+  d.engineForce = engineForce;
+  d.frictionSlip = grip;
+  d.wheelRadius = wheelRadius;
   d.halfTrack = size.x * 0.5f - d.wheelWidth * 0.6f;
   d.frontAxle = size.z * 0.5f - 0.75f;
   d.rearAxle = -d.frontAxle;
@@ -83,6 +86,9 @@ KB_COMPONENT(CarController) {
       .field("reverseSpeed", &CarController::reverseSpeed)
       .field("mass", &CarController::mass)
       .field("size", &CarController::size)
+      .field("engineForce", &CarController::engineForce)
+      .field("grip", &CarController::grip)
+      .field("wheelRadius", &CarController::wheelRadius)
       .field("throttleAxis", &CarController::throttleAxis)
       .field("steerAxis", &CarController::steerAxis)
       .field("handBrakeButton", &CarController::handBrakeButton);

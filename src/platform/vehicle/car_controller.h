@@ -24,6 +24,9 @@ class CarController : public Component {
   float reverseSpeed = 5.0f;
   float mass = 1200.0f;
   glm::vec3 size{1.8f, 1.2f, 4.2f};  // chassis box; the object's origin is its centre
+  float engineForce = 6000.0f;       // newtons at full throttle
+  float grip = 2.5f;                 // tyre friction slip; lower slides sooner
+  float wheelRadius = 0.38f;
   std::string throttleAxis = "Vertical";
   std::string steerAxis = "Horizontal";
   std::string handBrakeButton = "HandBrake";
