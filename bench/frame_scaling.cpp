@@ -47,7 +47,8 @@ kb::GameObject* levelContent(kb::Engine& engine) {
   auto found = engine.findComponents<kb::gameManager>();
   if (found.empty()) return nullptr;
   kb::gameManager& gm = *found.front();
-  if (gm.LevelNumber < 0 || gm.LevelNumber >= static_cast<int>(gm.AllLevelsData.size())) return nullptr;
+  if (gm.LevelNumber < 0 || gm.LevelNumber >= static_cast<int>(gm.AllLevelsData.size()))
+    return nullptr;
   return gm.AllLevelsData[gm.LevelNumber].Levels.get();
 }
 
@@ -89,8 +90,9 @@ int stress(kb::Engine& engine, Stress kind) {
   for (kb::GameObject* o : chosen)
     for (int k = 1; k < 10; ++k) {
       kb::GameObject& copy = engine.instantiate(*o, o->parent());
-      const glm::vec3 offset = kind == Stress::Static ? glm::vec3(600.0f * static_cast<float>(k), 0, 0)
-                                                      : glm::vec3(1.2f * static_cast<float>(k), 0, 0);
+      const glm::vec3 offset = kind == Stress::Static
+                                   ? glm::vec3(600.0f * static_cast<float>(k), 0, 0)
+                                   : glm::vec3(1.2f * static_cast<float>(k), 0, 0);
       copy.transform().setPosition(o->transform().position() + offset);
     }
   return static_cast<int>(chosen.size());
@@ -172,26 +174,29 @@ int main(int argc, char** argv) {
   const Cost& base = gCost[0];
   const std::string level = " (level " + std::to_string(kBusiest) + ")";
   if (base.median > 0) {
-    kb::bench::report("headless frame CPU, median" + level, fmt("%.3f ms", base.median), "<= 0.17 ms",
-                      base.median <= 0.17);
+    kb::bench::report("headless frame CPU, median" + level, fmt("%.3f ms", base.median),
+                      "<= 0.17 ms", base.median <= 0.17);
     kb::bench::report("headless frame CPU, p99" + level, fmt("%.3f ms", base.p99), "<= 0.5 ms",
                       base.p99 <= 0.5);
     if (gCost[1].median > 0) {
       const double r = gCost[1].median / base.median;
-      kb::bench::report("10x static objects (" + std::to_string(gCost[1].copied) + " x 9 copies) / level",
-                        fmt("%.2fx", r), "<= 1.3x", r <= 1.3);
+      kb::bench::report(
+          "10x static objects (" + std::to_string(gCost[1].copied) + " x 9 copies) / level",
+          fmt("%.2fx", r), "<= 1.3x", r <= 1.3);
     }
     if (gCost[2].median > 0) {
       const double r = gCost[2].median / base.median;
-      kb::bench::report("10x pedestrians (" + std::to_string(gCost[2].copied) + " x 9 copies) / level",
-                        fmt("%.2fx", r), "<= 10x", r <= 10.0);
+      kb::bench::report(
+          "10x pedestrians (" + std::to_string(gCost[2].copied) + " x 9 copies) / level",
+          fmt("%.2fx", r), "<= 10x", r <= 10.0);
     }
   }
   if (gBulletUs > 0) {
     const double r = gSystemUs / gBulletUs;
-    kb::bench::report("physicsStep / Bullet step alone" + level,
-                      fmt("%.2fx", r) + " (" + fmt("%.0f", gSystemUs) + "/" + fmt("%.0f us)", gBulletUs),
-                      "<= 1.1x", r <= 1.1);
+    kb::bench::report(
+        "physicsStep / Bullet step alone" + level,
+        fmt("%.2fx", r) + " (" + fmt("%.0f", gSystemUs) + "/" + fmt("%.0f us)", gBulletUs),
+        "<= 1.1x", r <= 1.1);
   }
   kb::bench::printReport();
   return 0;

@@ -77,12 +77,14 @@ double medianOf(benchmark::State& state, const std::vector<std::string>& args) {
 std::string gDataDir;
 
 void BM_StartToFirstLevelFrameHeadless(benchmark::State& state) {
-  gHeadless = medianOf(state, {"--headless", "--level", "1", "--frames", "1", "--data-dir", gDataDir});
+  gHeadless =
+      medianOf(state, {"--headless", "--level", "1", "--frames", "1", "--data-dir", gDataDir});
 }
 BENCHMARK(BM_StartToFirstLevelFrameHeadless)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstMenuFrameWindowed(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   gWindow = medianOf(state, {"--scene", "MainMenu", "--frames", "1", "--data-dir", gDataDir});
 }

@@ -81,10 +81,10 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   if (rendered) {
     state.counters["driver_allocs_per_frame"] = static_cast<double>(driver.allocations) / frames;
     const auto ours = counted.allocations - driver.allocations;
-    kb::bench::report("  of them in the game, outside the OpenGL driver, level " + std::to_string(level),
-                      std::to_string(ours) + " (" + fmt("%.1f", static_cast<double>(ours) / frames) +
-                          "/frame)",
-                      "0", ours == 0);
+    kb::bench::report(
+        "  of them in the game, outside the OpenGL driver, level " + std::to_string(level),
+        std::to_string(ours) + " (" + fmt("%.1f", static_cast<double>(ours) / frames) + "/frame)",
+        "0", ours == 0);
   }
 }
 BENCHMARK(BM_SteadyFrameAllocations)
@@ -121,7 +121,10 @@ void BM_GameplayFrameHeadless(benchmark::State& state) {
     gBusiestLevel = level;
   }
 }
-BENCHMARK(BM_GameplayFrameHeadless)->DenseRange(1, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrameHeadless)
+    ->DenseRange(1, 10)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

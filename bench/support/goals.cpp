@@ -15,7 +15,8 @@ std::vector<Row>& rows() {
 }
 }  // namespace
 
-void report(const std::string& figure, const std::string& measured, const std::string& goal, bool met) {
+void report(const std::string& figure, const std::string& measured, const std::string& goal,
+            bool met) {
   rows().push_back({figure, measured, goal, met});
 }
 

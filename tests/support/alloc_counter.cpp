@@ -6,10 +6,9 @@
 #include <execinfo.h>
 #include <link.h>
 
-#include <cstring>
-
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 extern "C" {
@@ -83,7 +82,9 @@ void note(std::size_t bytes) {
 
 }  // namespace
 
-Counts thisThread() { return {tAllocations, tBytes}; }
+Counts thisThread() {
+  return {tAllocations, tBytes};
+}
 
 void startTracing(int stacks) {
   // backtrace() loads its unwinder on first use, which allocates: do that before counting.
@@ -125,9 +126,13 @@ void startAttributing(std::initializer_list<const char*> words) {
   tAttributing = tRangeCount > 0;
 }
 
-void stopAttributing() { tAttributing = false; }
+void stopAttributing() {
+  tAttributing = false;
+}
 
-Counts attributedThisThread() { return {tAttributed, tAttributedBytes}; }
+Counts attributedThisThread() {
+  return {tAttributed, tAttributedBytes};
+}
 
 void stopTracing(std::FILE* out) {
   tTraceLeft = 0;
@@ -168,7 +173,9 @@ void* realloc(void* p, std::size_t size) {
   return __libc_realloc(p, size);
 }
 
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+  __libc_free(p);
+}
 
 }  // extern "C"
 
@@ -184,17 +191,45 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return malloc(size ? size : 1); }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void operator delete(void* p) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete(void* p, std::size_t) noexcept { free(p); }
-void operator delete[](void* p, std::size_t) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { free(p); }
+void* operator new(std::size_t size) {
+  return allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+  return allocateAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+  return allocateAligned(size, a);
+}
+void operator delete(void* p) noexcept {
+  free(p);
+}
+void operator delete[](void* p) noexcept {
+  free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  free(p);
+}

@@ -147,7 +147,9 @@ std::vector<std::string> SoundBank::names() const {
   return out;
 }
 
-std::size_t SoundBank::size() const { return clips_.size(); }
+std::size_t SoundBank::size() const {
+  return clips_.size();
+}
 
 std::size_t SoundBank::madeCount() const {
   std::size_t n = 0;

@@ -81,7 +81,8 @@ void ContactTracker::update(btDispatcher& dispatcher) {
       next_.emplace_back(k, Pair{pair.event, true});
     }
   }
-  std::sort(next_.begin(), next_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(next_.begin(), next_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   touching_.swap(next_);
 }
 

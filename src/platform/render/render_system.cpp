@@ -100,8 +100,8 @@ void RenderSystem::addCameras() {
   for (const Camera* c : cameras_) frame_.cameras.push_back(renderCameraOf(*c, sky_));
 }
 
-void RenderSystem::addSource(const GameObject& object, PrimitiveMesh mesh, const std::string& texture,
-                             bool sprite) {
+void RenderSystem::addSource(const GameObject& object, PrimitiveMesh mesh,
+                             const std::string& texture, bool sprite) {
   // Filled in place, so texture names keep their buffers.
   if (sourceCount_ == sources_.size()) sources_.emplace_back();
   DrawSource& s = sources_[sourceCount_++];

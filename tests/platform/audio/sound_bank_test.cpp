@@ -1,11 +1,12 @@
 // The sound bank makes a sound when it is first asked for (or ahead, on its worker), and the
 // silent stand-ins of the music keep the same time as the real loops.
+#include "platform/audio/sound_bank.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "platform/audio/sound_bank.h"
 #include "platform/audio/sound_synth.h"
 
 using namespace kb;

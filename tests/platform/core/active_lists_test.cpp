@@ -61,7 +61,8 @@ struct Three {
     world.frames(1);
     Calls got;
     for (auto& s : calls())
-      if (s.find(".late") == std::string::npos && s.find(".fixed") == std::string::npos) got.push_back(s);
+      if (s.find(".late") == std::string::npos && s.find(".fixed") == std::string::npos)
+        got.push_back(s);
     return got;
   }
   World world;
