@@ -35,7 +35,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   auto* settings = app.add_subcommand("settings", "Read and write saved settings: list | get KEY | set KEY VALUE [--float] | reset");
   settings->prefix_command();  // everything after "settings" is the command's own
   auto* validate = app.add_subcommand("validate", "Check scene files without running them");
-  validate->add_option("files", o.files, "Scene files")->required()->check(CLI::ExistingFile);
+  validate->add_option("files", o.files, "Scene files, or directories of them")->required()->check(CLI::ExistingPath);
   app.add_subcommand("components", "List every component type with its fields and operations");
 
   try {

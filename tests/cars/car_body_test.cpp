@@ -6,6 +6,7 @@
 
 #include "cars/car_shape.h"
 #include "levelplay/game_manager.h"
+#include "platform/input/input.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/settings/settings.h"
 #include "platform/vehicle/car_controller.h"
@@ -64,6 +65,11 @@ struct Level : ::testing::Test {
     world.frames(2);
   }
   CarController* controller() { return car->getComponent<CarController>(); }
+  // The named axes a player's keys or pedals set.
+  void drive(float throttle, float steer) {
+    world.engine().service<Input>().injectAxis("Vertical", throttle);
+    world.engine().service<Input>().injectAxis("Horizontal", steer);
+  }
   int errorsNaming(const std::string& text) {
     int n = 0;
     for (const auto& e : world.log().entries())
@@ -98,12 +104,12 @@ TEST_F(Level, TheFasterCarPullsAwayAndTheLampsFollowBrakingAndReversing) {
   MeshRenderer* brake = car->findChild("Brake Lamp L")->getComponent<MeshRenderer>();
   MeshRenderer* reverse = car->findChild("Reverse Lamp L")->getComponent<MeshRenderer>();
   const Color brakeOff = brake->color, reverseOff = reverse->color;
-  controller()->setDriverOverride(true, 1.0f, 0.0f);
+  drive(1.0f, 0.0f);
   world.seconds(2.0);
   const float fast = controller()->speed();
   EXPECT_GT(fast, 5.0f);
   EXPECT_EQ(brake->color, brakeOff);
-  controller()->setDriverOverride(true, -1.0f, 0.0f);
+  drive(-1.0f, 0.0f);
   world.seconds(0.2);
   EXPECT_NE(brake->color, brakeOff);  // braking against the motion
   EXPECT_EQ(reverse->color, reverseOff);
@@ -112,7 +118,7 @@ TEST_F(Level, TheFasterCarPullsAwayAndTheLampsFollowBrakingAndReversing) {
   EXPECT_NE(reverse->color, reverseOff);
   EXPECT_EQ(brake->color, brakeOff);
   // The wheels turn with the steering.
-  controller()->setDriverOverride(true, 0.0f, 1.0f);
+  drive(0.0f, 1.0f);
   world.seconds(0.5);
   const glm::quat body = car->transform().rotation();
   const glm::quat wheel = car->findChild("Wheel FL")->transform().rotation();

@@ -23,7 +23,13 @@ def main():
     for lv in levels.LEVELS:
         pictures.objective_picture(lv, os.path.join(ASSETS, "sprites", "objective_%d.png" % lv["number"]))
     scenes = os.path.join(ASSETS, "scenes")
-    write_scene(os.path.join(scenes, "GamePlay.json"), gameplay.Scene().build())
+    play = gameplay.Scene()
+    write_scene(os.path.join(scenes, "GamePlay.json"), play.build())
+    # Each level's content, place and completion cut scene: loaded only when that level starts.
+    level_dir = os.path.join(scenes, "levels")
+    os.makedirs(level_dir, exist_ok=True)
+    for name, roots in play.level_files.items():
+        write_scene(os.path.join(level_dir, name + ".json"), roots)
     write_scene(os.path.join(scenes, "Splash.json"), frontend.splash_scene())
     write_scene(os.path.join(scenes, "MainMenu.json"), frontend.main_menu_scene())
     write_scene(os.path.join(scenes, "ItemStore.json"), store.item_store_scene())

@@ -39,19 +39,13 @@ void CarController::onDisable() {
 
 void CarController::onStart() { onStarted.invoke(); }
 
-void CarController::setDriverOverride(bool on, float throttle, float steer, bool handBrake) {
-  override_ = on;
-  overrideThrottle_ = throttle;
-  overrideSteer_ = steer;
-  overrideHandBrake_ = handBrake;
+glm::vec3 CarController::velocity() const {
+  if (!vehicle_ || !system_) return glm::vec3(0.0f);
+  return system_->world().getLinearVelocity(vehicle_->body());
 }
 
 void CarController::fixedUpdate() {
   if (!vehicle_) return;
-  if (override_) {
-    vehicle_->setInput(overrideThrottle_, overrideSteer_, overrideHandBrake_);
-    return;
-  }
   auto& input = engine().service<Input>();
   vehicle_->setInput(input.getAxis(throttleAxis), input.getAxis(steerAxis), input.getButton(handBrakeButton));
 }

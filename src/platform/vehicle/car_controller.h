@@ -37,9 +37,9 @@ class CarController : public Component {
   void fixedUpdate() override;
   void update() override;
 
-  // A driver of the game's own (the autoplay) steers instead of the player while set.
-  void setDriverOverride(bool on, float throttle = 0, float steer = 0, bool handBrake = false);
   float speed() const { return vehicle_ ? vehicle_->speed() : 0.0f; }
+  // The chassis's velocity in the world, m/s (zero before the car is in the world).
+  glm::vec3 velocity() const;
   float engineLevel() const { return vehicle_ ? vehicle_->rpmLike() : 0.0f; }
   Vehicle* vehicle() const { return vehicle_.get(); }
   // Places the car at rest at the object's current placement.
@@ -51,9 +51,6 @@ class CarController : public Component {
   PhysicsSystem* system_ = nullptr;
   std::unique_ptr<Vehicle> vehicle_;
   std::uint64_t userId_ = 0;
-  bool override_ = false;
-  float overrideThrottle_ = 0, overrideSteer_ = 0;
-  bool overrideHandBrake_ = false;
 };
 
 }  // namespace kb
