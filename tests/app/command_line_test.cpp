@@ -1,11 +1,11 @@
 // The game executable as a player or a script runs it: headless runs, settings across
 // processes, validation, and clear errors for bad input.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "support/kerbside_run.h"
 #include "support/world.h"
@@ -14,11 +14,14 @@ namespace {
 
 using kb::test::Outcome;
 
-Outcome run(const std::string& args) { return kb::test::runKerbside(args); }
+Outcome run(const std::string& args) {
+  return kb::test::runKerbside(args);
+}
 
 TEST(CommandLine, HeadlessRunPrintsTheSceneLogAndEnds) {
   kb::test::TempDir data;
-  const Outcome r = run("--headless --scene CoreDemo --seconds 2 --data-dir " + data.path().string());
+  const Outcome r =
+      run("--headless --scene CoreDemo --seconds 2 --data-dir " + data.path().string());
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("CoreDemo: beat 3"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("CoreDemo: beat 5"), std::string::npos) << r.out;
@@ -33,6 +36,8 @@ TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
       {"--no-such-option", "--no-such-option"},
       {"--headless --seconds -3", "--seconds"},
       {"settings set Cash lots", "not a whole 32-bit number"},
+      {"--headless --frames 1 --ads sometimes", "--ads: sometimes not in {fill,nofill,offline,slow,flaky}"},
+      {"--headless --frames 1 --ads-seed many", "--ads-seed"},
   };
   for (auto& c : cases) {
     const Outcome r = run(c.args);
@@ -54,11 +59,14 @@ TEST(CommandLine, SettingsWrittenByOneProcessAreReadByTheNext) {
 TEST(CommandLine, ValidateNamesTheBrokenField) {
   kb::test::TempDir dir;
   const auto file = dir.path() / "Broken.json";
-  std::ofstream(file) << R"({"objects": [{"name": "Hud", "components": [{"type": "Spinner", "degreesPerSecond": "fast"}]}]})";
+  std::ofstream(file)
+      << R"({"objects": [{"name": "Hud", "components": [{"type": "Spinner", "degreesPerSecond": "fast"}]}]})";
   const Outcome r = run("validate " + file.string());
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("Hud: Spinner.degreesPerSecond: expected float"), std::string::npos) << r.out;
-  EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes" / "CoreDemo.json").string()).code, 0);
+  EXPECT_NE(r.out.find("Hud: Spinner.degreesPerSecond: expected float"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes" / "CoreDemo.json").string()).code,
+            0);
 }
 
 TEST(CommandLine, ValidateADirectoryChecksEveryFileUnderIt) {

@@ -31,6 +31,7 @@ Engine::~Engine() {
 
 void Engine::step(float frameSeconds) {
   const float dt = std::clamp(frameSeconds, 0.0f, kMaxFrameSeconds);
+  if (covered_) return coveredStep(dt);
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * time_.timeScale;
@@ -38,14 +39,7 @@ void Engine::step(float frameSeconds) {
   time_.realTime += dt;
 
   // 1. input and work handed over from other threads
-  {
-    {
-      std::lock_guard<std::mutex> lock(postedMutex_);
-      postedNow_.swap(posted_);
-    }
-    for (auto& w : postedNow_) w();
-    postedNow_.clear();
-  }
+  runPosted();
   forEachSystem([&](EngineSystem* s) { s->frameStart(*this); });
 
   // 2. fixed physics steps; first-frame calls come before a component's first step
@@ -88,6 +82,30 @@ void Engine::step(float frameSeconds) {
 
   // 7. end of frame
   endOfFrame();
+}
+
+void Engine::coveredStep(float dt) {
+  time_.frameCount++;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = 0.0f;
+  time_.realTime += dt;
+  runPosted();
+  forEachSystem([&](EngineSystem* s) {
+    if (s->runsWhileCovered()) s->frameStart(*this);
+  });
+  forEachSystem([&](EngineSystem* s) {
+    if (s->runsWhileCovered()) s->render(*this);
+  });
+  endOfFrame();
+}
+
+void Engine::runPosted() {
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    running_.swap(posted_);
+  }
+  for (auto& w : running_) w();
+  running_.clear();  // keeps its capacity for the next frame
 }
 
 void Engine::runFrames(int frames, float frameSeconds) {
@@ -196,7 +214,9 @@ ActiveList& Engine::typedList(const void* key, bool (*matches)(Component&)) {
 
 // ---- objects -------------------------------------------------------------------------------
 
-void Engine::attachRoot(std::shared_ptr<GameObject> object) { sceneRoots_.push_back(std::move(object)); }
+void Engine::attachRoot(std::shared_ptr<GameObject> object) {
+  sceneRoots_.push_back(std::move(object));
+}
 
 void Engine::detachRoot(GameObject& object) {
   std::erase_if(sceneRoots_, [&](auto& r) { return r.get() == &object; });
@@ -277,7 +297,8 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;
   while (root->parent_) root = root->parent_;
   if (root->survivor_) return;
-  auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(), [&](auto& r) { return r.get() == root; });
+  auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(),
+                         [&](auto& r) { return r.get() == root; });
   if (it == sceneRoots_.end()) return;
   root->survivor_ = true;
   survivors_.push_back(*it);
@@ -307,9 +328,12 @@ GameObject* Engine::findByName(const std::string& name) const {
 
 // ---- scenes --------------------------------------------------------------------------------
 
-void Engine::addScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::addScene(const std::string& name, SceneBuilder builder) {
+  scenes_[name] = std::move(builder);
+}
 
-void Engine::setSceneSource(std::function<std::optional<SceneBuild>(const std::string&, Engine&)> source) {
+void Engine::setSceneSource(
+    std::function<std::optional<SceneBuild>(const std::string&, Engine&)> source) {
   sceneSource_ = std::move(source);
 }
 
@@ -318,7 +342,9 @@ void Engine::loadScene(const std::string& name) {
   hasPendingScene_ = true;
 }
 
-bool Engine::loadSceneNow(const std::string& name) { return applySceneLoad(name); }
+bool Engine::loadSceneNow(const std::string& name) {
+  return applySceneLoad(name);
+}
 
 void Engine::unloadScene() {
   for (auto& r : std::vector(sceneRoots_)) destroyNow(*r);
