@@ -75,8 +75,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   state.counters["bytes_per_frame"] = static_cast<double>(counted.bytes) / frames;
   kb::bench::report("allocations, frames 300-900, level " + std::to_string(level) +
                         (rendered ? ", rendered" : ", headless"),
-                    std::to_string(counted.allocations) + " (" +
-                        fmt("%.1f", static_cast<double>(counted.allocations) / frames) + "/frame)",
+                    std::to_string(counted.allocations) + " in " +
+                        std::to_string(allocatingFrames) + " of 600 frames",
                     "0", counted.allocations == 0);
   if (rendered) {
     state.counters["driver_allocs_per_frame"] = static_cast<double>(driver.allocations) / frames;
