@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -23,25 +22,12 @@
 #include "platform/scenefile/scene_file.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/sprite.h"
+#include "support/alloc_counter.h"
 
-// Counting replacement of the global allocation functions (malloc underneath, which GCC's
-// pairing check cannot see through).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Allocations counted by the shared counter (tests/support/alloc_counter), on this thread.
 namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+long allocationsSoFar() { return static_cast<long>(kb::alloc::thisThread().allocations); }
+}  // namespace
 
 namespace {
 
@@ -85,7 +71,7 @@ void BM_Crowd50AgentsOnALevelMesh(benchmark::State& state) {
     a->SetDestination({-p.x, 0.1f, -p.z * 0.8f});
   }
   for (int i = 0; i < 20; ++i) nav.physicsStep(*engine, 0.02f);
-  const long before = gAllocations.load();
+  const long before = allocationsSoFar();
   long steps = 0;
   for (auto _ : state) {
     nav.physicsStep(*engine, 0.02f);
@@ -93,7 +79,7 @@ void BM_Crowd50AgentsOnALevelMesh(benchmark::State& state) {
   }
   state.counters["agents on mesh"] = placed;
   state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(steps);
+      static_cast<double>(allocationsSoFar() - before) / static_cast<double>(steps);
   goal(state, "goal: <= 1 ms a step for 50 agents, 0 allocs");
 }
 BENCHMARK(BM_Crowd50AgentsOnALevelMesh)->Unit(benchmark::kMicrosecond);
@@ -109,7 +95,7 @@ void BM_GuardedLevelFrameWith50Agents(benchmark::State& state) {
         {i % 2 ? -7.5f : 7.5f, 0.1f, 30.0f - static_cast<float>(i)});
   }
   engine->runFrames(60);
-  const long before = gAllocations.load();
+  const long before = allocationsSoFar();
   long frames = 0;
   for (auto _ : state) {
     engine->step(1.0f / 60.0f);
@@ -117,7 +103,7 @@ void BM_GuardedLevelFrameWith50Agents(benchmark::State& state) {
   }
   // The whole frame's count, the engine's own passes included (not only these parts).
   state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(allocationsSoFar() - before) / static_cast<double>(frames);
   goal(state, "goal: <= 16.7 ms a frame");
 }
 BENCHMARK(BM_GuardedLevelFrameWith50Agents)->Unit(benchmark::kMicrosecond);
@@ -167,14 +153,14 @@ std::unique_ptr<Engine> crowdOfHumanoids(int n) {
 void BM_Animate30HumanoidsHeadless(benchmark::State& state) {
   auto engine = crowdOfHumanoids(30);
   std::vector<Animator*> animators = engine->findComponents<Animator>();
-  const long before = gAllocations.load();
+  const long before = allocationsSoFar();
   long frames = 0;
   for (auto _ : state) {
     for (Animator* a : animators) a->lateUpdate();
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(allocationsSoFar() - before) / static_cast<double>(frames);
   goal(state, "goal: <= 0.5 ms for 30 poses with blending, 0 allocs");
 }
 BENCHMARK(BM_Animate30HumanoidsHeadless)->Unit(benchmark::kMicrosecond);

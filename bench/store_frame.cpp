@@ -1,12 +1,10 @@
 // The showroom's per-frame step (three rating bars and the camera glide) allocates nothing:
-// a local counting allocator counts the allocations of the step over many frames, beside its
+// the shared allocation counter counts the allocations of the step over many frames, beside its
 // goal of 0, and the time of the step. The whole main-menu frame with the showroom open is
 // counted too, for comparison (the engine's own steady frame is another piece of work).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "app/game_app.h"
 #include "platform/core/engine.h"
@@ -14,24 +12,12 @@
 #include "platform/scenefile/scene_file.h"
 #include "platform/settings/settings.h"
 #include "store/store_manager.h"
+#include "support/alloc_counter.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Counting replacements of the global allocation functions, for this program only.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+// The shared allocation counter (tests/support/alloc_counter.cpp) counts this thread's.
+long allocationsSoFar() { return static_cast<long>(kb::alloc::thisThread().allocations); }
+}  // namespace
 
 namespace {
 
@@ -62,12 +48,12 @@ void BM_ShowroomStep(benchmark::State& state) {
   Showroom s = openShowroom();
   if (!s.store) return state.SkipWithError("the showroom does not open");
   long steps = 0;
-  const long before = gAllocations.load();
+  const long before = allocationsSoFar();
   for (auto _ : state) {
     s.store->update();
     ++steps;
   }
-  const long allocations = gAllocations.load() - before;
+  const long allocations = allocationsSoFar() - before;
   state.counters["allocations_per_step"] =
       static_cast<double>(allocations) / static_cast<double>(steps);
   state.counters["goal_allocations_per_step"] = 0;
@@ -81,13 +67,13 @@ void BM_MenuFrameWithShowroomOpen(benchmark::State& state) {
   if (!s.store) return state.SkipWithError("the showroom does not open");
   s.engine->runFrames(120);
   long frames = 0;
-  const long before = gAllocations.load();
+  const long before = allocationsSoFar();
   for (auto _ : state) {
     s.engine->step(1.0f / 60.0f);
     ++frames;
   }
   state.counters["allocations_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(allocationsSoFar() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_MenuFrameWithShowroomOpen)->Unit(benchmark::kMicrosecond);
 

@@ -37,6 +37,7 @@ class RG_RotateAround : public Component {
   // The drag time-out tick, run by name on a repeating timer after a long release.
   void StartCounting();
 
+  RG_RotateAround() { subscribeToInterfaceEvents(); }
   void onStart() override;
   void update() override;
   void onInterfaceEvent(InterfaceEvent& event) override;

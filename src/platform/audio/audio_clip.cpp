@@ -47,7 +47,17 @@ double AudioClip::lengthSeconds() const {
   return static_cast<double>(data_->frames) / static_cast<double>(data_->rate);
 }
 
+AudioClip AudioClip::silent(std::string name, int channels, std::size_t frames, int sampleRate) {
+  auto data = std::make_shared<Data>();
+  data->name = std::move(name);
+  data->channels = std::clamp(channels, 1, 2);
+  data->rate = sampleRate > 0 ? sampleRate : kDefaultRate;
+  data->frames = frames;
+  return AudioClip(std::move(data));
+}
+
 float AudioClip::sampleAt(std::size_t frame, int channel) const {
+  if (data_->pcm16.empty() && data_->pcmF32.empty() && frame < data_->frames) return 0.0f;
   const std::size_t i = frame * static_cast<std::size_t>(data_->channels) +
                         static_cast<std::size_t>(std::clamp(channel, 0, data_->channels - 1));
   if (data_->format == SampleFormat::Int16) return data_->pcm16.at(i) / 32768.0f;

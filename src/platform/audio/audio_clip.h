@@ -25,6 +25,10 @@ class AudioClip {
                              int sampleRate = kDefaultRate);
   static AudioClip fromFloat(std::string name, int channels, std::vector<float> samples,
                              int sampleRate = kDefaultRate);
+  // A clip of that length with no samples stored: every sample reads as 0, and there are no
+  // bytes to hand to an audio library. For runs that keep time with sounds nobody hears.
+  static AudioClip silent(std::string name, int channels, std::size_t frames,
+                          int sampleRate = kDefaultRate);
 
   const std::string& name() const { return data_->name; }
   int channels() const { return data_->channels; }

@@ -24,13 +24,14 @@ VoiceId AudioDevice::play(const AudioClip& clip, float gain, bool loop, std::str
   Voice voice{
       clip, std::string(group), mixer_.findGroup(group).value_or(-1), clampGain(gain), loop, false,
       0.0};
-  const Voice& stored = voices_.emplace(id, std::move(voice)).first->second;
+  voices_.emplace_back(id, std::move(voice));
+  const Voice& stored = voices_.back().second;
   startVoice(id, stored, effectiveGainOf(stored));
   return id;
 }
 
 void AudioDevice::stop(VoiceId id) {
-  auto it = voices_.find(id);
+  auto it = findVoice(id);
   if (it == voices_.end()) return;
   Voice voice = std::move(it->second);
   voices_.erase(it);
@@ -38,21 +39,21 @@ void AudioDevice::stop(VoiceId id) {
 }
 
 void AudioDevice::pause(VoiceId id) {
-  auto it = voices_.find(id);
+  auto it = findVoice(id);
   if (it == voices_.end() || it->second.paused) return;
   it->second.paused = true;
   pauseVoice(id, it->second);
 }
 
 void AudioDevice::resume(VoiceId id) {
-  auto it = voices_.find(id);
+  auto it = findVoice(id);
   if (it == voices_.end() || !it->second.paused) return;
   it->second.paused = false;
   resumeVoice(id, it->second);
 }
 
 void AudioDevice::setGain(VoiceId id, float gain) {
-  auto it = voices_.find(id);
+  auto it = findVoice(id);
   if (it == voices_.end()) return;
   it->second.gain = clampGain(gain);
   applyGain(id, it->second, effectiveGainOf(it->second));
@@ -63,22 +64,22 @@ void AudioDevice::stopAll() {
 }
 
 bool AudioDevice::isPlaying(VoiceId id) const {
-  auto it = voices_.find(id);
+  auto it = findVoice(id);
   return it != voices_.end() && !it->second.paused && outputSounding(id);
 }
 
 bool AudioDevice::isPaused(VoiceId id) const {
-  auto it = voices_.find(id);
+  auto it = findVoice(id);
   return it != voices_.end() && it->second.paused;
 }
 
 float AudioDevice::effectiveGain(VoiceId id) const {
-  auto it = voices_.find(id);
+  auto it = findVoice(id);
   return it == voices_.end() ? 0.0f : effectiveGainOf(it->second);
 }
 
 double AudioDevice::position(VoiceId id) const {
-  auto it = voices_.find(id);
+  auto it = findVoice(id);
   return it == voices_.end() ? 0.0 : it->second.position;
 }
 
@@ -89,7 +90,7 @@ void AudioDevice::setMasterGain(float gain) {
 
 void AudioDevice::advance(double seconds) {
   const double dt = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
-  std::vector<VoiceId> ended;
+  ended_.clear();
   for (auto& [id, voice] : voices_) {
     if (voice.paused) continue;
     const double length = voice.clip.lengthSeconds();
@@ -97,15 +98,28 @@ void AudioDevice::advance(double seconds) {
     if (voice.loop) {
       voice.position = std::fmod(voice.position, length);
     } else if (voice.position >= length || !outputSounding(id)) {
-      ended.push_back(id);
+      ended_.push_back(id);
     }
   }
-  for (VoiceId id : ended) {
-    auto it = voices_.find(id);
+  for (VoiceId id : ended_) {
+    auto it = findVoice(id);
+    if (it == voices_.end()) continue;  // an earlier end stopped it
     Voice voice = std::move(it->second);
     voices_.erase(it);
     endVoice(id, voice);
   }
+}
+
+AudioDevice::VoiceList::iterator AudioDevice::findVoice(VoiceId id) {
+  auto it = std::lower_bound(voices_.begin(), voices_.end(), id,
+                             [](const auto& v, VoiceId want) { return v.first < want; });
+  return it != voices_.end() && it->first == id ? it : voices_.end();
+}
+
+AudioDevice::VoiceList::const_iterator AudioDevice::findVoice(VoiceId id) const {
+  auto it = std::lower_bound(voices_.begin(), voices_.end(), id,
+                             [](const auto& v, VoiceId want) { return v.first < want; });
+  return it != voices_.end() && it->first == id ? it : voices_.end();
 }
 
 float AudioDevice::effectiveGainOf(const Voice& voice) const {

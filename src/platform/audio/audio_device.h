@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
@@ -79,9 +81,15 @@ class AudioDevice {
   virtual bool outputSounding(VoiceId) const { return true; }
 
   void refreshGains();
+  using VoiceList = std::vector<std::pair<VoiceId, Voice>>;
+  VoiceList::iterator findVoice(VoiceId id);
+  VoiceList::const_iterator findVoice(VoiceId id) const;
 
   AudioMixer mixer_;
-  std::map<VoiceId, Voice> voices_;
+  // By id, which only grows: a flat list that keeps its space, so sounds that start and end
+  // every few frames allocate nothing once it has grown.
+  VoiceList voices_;
+  std::vector<VoiceId> ended_;
   VoiceId nextId_ = 1;
   float masterGain_ = 1.0f;
 };

@@ -16,7 +16,7 @@ float HeadlessAudioDevice::outputGain(VoiceId id) const {
 }
 
 void HeadlessAudioDevice::startVoice(VoiceId id, const Voice& voice, float effectiveGain) {
-  outputGains_[id] = effectiveGain;
+  if (keepEvents_) outputGains_[id] = effectiveGain;
   record(AudioEventKind::Play, id, voice, effectiveGain);
 }
 
@@ -31,7 +31,7 @@ void HeadlessAudioDevice::endVoice(VoiceId id, const Voice& voice) {
 }
 
 void HeadlessAudioDevice::applyGain(VoiceId id, const Voice&, float effectiveGain) {
-  outputGains_[id] = effectiveGain;
+  if (keepEvents_) outputGains_[id] = effectiveGain;
 }
 
 void HeadlessAudioDevice::pauseVoice(VoiceId id, const Voice& voice) {
@@ -44,6 +44,10 @@ void HeadlessAudioDevice::resumeVoice(VoiceId id, const Voice& voice) {
 
 void HeadlessAudioDevice::record(AudioEventKind kind, VoiceId id, const Voice& voice,
                                  float effectiveGain) {
+  if (!keepEvents_) {
+    ++nextSequence_;
+    return;
+  }
   events_.push_back(AudioEvent{nextSequence_++, kind, id, voice.clip.name(), voice.group,
                                voice.gain, effectiveGain, voice.loop});
 }

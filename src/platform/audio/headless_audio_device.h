@@ -31,9 +31,12 @@ class HeadlessAudioDevice final : public AudioDevice {
   // Events of one kind, optionally only for the clip of that name.
   std::size_t count(AudioEventKind kind, std::string_view clip = {}) const;
   void clearEvents() { events_.clear(); }
+  // Whether events are kept (they are unless turned off).
+  void keepEvents(bool keep) { keepEvents_ = keep; }
 
   // The gain the output was last told to use for a voice (what a real backend would hear);
-  // 0 for an unknown voice. Equal to effectiveGain() unless an update was missed.
+  // 0 for an unknown voice, or when events are not kept. Equal to effectiveGain() unless an
+  // update was missed.
   float outputGain(VoiceId id) const;
 
  private:
@@ -47,6 +50,7 @@ class HeadlessAudioDevice final : public AudioDevice {
   void record(AudioEventKind kind, VoiceId id, const Voice& voice, float effectiveGain);
 
   std::vector<AudioEvent> events_;
+  bool keepEvents_ = true;
   std::map<VoiceId, float> outputGains_;
   std::uint64_t nextSequence_ = 1;
 };

@@ -1,5 +1,7 @@
 #include "platform/audio/sound_bank.h"
 
+#include <algorithm>
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -15,24 +17,112 @@ struct SoundBank::Generated {
   std::map<std::string, AudioClip, std::less<>> clips;
 };
 
+struct SoundBank::Entry {
+  Maker make = nullptr;
+  int order = 0;
+  std::once_flag once;
+  AudioClip clip;
+  std::atomic<bool> ready{false};
+};
+
+namespace {
+
+struct Standard {
+  const char* name;
+  SoundBank::Maker make;
+};
+
+// Effects first: they are short and the first ones are needed soon; the loops are long.
+const Standard kStandard[] = {
+    {"click", SoundSynth::click},
+    {"type", SoundSynth::type},
+    {"engine", [] { return SoundSynth::engine(); }},
+    {"alarm", SoundSynth::alarm},
+    {"win", SoundSynth::win},
+    {"fail", SoundSynth::fail},
+    {"crash", SoundSynth::crash},
+    {"coin", SoundSynth::coin},
+    {"music_menu", SoundSynth::musicMenu},
+    {"music_gameplay", SoundSynth::musicGameplay},
+    {"music_level", SoundSynth::musicLevel},
+};
+
+}  // namespace
+
+SoundBank::SoundBank() = default;
+SoundBank::SoundBank(SoundBank&&) noexcept = default;
+SoundBank& SoundBank::operator=(SoundBank&&) noexcept = default;
+
+SoundBank::~SoundBank() {
+  // Quitting waits at most for the sound being made, not for the rest.
+  if (stop_) stop_->store(true);
+  if (worker_.joinable()) worker_.join();
+}
+
+SoundBank SoundBank::standard(bool silentMusic) {
+  SoundBank bank;
+  for (const auto& s : kStandard) bank.addMaker(s.name, s.make);
+  if (silentMusic) {
+    bank.addMaker("music_menu", SoundSynth::musicMenuStandIn);
+    bank.addMaker("music_gameplay", SoundSynth::musicGameplayStandIn);
+    bank.addMaker("music_level", SoundSynth::musicLevelStandIn);
+  }
+  bank.addGenerator(EffectSynth::make);
+  return bank;
+}
+
 SoundBank SoundBank::buildDefault() {
   // The generators share nothing, so they run side by side; the music loops dominate.
-  const std::vector<AudioClip (*)()> makers = {
-      SoundSynth::musicGameplay, SoundSynth::musicLevel, SoundSynth::musicMenu,
-      SoundSynth::click,         SoundSynth::type,       [] { return SoundSynth::engine(); },
-      SoundSynth::alarm,         SoundSynth::win,        SoundSynth::fail,
-      SoundSynth::crash,         SoundSynth::coin};
-  std::vector<std::future<AudioClip>> pending;
-  for (auto make : makers) pending.push_back(std::async(std::launch::async, make));
-  SoundBank bank;
-  for (auto& clip : pending) bank.add(clip.get());
-  bank.addGenerator(EffectSynth::make);
+  SoundBank bank = standard();
+  std::vector<std::future<void>> pending;
+  for (auto& [name, entry] : bank.clips_) {
+    Entry* e = entry.get();
+    pending.push_back(std::async(std::launch::async, [e] { made(*e); }));
+  }
+  for (auto& p : pending) p.get();
   return bank;
 }
 
 void SoundBank::add(AudioClip clip) {
   std::string name = clip.name();
-  clips_.insert_or_assign(std::move(name), std::move(clip));
+  auto e = std::make_unique<Entry>();
+  std::call_once(e->once, [&] {
+    e->clip = std::move(clip);
+    e->ready.store(true, std::memory_order_release);
+  });
+  e->order = nextOrder_++;
+  clips_.insert_or_assign(std::move(name), std::move(e));
+}
+
+void SoundBank::addMaker(std::string name, Maker make) {
+  auto e = std::make_unique<Entry>();
+  e->make = make;
+  e->order = nextOrder_++;
+  clips_.insert_or_assign(std::move(name), std::move(e));
+}
+
+void SoundBank::prepareInBackground() {
+  if (worker_.joinable()) return;
+  std::vector<Entry*> todo;
+  for (auto& [name, e] : clips_) todo.push_back(e.get());
+  std::sort(todo.begin(), todo.end(), [](Entry* a, Entry* b) { return a->order < b->order; });
+  // The worker touches only the entries and the flag, which stay where they are while the bank
+  // lives (also when it is moved).
+  stop_ = std::make_unique<std::atomic<bool>>(false);
+  worker_ = std::thread([todo, stop = stop_.get()] {
+    for (Entry* e : todo) {
+      if (stop->load()) return;
+      made(*e);
+    }
+  });
+}
+
+const AudioClip* SoundBank::made(Entry& e) {
+  std::call_once(e.once, [&] {
+    if (e.make) e.clip = e.make();
+    e.ready.store(true, std::memory_order_release);
+  });
+  return &e.clip;
 }
 
 void SoundBank::addGenerator(Generator generator) {
@@ -41,7 +131,7 @@ void SoundBank::addGenerator(Generator generator) {
 }
 
 const AudioClip* SoundBank::find(std::string_view name) const {
-  if (auto it = clips_.find(name); it != clips_.end()) return &it->second;
+  if (auto it = clips_.find(name); it != clips_.end()) return made(*it->second);
   if (!generated_) return nullptr;
   std::lock_guard lock(generated_->mutex);
   if (auto it = generated_->clips.find(name); it != generated_->clips.end()) return &it->second;
@@ -55,6 +145,17 @@ std::vector<std::string> SoundBank::names() const {
   std::vector<std::string> out;
   for (const auto& [name, clip] : clips_) out.push_back(name);
   return out;
+}
+
+std::size_t SoundBank::size() const {
+  return clips_.size();
+}
+
+std::size_t SoundBank::madeCount() const {
+  std::size_t n = 0;
+  for (const auto& [name, e] : clips_)
+    if (e->ready.load(std::memory_order_acquire)) ++n;
+  return n;
 }
 
 }  // namespace kb

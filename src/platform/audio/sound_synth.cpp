@@ -159,7 +159,8 @@ AudioClip SoundSynth::coin() {
   return canvas.toClip("coin", 0.8f);
 }
 
-AudioClip SoundSynth::musicMenu() {
+namespace {
+Song musicMenuSong() {
   Song song;
   song.bpm = 100.0;
   song.tonic = 60;                 // C major
@@ -168,10 +169,15 @@ AudioClip SoundSynth::musicMenu() {
   song.melodyA = {{0, 1, 4}, {1, 1, 2}, {2, 1.5, 7}, {3.5, 0.5, 4}};
   song.melodyB = {{0, 1.5, 2}, {1.5, 0.5, 4}, {2, 2, 5}};
   song.padLevel = 0.4f;
-  return renderSong(song, "music_menu");
+  return song;
 }
+}  // namespace
 
-AudioClip SoundSynth::musicGameplay() {
+AudioClip SoundSynth::musicMenu() { return renderSong(musicMenuSong(), "music_menu"); }
+AudioClip SoundSynth::musicMenuStandIn() { return silentSong(musicMenuSong(), "music_menu"); }
+
+namespace {
+Song musicGameplaySong() {
   Song song;
   song.bpm = 120.0;
   song.tonic = 57;  // A minor
@@ -183,10 +189,15 @@ AudioClip SoundSynth::musicGameplay() {
   song.melodyB = {{0, 1, 4}, {1, 0.5, 2}, {1.5, 0.5, 0}, {2, 1.5, 2}, {3.5, 0.5, 4}};
   song.drums = true;
   song.padLevel = 0.28f;
-  return renderSong(song, "music_gameplay");
+  return song;
 }
+}  // namespace
 
-AudioClip SoundSynth::musicLevel() {
+AudioClip SoundSynth::musicGameplay() { return renderSong(musicGameplaySong(), "music_gameplay"); }
+AudioClip SoundSynth::musicGameplayStandIn() { return silentSong(musicGameplaySong(), "music_gameplay"); }
+
+namespace {
+Song musicLevelSong() {
   Song song;
   song.bpm = 120.0;
   song.tonic = 62;                       // D major
@@ -196,7 +207,11 @@ AudioClip SoundSynth::musicLevel() {
   song.melodyB = {{0, 1, 2}, {1, 1, 4}, {2, 0.5, 7}, {2.5, 0.5, 5}, {3, 1, 4}};
   song.drums = true;
   song.padLevel = 0.3f;
-  return renderSong(song, "music_level");
+  return song;
 }
+}  // namespace
+
+AudioClip SoundSynth::musicLevel() { return renderSong(musicLevelSong(), "music_level"); }
+AudioClip SoundSynth::musicLevelStandIn() { return silentSong(musicLevelSong(), "music_level"); }
 
 }  // namespace kb

@@ -24,6 +24,11 @@ class SoundSynth {
   static AudioClip musicMenu();      // 9.6 s, gentle
   static AudioClip musicGameplay();  // 16 s, with drums
   static AudioClip musicLevel();     // 12 s, with drums
+  // Silent stand-ins of the loops, as long as the real ones, for runs nobody hears: the voice
+  // clock needs the length, not the samples.
+  static AudioClip musicMenuStandIn();
+  static AudioClip musicGameplayStandIn();
+  static AudioClip musicLevelStandIn();
 };
 
 }  // namespace kb

@@ -89,6 +89,12 @@ SynthCanvas renderPad(const Song& song, int root, double bar) {
 
 }  // namespace
 
+AudioClip silentSong(const Song& song, std::string name) {
+  const double bar = 4.0 * 60.0 / song.bpm;
+  const auto bars = static_cast<int>(song.chordRoots.size());
+  return AudioClip::silent(std::move(name), 2, SynthCanvas::frameAt(bars * bar), SynthCanvas::kRate);
+}
+
 AudioClip renderSong(const Song& song, std::string name) {
   const double beat = 60.0 / song.bpm;
   const double bar = 4.0 * beat;

@@ -30,5 +30,7 @@ struct Song {
 };
 
 AudioClip renderSong(const Song& song, std::string name);
+// A silent clip exactly as long as renderSong's, made without rendering anything.
+AudioClip silentSong(const Song& song, std::string name);
 
 }  // namespace kb

@@ -6,6 +6,10 @@
 
 namespace kb {
 
+Component::~Component() {
+  if (listedIn_) listedIn_->unlistComponent(*this, true);
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return *owner_->engine(); }
 Log& Component::log() const { return engine().log(); }

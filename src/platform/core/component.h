@@ -24,7 +24,7 @@ struct TypeInfo;
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
-  virtual ~Component() = default;
+  virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
@@ -63,19 +63,26 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onCollisionEnter(const Contact&) {}
   // The character mover's per-contact callback during a constrained move.
   virtual void onControllerHit(const Contact&) {}
+  // Only components that subscribed (see below) receive the interface event stream.
   virtual void onInterfaceEvent(InterfaceEvent&) {}
   virtual void onDestroy() {}
+
+ protected:
+  // Call in the constructor to receive onInterfaceEvent.
+  void subscribeToInterfaceEvents() { interfaceListener_ = true; }
 
  private:
   friend class GameObject;
   friend class Engine;
 
   GameObject* owner_ = nullptr;
+  Engine* listedIn_ = nullptr;  // the engine whose active lists hold this component
   bool enabled_ = true;
   bool created_ = false;
   bool enableCalled_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool interfaceListener_ = false;
 };
 
 }  // namespace kb

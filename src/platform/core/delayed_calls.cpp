@@ -31,7 +31,13 @@ bool DelayedCalls::pending(const Component& target, const std::string& operation
 }
 
 void DelayedCalls::runDue(const Time& time, Log& log) {
-  auto snapshot = calls_;
+  if (calls_.empty()) return;
+  // Calls added by a call wait for the next pass. The snapshot keeps its space between frames.
+  std::vector<std::shared_ptr<Call>> nested;
+  auto& snapshot = running_ ? nested : snapshot_;
+  snapshot.assign(calls_.begin(), calls_.end());
+  const bool outer = !running_;
+  running_ = true;
   for (auto& c : snapshot) {
     if (c->cancelled) continue;
     auto target = c->target.lock();
@@ -52,6 +58,8 @@ void DelayedCalls::runDue(const Time& time, Log& log) {
     }
     op->call(*target, Value{});
   }
+  if (outer) running_ = false;
+  snapshot.clear();
   std::erase_if(calls_, [](auto& c) { return c->cancelled; });
 }
 

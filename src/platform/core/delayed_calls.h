@@ -30,6 +30,8 @@ class DelayedCalls {
     bool cancelled = false;
   };
   std::vector<std::shared_ptr<Call>> calls_;
+  std::vector<std::shared_ptr<Call>> snapshot_;  // the due pass's view, kept for its space
+  bool running_ = false;
   double now_ = 0.0;
 };
 

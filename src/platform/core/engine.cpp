@@ -20,7 +20,11 @@ Engine::~Engine() {
   routines_.clear();
   delayed_.clear();
   systems_.clear();
+  sorted_.clear();
   services_.clear();
+  // Components still held elsewhere must not reach back into a gone engine.
+  auto release = [](Component* c) { c->listedIn_ = nullptr; };
+  enabled_.forEach(release);
 }
 
 // ---- the frame ---------------------------------------------------------------------------
@@ -36,7 +40,7 @@ void Engine::step(float frameSeconds) {
 
   // 1. input and work handed over from other threads
   runPosted();
-  for (auto* s : sortedSystems()) s->frameStart(*this);
+  forEachSystem([&](EngineSystem* s) { s->frameStart(*this); });
 
   // 2. fixed physics steps; first-frame calls come before a component's first step
   physicsAccumulator_ += time_.deltaTime;
@@ -47,35 +51,34 @@ void Engine::step(float frameSeconds) {
       time_.fixedTime += time_.fixedDeltaTime;
       time_.inFixedStep = true;
       time_.deltaTime = time_.fixedDeltaTime;
-      auto comps = activeComponents();
-      runStarts(comps);
-      for (auto& c : comps)
-        if (c->isActiveAndEnabled() && c->started_) c->fixedUpdate();
-      for (auto* s : sortedSystems()) s->physicsStep(*this, time_.fixedDeltaTime);
+      runStarts();
+      enabled_.forEach([](Component* c) {
+        if (c->started_) c->fixedUpdate();
+      });
+      forEachSystem([&](EngineSystem* s) { s->physicsStep(*this, time_.fixedDeltaTime); });
       time_.inFixedStep = false;
       time_.deltaTime = frameDelta;
     }
   }
 
-  // 3. first frame, then per frame
-  auto comps = activeComponents();
-  runStarts(comps);
-  for (auto& c : comps)
-    if (c->isActiveAndEnabled() && c->started_) c->update();
-  // Let go of the snapshot: what the end of the frame destroys must read as gone at once.
-  comps.clear();
+  // 3. first frame, then per frame (what a hook enables now waits for the next pass)
+  runStarts();
+  enabled_.forEach([](Component* c) {
+    if (c->started_) c->update();
+  });
 
   // 4. timed routines and delayed calls
   routines_.resumeDue(time_, log_);
   delayed_.runDue(time_, log_);
 
   // 5. after update
-  for (auto& c : activeComponents())
-    if (c->isActiveAndEnabled() && c->started_) c->lateUpdate();
+  enabled_.forEach([](Component* c) {
+    if (c->started_) c->lateUpdate();
+  });
 
   // 6. interface and drawing
-  for (auto* s : sortedSystems()) s->interfaceEvents(*this);
-  for (auto* s : sortedSystems()) s->render(*this);
+  forEachSystem([&](EngineSystem* s) { s->interfaceEvents(*this); });
+  forEachSystem([&](EngineSystem* s) { s->render(*this); });
 
   // 7. end of frame
   endOfFrame();
@@ -87,11 +90,12 @@ void Engine::coveredStep(float dt) {
   time_.deltaTime = 0.0f;
   time_.realTime += dt;
   runPosted();
-  auto systems = sortedSystems();
-  for (auto* s : systems)
+  forEachSystem([&](EngineSystem* s) {
     if (s->runsWhileCovered()) s->frameStart(*this);
-  for (auto* s : systems)
+  });
+  forEachSystem([&](EngineSystem* s) {
     if (s->runsWhileCovered()) s->render(*this);
+  });
   endOfFrame();
 }
 
@@ -118,28 +122,21 @@ void Engine::post(std::function<void()> work) {
   posted_.push_back(std::move(work));
 }
 
-void Engine::runStarts(const std::vector<std::shared_ptr<Component>>& comps) {
-  for (auto& c : comps) {
-    if (c->started_ || !c->isActiveAndEnabled()) continue;
+void Engine::runStarts() {
+  if (starting_.empty()) return;
+  starting_.forEach([](Component* c) {
+    if (c->started_) return;
     c->started_ = true;
     c->onStart();
-  }
-}
-
-std::vector<std::shared_ptr<Component>> Engine::activeComponents() const {
-  std::vector<std::shared_ptr<Component>> out;
-  std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
-    if (!o.activeSelf()) return;
-    for (auto& c : o.components())
-      if (c->enabled() && c->created_) out.push_back(c);
-    for (auto& ch : o.children()) walk(*ch);
-  };
-  for (auto& r : survivors_) walk(*r);
-  for (auto& r : sceneRoots_) walk(*r);
-  return out;
+  });
+  // Those started leave the list; ones enabled during these calls stay for the next pass.
+  starting_.forEach([this](Component* c) {
+    if (c->started_) starting_.remove(c);
+  });
 }
 
 void Engine::endOfFrame() {
+  if (destroyQueue_.empty() && destroyComponentQueue_.empty() && !hasPendingScene_) return;
   auto objects = std::move(destroyQueue_);
   destroyQueue_.clear();
   for (auto& w : objects)
@@ -165,6 +162,7 @@ void Engine::activateComponent(Component& c) {
   }
   if (c.enabled_ && !c.enableCalled_ && c.owner_->activeInHierarchy()) {
     c.enableCalled_ = true;
+    listComponent(c);
     c.onEnable();
   }
 }
@@ -173,7 +171,45 @@ void Engine::deactivateComponent(Component& c) {
   if (!c.enableCalled_) return;
   auto keep = c.shared_from_this();
   c.enableCalled_ = false;
+  unlistComponent(c, false);
   c.onDisable();
+}
+
+void Engine::listComponent(Component& c) {
+  if (c.listedIn_) return;
+  c.listedIn_ = this;
+  enabled_.add(&c);
+  if (!c.started_) starting_.add(&c);
+  for (auto& t : typed_)
+    if (t->matches(c)) t->list.add(&c);
+}
+
+void Engine::unlistComponent(Component& c, bool dying) {
+  if (c.listedIn_ != this) return;
+  c.listedIn_ = nullptr;
+  enabled_.remove(&c);
+  starting_.remove(&c);
+  // A component being freed has lost its derived type: look in every list.
+  for (auto& t : typed_)
+    if (dying || t->matches(c)) t->list.remove(&c);
+}
+
+ActiveList& Engine::interfaceListeners() {
+  static const char key = 0;
+  return typedList(&key, [](Component& c) { return c.interfaceListener_; });
+}
+
+ActiveList& Engine::typedList(const void* key, bool (*matches)(Component&)) {
+  for (auto& t : typed_)
+    if (t->key == key) return t->list;
+  auto made = std::make_unique<TypedList>();
+  made->key = key;
+  made->matches = matches;
+  enabled_.forEachListed([&](Component* c) {
+    if (matches(*c)) made->list.add(c);
+  });
+  typed_.push_back(std::move(made));
+  return typed_.back()->list;
 }
 
 // ---- objects -------------------------------------------------------------------------------
@@ -269,15 +305,6 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
   sceneRoots_.erase(it);
 }
 
-void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    fn(o);
-    for (auto& ch : std::vector(o.children())) walk(*ch);
-  };
-  for (auto& r : std::vector(survivors_)) walk(*r);
-  for (auto& r : std::vector(sceneRoots_)) walk(*r);
-}
-
 std::vector<GameObject*> Engine::findWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
   forEachObject([&](GameObject& o) {
@@ -340,7 +367,7 @@ bool Engine::applySceneLoad(const std::string& name) {
   }
   unloadScene();
   sceneName_ = name;
-  for (auto* s : sortedSystems()) s->sceneChanged(*this);
+  forEachSystem([&](EngineSystem* s) { s->sceneChanged(*this); });
   for (auto& r : build->roots) r->setEngineRecursive(this);
   sceneRoots_.insert(sceneRoots_.end(), build->roots.begin(), build->roots.end());
   // Every component of the new scene is created before any has its first frame.
@@ -352,19 +379,36 @@ bool Engine::applySceneLoad(const std::string& name) {
 // ---- systems -------------------------------------------------------------------------------
 
 void Engine::addSystem(EngineSystem* system) {
-  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end())
-    systems_.push_back(system);
+  if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+  systems_.push_back(system);
+  systemsDirty_ = true;
 }
 
 void Engine::removeSystem(EngineSystem* system) {
   std::erase(systems_, system);
+  // A pass that is running skips it from now on; the next pass sorts again.
+  std::replace(sorted_.begin(), sorted_.end(), system, static_cast<EngineSystem*>(nullptr));
+  systemsDirty_ = true;
 }
 
-std::vector<EngineSystem*> Engine::sortedSystems() const {
-  auto out = systems_;
-  std::stable_sort(out.begin(), out.end(),
-                   [](auto* a, auto* b) { return a->order() < b->order(); });
-  return out;
+const std::vector<EngineSystem*>& Engine::sortedSystems() {
+  if (!systemsDirty_) return sorted_;
+  systemsDirty_ = false;
+  sorted_ = systems_;
+  // Insertion sort: stable, and no scratch buffer.
+  for (std::size_t i = 1; i < sorted_.size(); ++i)
+    for (std::size_t j = i; j > 0 && sorted_[j]->order() < sorted_[j - 1]->order(); --j)
+      std::swap(sorted_[j], sorted_[j - 1]);
+  return sorted_;
+}
+
+template <class F>
+void Engine::forEachSystem(F&& fn) {
+  // By index: a system added during the pass is sorted in before the next one.
+  const auto& systems = sortedSystems();
+  const std::size_t n = systems.size();
+  for (std::size_t i = 0; i < n && i < sorted_.size(); ++i)
+    if (EngineSystem* s = sorted_[i]) fn(s);
 }
 
 }  // namespace kb

@@ -6,9 +6,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/active_list.h"
 #include "platform/core/component.h"
 #include "platform/core/delayed_calls.h"
 #include "platform/core/engine_system.h"
@@ -68,18 +70,38 @@ class Engine {
   std::vector<GameObject*> findWithTag(const std::string& tag) const;
   GameObject* findOneWithTag(const std::string& tag) const;
   GameObject* findByName(const std::string& name) const;
+  // The active, enabled components of type T (or derived from it), in the order they became
+  // so. A list is kept from the first time a type is asked for: no tree walk, no allocation.
   template <class T>
-  std::vector<T*> findComponents() const {
+  std::vector<T*> findComponents() {
     std::vector<T*> out;
-    forEachObject([&](GameObject& o) {
-      if (!o.activeInHierarchy()) return;
-      for (auto* c : o.getComponents<T>()) out.push_back(c);
-    });
+    forEachActive<T>([&](T* c) { out.push_back(c); });
     return out;
+  }
+  template <class T, class F>
+  void forEachActive(F&& fn) {
+    activeOf<T>().forEach([&](Component* c) { fn(static_cast<T*>(c)); });
+  }
+  // The active, enabled components that subscribed to interface events.
+  ActiveList& interfaceListeners();
+  template <class T>
+  ActiveList& activeOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return typedList(typeKey<T>(), [](Component& c) {
+      if constexpr (std::is_same_v<T, Component>)
+        return true;
+      else
+        return dynamic_cast<T*>(&c) != nullptr;
+    });
   }
   const std::vector<std::shared_ptr<GameObject>>& sceneRoots() const { return sceneRoots_; }
   const std::vector<std::shared_ptr<GameObject>>& survivors() const { return survivors_; }
-  void forEachObject(const std::function<void(GameObject&)>& fn) const;
+  // Visits every object, depth first, survivors first; inactive ones too.
+  template <class F>
+  void forEachObject(F&& fn) const {
+    for (std::size_t i = 0; i < survivors_.size(); ++i) visitTree(survivors_[i], fn);
+    for (std::size_t i = 0; i < sceneRoots_.size(); ++i) visitTree(sceneRoots_[i], fn);
+  }
 
   // ---- scenes ----------------------------------------------------------------------------
   void addScene(const std::string& name, SceneBuilder builder);
@@ -124,8 +146,32 @@ class Engine {
   void detachRoot(GameObject& object);
 
  private:
-  std::vector<std::shared_ptr<Component>> activeComponents() const;
-  void runStarts(const std::vector<std::shared_ptr<Component>>& comps);
+  friend class Component;
+  struct TypedList {
+    const void* key;
+    bool (*matches)(Component&);
+    ActiveList list;
+  };
+  template <class T>
+  static const void* typeKey() {
+    static const char key = 0;
+    return &key;
+  }
+  ActiveList& typedList(const void* key, bool (*matches)(Component&));
+  // A component joins the lists when it is enabled on an active object and leaves on the reverse
+  // (or, as a safety net, when it is freed while listed).
+  void listComponent(Component& c);
+  void unlistComponent(Component& c, bool dying);
+  template <class F>
+  static void visitTree(const std::shared_ptr<GameObject>& o, F& fn) {
+    std::shared_ptr<GameObject> keep = o;  // fn may move it elsewhere in the tree
+    fn(*keep);
+    const auto& kids = keep->children();
+    for (std::size_t i = 0; i < kids.size(); ++i) visitTree(kids[i], fn);
+  }
+  void runStarts();
+  template <class F>
+  void forEachSystem(F&& fn);
   void endOfFrame();
   void coveredStep(float dt);
   void runPosted();
@@ -133,7 +179,7 @@ class Engine {
   void destroyComponentNow(Component& c);
   void unloadScene();
   bool applySceneLoad(const std::string& name);
-  std::vector<EngineSystem*> sortedSystems() const;
+  const std::vector<EngineSystem*>& sortedSystems();
 
   Time time_;
   Log log_;
@@ -160,6 +206,12 @@ class Engine {
 
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<EngineSystem*> systems_;
+  std::vector<EngineSystem*> sorted_;  // systems_ by order(); null where one left mid-pass
+  bool systemsDirty_ = false;
+
+  ActiveList enabled_;   // every active, enabled component
+  ActiveList starting_;  // those of them that have not had their first frame
+  std::vector<std::unique_ptr<TypedList>> typed_;
 };
 
 }  // namespace kb

@@ -32,18 +32,19 @@ GameObject* GameObject::child(std::size_t index) const {
   return index < children_.size() ? children_[index].get() : nullptr;
 }
 
-GameObject* GameObject::findChild(const std::string& childName) const {
+GameObject* GameObject::findChild(std::string_view childName) const {
   for (auto& c : children_)
     if (c->name == childName) return c.get();
   return nullptr;
 }
 
-GameObject* GameObject::findPath(const std::string& p) const {
+GameObject* GameObject::findPath(std::string_view p) const {
   const GameObject* at = this;
   std::size_t start = 0;
   while (at && start <= p.size()) {
     const std::size_t slash = p.find('/', start);
-    const std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string_view part =
+        p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     at = at->findChild(part);
     if (slash == std::string::npos) break;
     start = slash + 1;

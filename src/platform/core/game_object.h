@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -36,9 +37,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::size_t childCount() const { return children_.size(); }
   GameObject* child(std::size_t index) const;
   // A direct child by name; nullptr when none.
-  GameObject* findChild(const std::string& childName) const;
+  GameObject* findChild(std::string_view childName) const;
   // A descendant by a path of names separated by '/'.
-  GameObject* findPath(const std::string& path) const;
+  GameObject* findPath(std::string_view path) const;
   const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
   // Moves this object under a new parent (nullptr: to the scene's root), keeping its world placement.
   void setParent(GameObject* newParent, bool keepWorldPlacement = true);

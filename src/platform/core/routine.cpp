@@ -54,13 +54,21 @@ void RoutineScheduler::start(GameObject& owner, Routine routine, const Time& tim
 }
 
 void RoutineScheduler::resumeDue(const Time& time, Log& log) {
-  auto snapshot = entries_;
+  // Routines started by a resumed step wait for the next pass. The snapshot keeps its space
+  // between frames; a nested pass (a step that resumes routines itself) takes its own.
+  std::vector<std::shared_ptr<Entry>> nested;
+  auto& snapshot = resuming_ ? nested : snapshot_;
+  snapshot.assign(entries_.begin(), entries_.end());
+  const bool outer = !resuming_;
+  resuming_ = true;
   for (auto& e : snapshot) {
     if (e->cancelled || e->frame >= time.frameCount) continue;
     const double now = e->kind == WaitKind::Real ? time.realTime : time.time;
     if (e->kind != WaitKind::NextFrame && now + kDueSlack < e->deadline) continue;
     if (!step(*e, time, log)) e->cancelled = true;
   }
+  if (outer) resuming_ = false;
+  snapshot.clear();
   sweep();
 }
 

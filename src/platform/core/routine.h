@@ -123,6 +123,8 @@ class RoutineScheduler {
   void sweep();
 
   std::vector<std::shared_ptr<Entry>> entries_;
+  std::vector<std::shared_ptr<Entry>> snapshot_;  // the due pass's view, kept for its space
+  bool resuming_ = false;
 };
 
 }  // namespace kb

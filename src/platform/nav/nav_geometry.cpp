@@ -48,7 +48,7 @@ void NavGeometry::addBox(const glm::mat4& world, glm::vec3 half) {
   }
 }
 
-NavGeometry gatherStaticGeometry(const Engine& engine) {
+NavGeometry gatherStaticGeometry(Engine& engine) {
   NavGeometry g;
   for (Collider* c : engine.findComponents<Collider>()) {
     if (!c->isActiveAndEnabled() || c->isTrigger) continue;

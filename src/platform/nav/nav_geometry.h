@@ -24,6 +24,6 @@ struct NavGeometry {
 };
 
 // Every enabled, non-trigger collider of an active object that no body moves.
-NavGeometry gatherStaticGeometry(const Engine& engine);
+NavGeometry gatherStaticGeometry(Engine& engine);
 
 }  // namespace kb

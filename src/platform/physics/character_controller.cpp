@@ -27,17 +27,20 @@ void CharacterController::onDisable() {
   mover_.reset();
 }
 
-MoveResult CharacterController::Move(glm::vec3 displacement) {
-  if (!mover_) return {};
+const MoveResult& CharacterController::Move(glm::vec3 displacement) {
+  static const MoveResult kNone;
+  if (!mover_) return kNone;
   // Code may have placed the object since the last move (a respawn, a teleport).
   const glm::vec3 expected = transform().position() + transform().rotation() * center;
   if (glm::distance(expected, mover_->position()) > 1e-4f) mover_->setPosition(expected);
-  MoveResult r = mover_->move(displacement);
+  const MoveResult& r = mover_->move(displacement);
   transform().setPosition(mover_->position() - transform().rotation() * center);
   grounded_ = r.grounded;
   const float dt = time().deltaTime;
   velocity_ = dt > 0 ? r.moved / dt : glm::vec3(0.0f);
-  for (const MoverContact& mc : r.contacts) {
+  // By index and by value: a hook that moves this controller again refills the list.
+  for (std::size_t n = 0; n < r.contacts.size(); ++n) {
+    const MoverContact mc = r.contacts[n];
     Component* other = system_->componentOf(mc.userId);
     Contact c;
     if (other) {
@@ -48,8 +51,13 @@ MoveResult CharacterController::Move(glm::vec3 displacement) {
     c.point = mc.point;
     c.normal = mc.normal;
     c.relativeVelocity = mc.moveDirection * mc.moveLength;
-    for (auto& comp : std::vector(gameObject().components()))
+    // By index, holding each: components added by a hook hear from the next contact on, and
+    // none are removed before the end of the frame.
+    const auto& comps = gameObject().components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      const std::shared_ptr<Component> comp = comps[i];
       if (comp->isActiveAndEnabled()) comp->onControllerHit(c);
+    }
   }
   return r;
 }

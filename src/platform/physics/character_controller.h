@@ -23,7 +23,8 @@ class CharacterController : public Component {
   void onDisable() override;
 
   // Moves by a world displacement; returns what the move touched.
-  MoveResult Move(glm::vec3 displacement);
+  // The result stays valid until the next move.
+  const MoveResult& Move(glm::vec3 displacement);
   bool isGrounded() const { return grounded_; }
   glm::vec3 velocity() const { return velocity_; }
   BodyId body() const { return mover_ ? mover_->body() : BodyId::None; }

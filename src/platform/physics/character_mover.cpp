@@ -115,8 +115,19 @@ void CharacterMover::setSlopeLimit(float degrees) {
   minGroundDot_ = std::cos(glm::radians(desc_.slopeLimit)) - 1e-4f;
 }
 
-MoveResult CharacterMover::move(glm::vec3 displacement) {
-  MoveResult out;
+namespace {
+// Back to a fresh result, keeping the contact list's space.
+void reset(MoveResult& r) {
+  std::vector<MoverContact> contacts = std::move(r.contacts);
+  contacts.clear();
+  r = MoveResult{};
+  r.contacts = std::move(contacts);
+}
+}  // namespace
+
+const MoveResult& CharacterMover::move(glm::vec3 displacement) {
+  MoveResult& out = result_;
+  reset(out);
   const bool wasGrounded = grounded_;
   const glm::vec3 origin = position_;
   glm::vec3 pos = recoverFromPenetration(position_);
@@ -127,13 +138,14 @@ MoveResult CharacterMover::move(glm::vec3 displacement) {
     bool blocked = false;
     glm::vec3 plain = slide(pos, horizontal, Stage::Horizontal, out, blocked);
     if (blocked && wasGrounded && desc_.stepOffset > 0.0f) {
-      MoveResult stepped;
+      MoveResult& stepped = stepped_;
+      reset(stepped);
       bool ok = false;
       const glm::vec3 up = stepUp(pos, horizontal, stepped, ok);
       const glm::vec3 dir = horizontal / hLength;
       if (ok && glm::dot(up - pos, dir) > glm::dot(plain - pos, dir) + 1e-4f) {
         plain = up;
-        out = std::move(stepped);
+        std::swap(out, stepped);  // both keep a buffer
       }
     }
     pos = plain;

@@ -52,7 +52,8 @@ class CharacterMover {
   CharacterMover(const CharacterMover&) = delete;
   CharacterMover& operator=(const CharacterMover&) = delete;
 
-  MoveResult move(glm::vec3 displacement);
+  // The result stays valid until the next move (its lists keep their space between moves).
+  const MoveResult& move(glm::vec3 displacement);
 
   bool isGrounded() const { return grounded_; }
   glm::vec3 position() const { return position_; }  // capsule centre
@@ -96,6 +97,8 @@ class CharacterMover {
   glm::vec3 position_{0.0f};
   bool grounded_ = false;
   float minGroundDot_ = 0.7071f;
+  MoveResult result_;
+  MoveResult stepped_;
 };
 
 }  // namespace kb

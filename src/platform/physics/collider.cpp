@@ -60,10 +60,34 @@ void Collider::rebuild() {
   system_->registerBody(userId_, *this);
   lastPosition_ = d.position;
   lastRotation_ = d.rotation;
+  rememberChain();
+}
+
+bool Collider::chainUnchanged() const {
+  std::size_t i = 0;
+  for (const GameObject* o = &gameObject(); o; o = o->parent(), ++i) {
+    if (i >= chain_.size()) return false;
+    const Link& l = chain_[i];
+    const Transform& t = o->transform();
+    if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation ||
+        l.scale != t.localScale)
+      return false;
+  }
+  return i == chain_.size();
+}
+
+void Collider::rememberChain() {
+  chain_.clear();
+  for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+    const Transform& t = o->transform();
+    chain_.push_back({o, t.localPosition, t.localRotation, t.localScale});
+  }
 }
 
 void Collider::syncFromTransform() {
   if (!system_ || body_ == BodyId::None) return;
+  if (chainUnchanged()) return;
+  rememberChain();
   const glm::vec3 p = transform().position();
   const glm::quat r = transform().rotation();
   if (p == lastPosition_ && r == lastRotation_) return;

@@ -43,6 +43,17 @@ class Collider : public Component {
   std::uint64_t userId_ = 0;
   glm::vec3 lastPosition_{0.0f};
   glm::quat lastRotation_{1, 0, 0, 0};
+  // The local placement of the object and each parent as last synced: when none changed, the
+  // world pose did not either, and a still collider costs a few comparisons per step.
+  struct Link {
+    const GameObject* object = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+  };
+  bool chainUnchanged() const;
+  void rememberChain();
+  std::vector<Link> chain_;
 };
 
 class BoxCollider : public Collider {

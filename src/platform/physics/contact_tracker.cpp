@@ -41,7 +41,7 @@ void ContactTracker::update(btDispatcher& dispatcher) {
     const BodyTag* b = tagOf(manifold->getBody1());
     if (!a || !b) continue;
     const std::uint64_t k = key(a->id, b->id);
-    if (next_.count(k)) continue;  // a second manifold of the same pair
+    if (holds(next_, k)) continue;  // a second manifold of the same pair
 
     int deepest = 0;
     for (int i = 1; i < points; ++i) {
@@ -51,7 +51,7 @@ void ContactTracker::update(btDispatcher& dispatcher) {
       }
     }
     const btManifoldPoint& pt = manifold->getContactPoint(deepest);
-    auto was = touching_.find(k);
+    auto was = findSorted(touching_, k);
     if (was == touching_.end() && pt.getDistance() > kEnterDistance) continue;
 
     ContactEvent e;
@@ -66,18 +66,23 @@ void ContactTracker::update(btDispatcher& dispatcher) {
     e.relativeVelocity =
         velocityAt(manifold->getBody0(), *a, point) - velocityAt(manifold->getBody1(), *b, point);
     if (was == touching_.end()) began_.push_back(e);
-    next_.emplace(k, Pair{e, false});
+    next_.emplace_back(k, Pair{e, false});
   }
   // Bullet now and then rebuilds a manifold empty for one step while two bodies stay pressed
   // together (a car against a wall); a pair ends only after two steps without points.
+  const std::size_t seen = next_.size();
   for (const auto& [k, pair] : touching_) {
-    if (next_.count(k)) continue;
+    if (std::any_of(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(seen),
+                    [k](const auto& n) { return n.first == k; }))
+      continue;
     if (pair.missed) {
       ended_.push_back(pair.event);
     } else {
-      next_.emplace(k, Pair{pair.event, true});
+      next_.emplace_back(k, Pair{pair.event, true});
     }
   }
+  std::sort(next_.begin(), next_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   touching_.swap(next_);
 }
 
@@ -88,7 +93,17 @@ void ContactTracker::forget(BodyId body) {
 }
 
 void ContactTracker::forget(BodyId a, BodyId b) {
-  touching_.erase(key(a, b));
+  if (auto it = findSorted(touching_, key(a, b)); it != touching_.end()) touching_.erase(it);
+}
+
+ContactTracker::PairList::iterator ContactTracker::findSorted(PairList& list, std::uint64_t k) {
+  auto it = std::lower_bound(list.begin(), list.end(), k,
+                             [](const auto& p, std::uint64_t want) { return p.first < want; });
+  return it != list.end() && it->first == k ? it : list.end();
+}
+
+bool ContactTracker::holds(const PairList& list, std::uint64_t k) {
+  return std::any_of(list.begin(), list.end(), [k](const auto& p) { return p.first == k; });
 }
 
 }  // namespace kb

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
@@ -31,8 +31,12 @@ class ContactTracker {
     bool missed = false;  // no points in the last step; ends if none in this one either
   };
 
-  std::unordered_map<std::uint64_t, Pair> touching_;
-  std::unordered_map<std::uint64_t, Pair> next_;
+  // Flat lists that keep their space between steps: touching_ sorted by key, next_ being built.
+  using PairList = std::vector<std::pair<std::uint64_t, Pair>>;
+  static PairList::iterator findSorted(PairList& list, std::uint64_t k);
+  static bool holds(const PairList& list, std::uint64_t k);
+  PairList touching_;
+  PairList next_;
   std::vector<ContactEvent> began_;
   std::vector<ContactEvent> ended_;
 };

@@ -1,5 +1,7 @@
 #include "platform/physics/physics_system.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -9,9 +11,16 @@ namespace kb {
 PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<PhysicsWorld>()) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
-void PhysicsSystem::registerBody(std::uint64_t userId, Component& owner) { owners_[userId] = owner.weak_from_this(); }
+void PhysicsSystem::registerBody(std::uint64_t userId, Component& owner) {
+  owners_[userId] = owner.weak_from_this();
+  // The type is looked at once here, not for every collider in every step.
+  if (auto* col = dynamic_cast<Collider*>(&owner)) colliders_.emplace_back(userId, col);
+}
 
-void PhysicsSystem::forgetBody(std::uint64_t userId) { owners_.erase(userId); }
+void PhysicsSystem::forgetBody(std::uint64_t userId) {
+  owners_.erase(userId);
+  std::erase_if(colliders_, [&](const auto& c) { return c.first == userId; });
+}
 
 Component* PhysicsSystem::componentOf(std::uint64_t userId) const {
   auto it = owners_.find(userId);
@@ -21,24 +30,20 @@ Component* PhysicsSystem::componentOf(std::uint64_t userId) const {
 
 void PhysicsSystem::physicsStep(Engine&, float dt) {
   // Bodies follow objects that were moved by code (static and kinematic), then the world
-  // steps, then dynamic bodies move their objects.
-  std::vector<std::shared_ptr<Component>> owners;
-  owners.reserve(owners_.size());
-  for (auto& [id, w] : owners_)
-    if (auto c = w.lock()) owners.push_back(c);
-  for (auto& c : owners)
-    if (auto* col = dynamic_cast<Collider*>(c.get())) col->syncFromTransform();
+  // steps, then dynamic bodies move their objects. Nothing here runs game code, so the list
+  // of colliders cannot change under the walk.
+  for (auto& [id, col] : colliders_) col->syncFromTransform();
   world_->step(dt);
-  for (auto& c : owners) {
-    auto* col = dynamic_cast<Collider*>(c.get());
-    if (!col || !world_->hasBody(col->body()) || world_->kind(col->body()) != BodyKind::Dynamic) continue;
+  for (auto& [id, col] : colliders_) {
+    if (!world_->hasBody(col->body()) || world_->kind(col->body()) != BodyKind::Dynamic) continue;
     const Pose p = world_->getTransform(col->body());
     col->transform().setPosition(p.position);
     col->transform().setRotation(p.rotation);
     col->syncFromTransform();  // remember the pose, so it is not pushed back next step
   }
-  const auto events = world_->newContacts();  // a hook may add or remove bodies
-  for (const auto& e : events) dispatch(e);
+  // A hook may add or remove bodies: deliver from a copy that keeps its space.
+  events_.assign(world_->newContacts().begin(), world_->newContacts().end());
+  for (const auto& e : events_) dispatch(e);
 }
 
 namespace {
@@ -51,8 +56,11 @@ void deliver(Component& self, Component& other, const ContactEvent& e, bool self
   c.point = e.point;
   c.normal = selfIsA ? e.normal : -e.normal;
   c.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
-  auto comps = target.components();
-  for (auto& comp : comps) {
+  // Components added by a hook get contacts from the next step on; none are removed before the
+  // end of the frame.
+  const std::size_t n = target.components().size();
+  for (std::size_t i = 0; i < n && i < target.components().size(); ++i) {
+    const std::shared_ptr<Component> comp = target.components()[i];
     if (!comp->isActiveAndEnabled()) continue;
     if (e.kind == ContactKind::Trigger)
       comp->onTriggerEnter(c);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
@@ -53,6 +54,9 @@ class PhysicsSystem : public EngineSystem {
   Engine& engine_;
   std::unique_ptr<PhysicsWorld> world_;
   std::unordered_map<std::uint64_t, std::weak_ptr<Component>> owners_;
+  // The registered owners that are colliders, by body id, in the order they joined.
+  std::vector<std::pair<std::uint64_t, Collider*>> colliders_;
+  std::vector<ContactEvent> events_;
   std::uint64_t nextUserId_ = 1;
 };
 

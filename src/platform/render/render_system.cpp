@@ -9,6 +9,7 @@
 #include "platform/render/camera_view.h"
 #include "platform/render/font_library.h"
 #include "platform/render/light.h"
+#include "platform/render/overlay_texts.h"
 #include "platform/render/render_resources.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
@@ -20,19 +21,11 @@ namespace kb {
 
 namespace {
 
-std::vector<const Camera*> activeCameras(Engine& engine) {
-  std::vector<const Camera*> cameras;
-  for (Camera* c : engine.findComponents<Camera>())
-    if (c->enabled()) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  return cameras;
-}
-
 const RenderSettings* settingsOf(Engine& engine) {
   const RenderSettings* best = nullptr;
-  for (RenderSettings* s : engine.findComponents<RenderSettings>())
-    if (s->enabled() && (!best || s->priority > best->priority)) best = s;
+  engine.forEachActive<RenderSettings>([&](RenderSettings* s) {
+    if (!best || s->priority > best->priority) best = s;
+  });
   return best;
 }
 
@@ -72,8 +65,17 @@ void RenderSystem::render(Engine&) {
 }
 
 const RenderFrame& RenderSystem::buildFrame() {
-  frame_ = RenderFrame{};
-  sources_.clear();
+  // Emptied, not replaced: the lists keep their space from frame to frame.
+  frame_.cameras.clear();
+  frame_.draws.clear();
+  frame_.skinned.clear();
+  frame_.boneMatrices.clear();
+  frame_.lighting.directional.clear();
+  frame_.lighting.points.clear();
+  frame_.lighting.ambient = Lighting{}.ambient;
+  frame_.backgroundColour = RenderFrame{}.backgroundColour;
+  recycleOverlay(frame_.overlay);
+  sourceCount_ = 0;
   const RenderSettings* settings = settingsOf(engine_);
   if (settings) {
     sky_ = settings->skyColor.vec();
@@ -87,18 +89,34 @@ const RenderFrame& RenderSystem::buildFrame() {
   addLights();
   if (settings) settings->applyTo(frame_.lighting);
   addOverlay();
+  sources_.resize(sourceCount_);
   return frame_;
 }
 
 void RenderSystem::addCameras() {
-  for (const Camera* c : activeCameras(engine_)) frame_.cameras.push_back(renderCameraOf(*c, sky_));
+  cameras_.clear();
+  engine_.forEachActive<Camera>([&](Camera* c) { cameras_.push_back(c); });
+  // Insertion sort by depth: stable, and no scratch buffer.
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
+  for (const Camera* c : cameras_) frame_.cameras.push_back(renderCameraOf(*c, sky_));
+}
+
+void RenderSystem::addSource(const GameObject& object, PrimitiveMesh mesh,
+                             const std::string& texture, bool sprite) {
+  // Filled in place, so texture names keep their buffers.
+  if (sourceCount_ == sources_.size()) sources_.emplace_back();
+  DrawSource& s = sources_[sourceCount_++];
+  s.object = &object;
+  s.mesh = mesh;
+  s.texture.assign(texture);
+  s.sprite = sprite;
 }
 
 void RenderSystem::addMeshes() {
-  for (MeshRenderer* m : engine_.findComponents<MeshRenderer>()) {
-    if (!m->enabled()) continue;
-    if (auto* body = dynamic_cast<SkinnedMeshRenderer*>(m); body && body->appendTo(frame_))
-      continue;
+  engine_.forEachActive<MeshRenderer>([&](MeshRenderer* m) {
+    if (auto* body = dynamic_cast<SkinnedMeshRenderer*>(m); body && body->appendTo(frame_)) return;
     MeshDraw d;
     d.model = m->transform().worldMatrix();
     d.colour = m->color.vec();
@@ -115,14 +133,14 @@ void RenderSystem::addMeshes() {
       d.texture = resources_->texture(m->texture);
     }
     frame_.draws.push_back(d);
-    sources_.push_back({&m->gameObject(), m->mesh, m->texture, false});
-  }
+    addSource(m->gameObject(), m->mesh, m->texture, false);
+  });
 }
 
 void RenderSystem::addSprites() {
   const glm::quat* facing = frame_.cameras.empty() ? nullptr : &frame_.cameras.front().rotation;
-  for (SpriteRenderer* s : engine_.findComponents<SpriteRenderer>()) {
-    if (!s->enabled() || s->sprite.empty()) continue;
+  engine_.forEachActive<SpriteRenderer>([&](SpriteRenderer* s) {
+    if (s->sprite.empty()) return;
     MeshDraw d;
     d.model = spriteModel(*s, facing);
     d.colour = s->color.vec() * s->sprite.color.vec();
@@ -135,20 +153,19 @@ void RenderSystem::addSprites() {
       d.texture = resources_->sprite(s->sprite.name);
     }
     frame_.draws.push_back(d);
-    sources_.push_back({&s->gameObject(), PrimitiveMesh::Quad, s->sprite.name, true});
-  }
+    addSource(s->gameObject(), PrimitiveMesh::Quad, s->sprite.name, true);
+  });
 }
 
 void RenderSystem::addLights() {
-  for (Light* l : engine_.findComponents<Light>()) {
-    if (!l->enabled()) continue;
+  engine_.forEachActive<Light>([&](Light* l) {
     const glm::vec3 colour = glm::vec3(l->color.vec());
     if (l->type == LightType::Directional) {
       frame_.lighting.directional.push_back({l->transform().forward(), colour, l->intensity});
     } else {
       frame_.lighting.points.push_back({l->transform().position(), colour, l->intensity, l->range});
     }
-  }
+  });
 }
 
 void RenderSystem::addOverlay() {
@@ -173,13 +190,15 @@ bool RenderSystem::spriteVisible(Engine& engine, const SpriteRenderer& sprite,
                                  glm::ivec2 framebufferSize) {
   const glm::vec4 noSky(0.0f);
   const LayerMask layer = layerBit(sprite.layer);
-  for (const Camera* c : activeCameras(engine)) {
+  bool seen = false;
+  engine.forEachActive<Camera>([&](Camera* c) {
+    if (seen) return;
     const RenderCamera view = renderCameraOf(*c, noSky);
-    if ((view.cullingMask & layer) == 0) continue;
+    if ((view.cullingMask & layer) == 0) return;
     const auto corners = quadCorners(spriteModel(sprite, &view.rotation));
-    if (hullInFrustum(view, framebufferSize, corners)) return true;
-  }
-  return false;
+    seen = hullInFrustum(view, framebufferSize, corners);
+  });
+  return seen;
 }
 
 }  // namespace kb

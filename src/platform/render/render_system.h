@@ -83,6 +83,8 @@ class RenderSystem : public EngineSystem {
   void addSprites();
   void addLights();
   void addOverlay();
+  void addSource(const GameObject& object, PrimitiveMesh mesh, const std::string& texture,
+                 bool sprite);
   const FontLibrary* fonts();
 
   Engine& engine_;
@@ -95,6 +97,8 @@ class RenderSystem : public EngineSystem {
   OverlaySource overlaySource_;
   RenderFrame frame_;
   std::vector<DrawSource> sources_;
+  std::size_t sourceCount_ = 0;
+  std::vector<const Camera*> cameras_;
   glm::vec4 sky_{0.56f, 0.77f, 0.91f, 1.0f};
   std::map<std::string, MeshData> meshes_;
 };

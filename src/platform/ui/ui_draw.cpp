@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/overlay_texts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -122,7 +123,8 @@ void drawWidget(const UiNode& node, WidgetState state, const WidgetLook& look,
 
   if (auto* text = w.text; text && !text->text.empty()) {
     OverlayText t;
-    t.text = text->text;
+    t.text = recycledText();
+    t.text.assign(text->text);
     t.rect = node.rect;
     t.fontSize = static_cast<float>(text->fontSize) * node.scale;
     t.bold = text->bold;

@@ -27,7 +27,8 @@ int nodeOf(const std::vector<UiNode>& nodes, const GameObject* object) {
 void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*fonts*/,
                             std::vector<OverlayItem>& out) {
   screen_ = framebufferSize;
-  for (const UiNode& node : layoutInterface(engine_, framebufferSize)) {
+  layoutInterface(engine_, framebufferSize, nodes_, scratch_);
+  for (const UiNode& node : nodes_) {
     WidgetState state;
     state.interactable = controlInteractable(node);
     state.pressed = pressed(*node.object);
@@ -195,13 +196,7 @@ void UiSystem::letGoHeld(GameObject& control) {
 }
 
 void UiSystem::broadcast(InterfaceEvent& event) {
-  std::vector<std::shared_ptr<Component>> listeners;
-  engine_.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components()) listeners.push_back(c);
-  });
-  for (auto& c : listeners)
-    if (c->isActiveAndEnabled()) c->onInterfaceEvent(event);
+  engine_.interfaceListeners().forEach([&](Component* c) { c->onInterfaceEvent(event); });
 }
 
 bool UiSystem::pressed(const GameObject& control) const {

@@ -100,6 +100,9 @@ class UiSystem : public EngineSystem {
   WidgetLook look_;
   std::vector<Pending> pending_;
   std::map<int, Pointer> pointers_;
+  // The layout of the last overlay, kept so the next one reuses the space.
+  std::vector<UiNode> nodes_;
+  LayoutScratch scratch_;
   PressObserver pressObserver_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/ui/ui_tree.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
@@ -28,10 +27,14 @@ bool hasCanvasAbove(const GameObject& o) {
 struct Walker {
   std::vector<UiNode>& out;
   float screenHeight;
-  std::set<const GameObject*> hidden;  // check marks of toggles that are off
+  std::vector<const GameObject*>& hidden;
+
+  bool isHidden(const GameObject& o) const {
+    return std::find(hidden.begin(), hidden.end(), &o) != hidden.end();
+  }
 
   void visit(GameObject& o, int parentIndex, const LayoutBox& parentBox, UiNode inherited) {
-    if (!o.activeSelf() || hidden.count(&o)) return;
+    if (!o.activeSelf() || isHidden(o)) return;
     const UiWidgets w = widgetsOf(o);
     LayoutBox box = parentBox;
     if (parentIndex >= 0 && w.rect) {
@@ -50,7 +53,7 @@ struct Walker {
       inherited.interactable = inherited.interactable && g->interactable;
       inherited.blocksRaycasts = inherited.blocksRaycasts && g->blocksRaycasts;
     }
-    if (auto* t = w.toggle; t && !t->isOn && t->graphic) hidden.insert(t->graphic.get());
+    if (auto* t = w.toggle; t && !t->isOn && t->graphic) hidden.push_back(t->graphic.get());
     if (w.slider) w.slider->updateVisuals();
 
     UiNode node = inherited;
@@ -60,24 +63,33 @@ struct Walker {
     node.rect = toPixelRect(box, screenHeight);
     const int index = static_cast<int>(out.size());
     out.push_back(node);
-    for (auto& child : std::vector(o.children())) visit(*child, index, box, inherited);
+    // By index and holding each child: laying out changes no tree, but a slider's visuals may.
+    const auto& kids = o.children();
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+      std::shared_ptr<GameObject> child = kids[i];
+      visit(*child, index, box, inherited);
+    }
   }
 };
 
 }  // namespace
 
-std::vector<UiNode> layoutInterface(const Engine& engine, glm::vec2 screen) {
-  std::vector<std::pair<Canvas*, GameObject*>> roots;
-  engine.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* c = enabledComponent<Canvas>(o); c && !hasCanvasAbove(o)) roots.emplace_back(c, &o);
+void layoutInterface(Engine& engine, glm::vec2 screen, std::vector<UiNode>& out,
+                     LayoutScratch& scratch) {
+  out.clear();
+  auto& roots = scratch.roots;
+  roots.clear();
+  engine.forEachActive<Canvas>([&](Canvas* c) {
+    GameObject& o = c->gameObject();
+    if (enabledComponent<Canvas>(o) == c && !hasCanvasAbove(o)) roots.emplace_back(c, &o);
   });
-  std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
-    return a.first->sortOrder < b.first->sortOrder;
-  });
+  // Insertion sort: stable, and no scratch buffer.
+  for (std::size_t i = 1; i < roots.size(); ++i)
+    for (std::size_t j = i; j > 0 && roots[j].first->sortOrder < roots[j - 1].first->sortOrder; --j)
+      std::swap(roots[j], roots[j - 1]);
 
-  std::vector<UiNode> out;
-  Walker walker{out, screen.y, {}};
+  scratch.hidden.clear();
+  Walker walker{out, screen.y, scratch.hidden};
   const LayoutBox full{glm::vec2(0.0f), screen};
   for (auto& [canvas, object] : roots) {
     UiNode base;
@@ -86,6 +98,12 @@ std::vector<UiNode> layoutInterface(const Engine& engine, glm::vec2 screen) {
                      : canvasScale(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
     walker.visit(*object, -1, full, base);
   }
+}
+
+std::vector<UiNode> layoutInterface(Engine& engine, glm::vec2 screen) {
+  std::vector<UiNode> out;
+  LayoutScratch scratch;
+  layoutInterface(engine, screen, out, scratch);
   return out;
 }
 

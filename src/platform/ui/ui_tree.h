@@ -58,9 +58,17 @@ struct UiNode {
   bool blocksRaycasts = true;  // no canvas group above hides the subtree from the pointer
 };
 
-// Lays out the interface. Sliders move their fill and handle anchors first, and the check
-// mark of a toggle that is off is left out with its subtree.
-std::vector<UiNode> layoutInterface(const Engine& engine, glm::vec2 screen);
+// Working space of a layout, kept between frames so laying out allocates nothing.
+struct LayoutScratch {
+  std::vector<std::pair<class Canvas*, GameObject*>> roots;
+  std::vector<const GameObject*> hidden;  // check marks of toggles that are off
+};
+
+// Lays out the interface into `out` (replacing what it held). Sliders move their fill and
+// handle anchors first, and the check mark of a toggle that is off is left out with its subtree.
+void layoutInterface(Engine& engine, glm::vec2 screen, std::vector<UiNode>& out,
+                     LayoutScratch& scratch);
+std::vector<UiNode> layoutInterface(Engine& engine, glm::vec2 screen);
 
 // The nearest node at or above `index` whose object carries a control (Button, Toggle,
 // Slider or PointerEvents), or -1: a press on a button's label is a press on the button.

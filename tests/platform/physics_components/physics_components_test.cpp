@@ -4,6 +4,7 @@
 
 #include "platform/core/type_builder.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "support/world.h"
@@ -88,6 +89,30 @@ TEST_F(Yard, AStaticColliderMovedByCodeMovesItsBody) {
   bay->transform().setPosition({0, 1, 0});  // onto the walker
   world.frames(2);
   EXPECT_EQ(world.component<ContactLog>("Walker")->triggers, std::vector<std::string>{"Park"});
+}
+
+TEST_F(Yard, AStaticColliderFollowsEveryKindOfMoveOfItsParents) {
+  // Still colliders are skipped while nothing on their way to the root changed: each change
+  // below must still reach the body.
+  GameObject& holder = world.engine().createObject("Holder");
+  GameObject& post = world.engine().createObject("Post", &holder);
+  post.addComponent<BoxCollider>();
+  post.transform().localPosition = {10, 0.5f, 0};
+  world.frames(1);
+  auto& physics = world.engine().service<PhysicsSystem>();
+  auto hitAt = [&](glm::vec3 from) {
+    world.frames(1);
+    auto hit = physics.raycast(from + glm::vec3(0, 5, 0), {0, -1, 0}, 10);
+    return hit && hit->object.get() == &post;
+  };
+  EXPECT_TRUE(hitAt({10, 0, 0}));
+  holder.transform().localPosition = {0, 0, 8};  // the parent moves
+  EXPECT_TRUE(hitAt({10, 0, 8}));
+  EXPECT_FALSE(hitAt({10, 0, 0}));
+  holder.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  EXPECT_TRUE(hitAt({0, 0, -2}));  // turned a quarter about the parent: (10,0,0) -> (0,0,-10) + 8
+  holder.transform().localScale = glm::vec3(0.5f);
+  EXPECT_TRUE(hitAt({0, 0, 3}));  // half as far from the parent
 }
 
 }  // namespace

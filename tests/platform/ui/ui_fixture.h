@@ -13,6 +13,7 @@ namespace kb::test {
 // Writes "press"/"drag"/"release", with "+used" when a widget took the event, into `events`.
 class InterfaceRecorder : public Component {
  public:
+  InterfaceRecorder() { subscribeToInterfaceEvents(); }
   std::vector<std::string> events;
   void onInterfaceEvent(InterfaceEvent& e) override;
 };

@@ -239,6 +239,7 @@ TEST(UiEventStream, SkipsInactiveAndDisabledComponents) {
 // A component that marks events used lets later components see it, as immediate-mode code does.
 class EventEater : public Component {
  public:
+  EventEater() { subscribeToInterfaceEvents(); }
   void onInterfaceEvent(InterfaceEvent& e) override { e.used = true; }
 };
 

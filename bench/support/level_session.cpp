@@ -1,0 +1,86 @@
+#include "support/level_session.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "app/app_hooks.h"
+#include "app/audio_setup.h"
+#include "app/game_app.h"
+#include "levelplay/progress_keys.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/scenefile/scene_file.h"
+#include "platform/settings/settings.h"
+#include "platform/settings/settings_store.h"
+#include "platform/ui/sprite.h"
+#include "player/auto_pilot.h"
+
+namespace kb {
+
+LevelSession::LevelSession(const SessionOptions& options) : engine_(std::make_unique<Engine>()) {
+  std::random_device rd;
+  dataDir_ = std::filesystem::temp_directory_path() / ("kerbside-bench-" + std::to_string(rd()));
+  std::filesystem::create_directories(dataDir_);
+  Engine& engine = *engine_;
+  engine.log().setEcho(false);
+  engine.service<AssetDirectory>().root = assetDirectory();
+  useSceneDirectory(engine, assetDirectory() / "scenes");
+  engine.service<SettingsService>().store =
+      std::shared_ptr<Settings>(SettingsStore::open(dataDir_, [](const std::string&) {}));
+  installAudio(engine, false);
+  engine.service<RenderSystem>();
+  connectOverlay(engine);
+  connectGameInput(engine);
+  if (options.rendered) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    try {
+      WindowOptions w;
+      w.vsync = false;
+      w.hidden = true;
+      window_ = std::make_unique<Window>(w);
+      renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()));
+    } catch (const std::exception& e) {
+      error_ = e.what();
+      return;
+    }
+    auto& rs = engine.service<RenderSystem>();
+    rs.attachRenderer(renderer_.get(), assetDirectory());
+    rs.setFramebufferSize(window_->drawableSize());
+  }
+  if (options.level > 0) settingsOf(engine).setInt(keys::LevelNumber, options.level);
+  if (!engine.loadSceneNow(options.scene)) {
+    error_ = "the scene " + options.scene + " does not load";
+    return;
+  }
+  if (options.autoplay) engine.createObject("AutoPilot").addComponent<AutoPilot>();
+}
+
+LevelSession::~LevelSession() {
+  if (renderer_) engine_->service<RenderSystem>().attachRenderer(nullptr, {});
+  engine_.reset();
+  renderer_.reset();
+  window_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void LevelSession::frame() {
+  if (window_) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+  }
+  engine_->step(1.0f / 60.0f);
+  if (window_) {
+    glFinish();
+    window_->swap();
+  }
+  ++frames_;
+}
+
+}  // namespace kb

@@ -1,0 +1,44 @@
+// A level of the game set up as the program sets it up, for benchmarks: headless, or drawn into
+// a hidden window (SDL_VIDEODRIVER=offscreen when there is no display), with or without the
+// game's own driver, saved data in a throw-away directory.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace kb {
+
+class Renderer;
+class Window;
+
+struct SessionOptions {
+  std::string scene = "GamePlay";
+  int level = 1;
+  bool autoplay = true;
+  bool rendered = false;
+};
+
+class LevelSession {
+ public:
+  explicit LevelSession(const SessionOptions& options);
+  ~LevelSession();
+
+  // Empty when the session started; otherwise why it did not.
+  const std::string& error() const { return error_; }
+  Engine& engine() { return *engine_; }
+  // One frame of 1/60 s: window events, the engine's step, the swap.
+  void frame();
+  long frames() const { return frames_; }
+
+ private:
+  std::filesystem::path dataDir_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::string error_;
+  long frames_ = 0;
+};
+
+}  // namespace kb
