@@ -8,6 +8,9 @@
 // Event lines come in frame order; the frame-lengths line last, so a file cut short is noticed.
 #include "app/session_recording.h"
 
+#include "app/session_header_check.h"
+#include "platform/checks/input_checks.h"
+
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,6 +41,7 @@ std::string appLine(const AppEvent& e) {
 std::optional<AppEvent> appEvent(const json& j, std::string& why) {
   AppEvent e;
   e.frame = j["frame"].get<long>();
+  int side = 0;
   if (j["kind"] == "focus") {
     if (!j.contains("focused") || !j["focused"].is_boolean())
       return why = "a focus event needs \"focused\"", std::nullopt;
@@ -45,10 +49,11 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
     e.focused = j["focused"].get<bool>();
     return e;
   }
-  auto side = [&](const char* key) {
-    return j.contains(key) && j[key].is_number_integer() && j[key].get<int>() > 0;
+  auto sideOk = [&](const char* key) {
+    return j.contains(key) && j[key].is_number_integer() && checks::readInt32(j[key], side).empty() &&
+           side > 0 && side <= 65536;
   };
-  if (!side("width") || !side("height"))
+  if (!sideOk("width") || !sideOk("height"))
     return why = "a screen event needs a whole \"width\" and \"height\" above 0", std::nullopt;
   e.kind = AppEvent::Kind::Screen;
   e.screen = {j["width"].get<int>(), j["height"].get<int>()};
@@ -56,24 +61,7 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
 }
 
 std::optional<SessionHeader> header(const json& j, std::string& why) {
-  if (!j.is_object() || !j.contains("format") || j["format"] != kFormat)
-    return why = "not a session recording (no \"format\": \"" + std::string(kFormat) + "\")",
-           std::nullopt;
-  if (!j.contains("version") || !j["version"].is_number_integer() ||
-      j["version"].get<int>() != kSessionFormatVersion)
-    return why = "format version " +
-                 (j.contains("version") ? j["version"].dump() : std::string("missing")) +
-                 " is not " + std::to_string(kSessionFormatVersion),
-           std::nullopt;
-  if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
-    return why = "the header needs a \"scene\"", std::nullopt;
-  if (!j.contains("level") || !j["level"].is_number_integer())
-    return why = "the header needs a whole-number \"level\"", std::nullopt;
-  SessionHeader h;
-  h.scene = j["scene"].get<std::string>();
-  h.level = j["level"].get<int>();
-  h.autoplay = j.value("autoplay", false);
-  return h;
+  return checkedSessionHeader(j, kFormat, why);
 }
 
 std::optional<std::vector<float>> frameLengths(const json& j, std::string& why) {
@@ -135,6 +123,7 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
     ++number;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (haveLengths) return bad("nothing may follow the frame lengths");
+    if (!checks::checkJsonDepth(line, 4).empty()) return bad("nested too deeply for a session line");
     const json j = json::parse(line, nullptr, false);
     if (!j.is_object()) return bad("not a JSON object (a damaged or cut-off line)");
     std::string why;
@@ -192,13 +181,12 @@ bool writeSession(const std::filesystem::path& file, const SessionRecording& ses
 }
 
 std::optional<SessionRecording> readSession(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(error, file.string() + ": cannot be read"), std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::string label = checks::printable(file.string(), checks::kMaxPathBytes);
   std::string why;
-  auto session = parseSession(text.str(), &why);
-  if (!session) fail(error, file.string() + ": " + why);
+  const std::optional<std::string> text = checks::readTextFile(file, why);
+  if (!text) return fail(error, label + ": " + why), std::nullopt;
+  auto session = parseSession(*text, &why);
+  if (!session) fail(error, label + ": " + why);
   return session;
 }
 
