@@ -26,18 +26,29 @@ TEST(CommandLine, HeadlessRunPrintsTheSceneLogAndEnds) {
 
 TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
   struct Case {
-    const char* args;
+    std::string args;
     const char* says;
   } cases[] = {
       {"--headless --scene NoSuchScene --frames 1", "there is no scene \"NoSuchScene\""},
       {"--no-such-option", "--no-such-option"},
       {"--headless --seconds -3", "--seconds"},
       {"settings set Cash lots", "not a whole 32-bit number"},
+      {"--headless --seconds nan", "--seconds"},
+      {"--headless --seconds inf", "--seconds"},
+      {"--headless --frames 99999999999999999999", "--frames"},
+      {"--headless --frames 1 --scene " + std::string(300, 'S'), "longer than a file name"},
+      {"validate /proc/self/mem", "/proc/self/mem: cannot be read"},
+      {"--data-dir '' settings list", "--data-dir"},
+      {"settings --data-dir '' list", "--data-dir"},
+      {"settings set \"$(printf 'Ca\\001sh')\" 5", "control character"},
+      {"settings set \"$(printf 'Ca\\377sh')\" 5", "not valid UTF-8"},
   };
+  kb::test::TempDir data;
   for (auto& c : cases) {
-    const Outcome r = run(c.args);
+    const Outcome r = run("--data-dir " + data.path().string() + " " + c.args);
     EXPECT_NE(r.code, 0) << c.args;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
   }
 }
 
