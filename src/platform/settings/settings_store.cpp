@@ -170,6 +170,23 @@ bool SettingsStore::hasKey(const std::string& key) const {
   return lookUp(key) != nullptr;
 }
 
+void SettingsStore::beginBatch() {
+  std::lock_guard lock(mutex_);
+  if (batchDepth_++ > 0 || !db_) return;
+  batchOpen_ = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SettingsStore::endBatch() {
+  std::lock_guard lock(mutex_);
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchOpen_) return;
+  batchOpen_ = false;
+  const int code = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    reportWrite(code, "committing a group of changes");
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 void SettingsStore::setInt(const std::string& key, std::int32_t value) {
   write(key, SettingType::Int, value, 0.0f);
 }
@@ -195,7 +212,7 @@ void SettingsStore::write(const std::string& key, SettingType type, std::int32_t
     else
       sqlite3_bind_double(statement, 3, floatValue);
   }
-  // Outside any explicit transaction, so the step is its own committed transaction.
+  // Outside a batch the step is its own committed transaction.
   reportWrite(sqlite3_step(statement), "writing " + key);
 }
 

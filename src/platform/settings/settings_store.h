@@ -55,6 +55,9 @@ class SettingsStore : public Settings {
   void setInt(const std::string& key, std::int32_t value) override;
   void setFloat(const std::string& key, float value) override;
   bool hasKey(const std::string& key) const override;
+  // A transaction around the batch's writes, committed when the outermost batch ends.
+  void beginBatch() override;
+  void endBatch() override;
 
   // The entry under `key` with its type, or nothing when the key is missing.
   std::optional<SettingEntry> find(const std::string& key) const;
@@ -97,6 +100,8 @@ class SettingsStore : public Settings {
   std::filesystem::path readFrom_;
   ErrorSink onError_;
   bool writesFailing_ = false;
+  int batchDepth_ = 0;
+  bool batchOpen_ = false;  // the transaction began (it may not have, on a locked file)
 };
 
 }  // namespace kb
