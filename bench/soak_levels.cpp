@@ -88,6 +88,7 @@ void BM_SoakTenLevels(benchmark::State& state) {
   state.counters["failed"] = failed;
   state.counters["rss_start_MiB"] = startMiB;
   state.counters["rss_end_MiB"] = endMiB;
+  state.counters["log_entries"] = static_cast<double>(engine.log().entries().size());
   std::printf("soak: %d levels (%d completed, %d failed); memory %.1f MiB at the start, %.1f MiB at the end "
               "(goal: growth at most %.1f MiB) %s\n",
               levels, completed, failed, startMiB, endMiB, allowed, endMiB - startMiB <= allowed ? "ok" : "OVER");

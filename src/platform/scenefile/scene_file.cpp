@@ -49,7 +49,17 @@ class Builder {
 
  private:
   [[noreturn]] void fail(const std::string& place, const std::string& message) {
-    throw BuildError{file_ + (place.empty() ? "" : ": " + place) + ": " + message};
+    throw BuildError{file_ + (place.empty() ? "" : ": " + shortPlace(place)) + ": " + message};
+  }
+
+  // A deep object path keeps its last objects, which say the most.
+  static std::string shortPlace(const std::string& place) {
+    constexpr std::size_t kKeep = 200;
+    if (place.size() <= kKeep) return place;
+    std::size_t from = place.find('/', place.size() - kKeep);
+    if (from == std::string::npos) from = place.size() - kKeep;
+    while (from < place.size() && (static_cast<unsigned char>(place[from]) & 0xC0) == 0x80) ++from;
+    return "..." + place.substr(from);
   }
 
   std::shared_ptr<GameObject> buildObject(const json& j, const std::string& parentPath, int depth) {
