@@ -5,6 +5,8 @@
 // within 10% (or 8 MiB) of the start.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +25,8 @@
 #include "player/auto_pilot.h"
 
 namespace {
+
+double heapInUseMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 double residentMiB() {
   long pages = 0, resident = 0;
@@ -57,11 +61,14 @@ void BM_SoakTenLevels(benchmark::State& state) {
   kb::settingsOf(engine).setInt(kb::keys::LevelNumber, 1);
   if (!engine.loadSceneNow("GamePlay")) return state.SkipWithError("GamePlay does not load");
 
-  double startMiB = 0.0;
+  double startMiB = 0.0, startHeapMiB = 0.0;
   int completed = 0, failed = 0;
   for (auto _ : state) {
     for (int played = 0; played < levels; ++played) {
-      if (played == 1) startMiB = residentMiB();
+      if (played == 1) {
+        startMiB = residentMiB();
+        startHeapMiB = heapInUseMiB();
+      }
       engine.createObject("AutoPilot").addComponent<kb::AutoPilot>();
       auto& outcome = engine.service<kb::AutoplayOutcome>();
       outcome.code = -1;
@@ -88,10 +95,15 @@ void BM_SoakTenLevels(benchmark::State& state) {
   state.counters["failed"] = failed;
   state.counters["rss_start_MiB"] = startMiB;
   state.counters["rss_end_MiB"] = endMiB;
+  state.counters["heap_start_MiB"] = startHeapMiB;
+  state.counters["heap_end_MiB"] = heapInUseMiB();
   state.counters["log_entries"] = static_cast<double>(engine.log().entries().size());
   std::printf("soak: %d levels (%d completed, %d failed); memory %.1f MiB at the start, %.1f MiB at the end "
               "(goal: growth at most %.1f MiB) %s\n",
               levels, completed, failed, startMiB, endMiB, allowed, endMiB - startMiB <= allowed ? "ok" : "OVER");
+  std::fflush(stdout);
+  // For a heap profiler: end here, so what the run still holds shows as not freed.
+  if (std::getenv("KB_SOAK_EXIT_AT_END")) _exit(0);
 }
 BENCHMARK(BM_SoakTenLevels)->Iterations(1)->Unit(benchmark::kSecond);
 
