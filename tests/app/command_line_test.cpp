@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 #include "support/kerbside_run.h"
@@ -22,6 +23,19 @@ TEST(CommandLine, HeadlessRunPrintsTheSceneLogAndEnds) {
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("CoreDemo: beat 3"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("CoreDemo: beat 5"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, APlayedGameKeepsItsLogInTheDataDirectoryAndOffTheTerminal) {
+  kb::test::TempDir data;
+  const std::string args = "--scene CoreDemo --seconds 1 --data-dir " + data.path().string();
+  const Outcome quiet = run(args);
+  if (kb::test::noGraphicsHere(quiet)) GTEST_SKIP() << quiet.out;
+  EXPECT_EQ(quiet.code, 0) << quiet.out;
+  EXPECT_EQ(quiet.out.find("CoreDemo: beat 1"), std::string::npos) << quiet.out;
+  std::ifstream log(data.path() / "kerbside.log");
+  const std::string logged{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+  EXPECT_NE(logged.find("CoreDemo: beat 1"), std::string::npos) << logged;
+  EXPECT_NE(run(args + " --verbose").out.find("CoreDemo: beat 1"), std::string::npos);
 }
 
 TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {

@@ -183,7 +183,10 @@ namespace {
 // A URI for sqlite3_open_v2 that names `file` whatever characters its path holds.
 std::string fileUri(const std::filesystem::path& file, const char* query) {
   std::string uri = "file:";
-  for (unsigned char c : std::filesystem::absolute(file).string()) {
+  std::error_code noCwd;
+  std::filesystem::path full = std::filesystem::absolute(file, noCwd);
+  if (noCwd) full = file;
+  for (unsigned char c : full.string()) {
     if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
       uri += static_cast<char>(c);
     } else {
