@@ -4,13 +4,12 @@
 // the first level, once caches are warm) and at the end. Goal: memory stays flat, the end
 // within 10% (or 8 MiB) of the start.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/app_hooks.h"
 #include "app/audio_setup.h"
@@ -26,12 +25,15 @@
 
 namespace {
 
-double heapInUseMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+double heapInUseMiB() {
+  return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
 
 double residentMiB() {
   long pages = 0, resident = 0;
   std::ifstream("/proc/self/statm") >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
 }
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -98,9 +100,12 @@ void BM_SoakTenLevels(benchmark::State& state) {
   state.counters["heap_start_MiB"] = startHeapMiB;
   state.counters["heap_end_MiB"] = heapInUseMiB();
   state.counters["log_entries"] = static_cast<double>(engine.log().entries().size());
-  std::printf("soak: %d levels (%d completed, %d failed); memory %.1f MiB at the start, %.1f MiB at the end "
-              "(goal: growth at most %.1f MiB) %s\n",
-              levels, completed, failed, startMiB, endMiB, allowed, endMiB - startMiB <= allowed ? "ok" : "OVER");
+  std::printf(
+      "soak: %d levels (%d completed, %d failed); memory %.1f MiB at the start, %.1f MiB at the "
+      "end "
+      "(goal: growth at most %.1f MiB) %s\n",
+      levels, completed, failed, startMiB, endMiB, allowed,
+      endMiB - startMiB <= allowed ? "ok" : "OVER");
   std::fflush(stdout);
   // For a heap profiler: end here, so what the run still holds shows as not freed.
   if (std::getenv("KB_SOAK_EXIT_AT_END")) _exit(0);

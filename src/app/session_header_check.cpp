@@ -17,9 +17,10 @@ std::optional<SessionHeader> checkedSessionHeader(const nlohmann::json& j, const
   int version = 0;
   if (!j.contains("version") || !checks::readInt32(j["version"], version).empty() ||
       version != kSessionFormatVersion)
-    return refuse("format version " +
-                  (j.contains("version") ? j["version"].dump().substr(0, 40) : std::string("missing")) +
-                  " is not " + std::to_string(kSessionFormatVersion));
+    return refuse(
+        "format version " +
+        (j.contains("version") ? j["version"].dump().substr(0, 40) : std::string("missing")) +
+        " is not " + std::to_string(kSessionFormatVersion));
   if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
     return refuse("the header needs a \"scene\"");
   const std::string scene = j["scene"].get<std::string>();
@@ -28,9 +29,9 @@ std::optional<SessionHeader> checkedSessionHeader(const nlohmann::json& j, const
   int level = 0;
   if (!j.contains("level") || !j["level"].is_number_integer() ||
       !checks::readInt32(j["level"], level).empty() || level < 0 || level > kSessionMaxLevel)
-    return refuse("the header needs a whole-number \"level\" from 0 to " +
-                  std::to_string(kSessionMaxLevel) +
-                  (j.contains("level") ? ", not " + j["level"].dump().substr(0, 40) : std::string()));
+    return refuse(
+        "the header needs a whole-number \"level\" from 0 to " + std::to_string(kSessionMaxLevel) +
+        (j.contains("level") ? ", not " + j["level"].dump().substr(0, 40) : std::string()));
   if (j.contains("autoplay") && !j["autoplay"].is_boolean())
     return refuse("\"autoplay\" must be true or false");
   SessionHeader h;

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::filesystem::path> corpus(const char* kind) {
   std::vector<std::filesystem::path> files;
-  for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(KERBSIDE_TEST_SOURCE) / "fuzz" / "corpus" / kind))
+  for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(KERBSIDE_TEST_SOURCE) /
+                                                     "fuzz" / "corpus" / kind))
     files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;
@@ -33,7 +34,8 @@ void expectOneShortLine(const std::string& message, const std::filesystem::path&
 TEST(FuzzCorpus, EverySceneInputIsRefusedWithOneLine) {
   const auto files = corpus("scene");
   ASSERT_FALSE(files.empty());
-  for (auto& f : files) expectOneShortLine(kb::buildSceneText(bytesOf(f), f.filename().string(), nullptr).error, f);
+  for (auto& f : files)
+    expectOneShortLine(kb::buildSceneText(bytesOf(f), f.filename().string(), nullptr).error, f);
 }
 
 TEST(FuzzCorpus, EverySessionInputIsRefusedWithOneLine) {

@@ -14,7 +14,8 @@ namespace {
 // `killAt` (counted from 1), as a crash or a phone's task killer would.
 class KillingStore : public Settings {
  public:
-  KillingStore(std::shared_ptr<Settings> inner, int killAt) : inner_(std::move(inner)), killAt_(killAt) {}
+  KillingStore(std::shared_ptr<Settings> inner, int killAt)
+      : inner_(std::move(inner)), killAt_(killAt) {}
   int getInt(const std::string& key) const override { return inner_->getInt(key); }
   float getFloat(const std::string& key) const override { return inner_->getFloat(key); }
   bool hasKey(const std::string& key) const override { return inner_->hasKey(key); }
@@ -108,9 +109,11 @@ TEST_P(OutcomeKill, AKillBetweenTwoWritesLeavesAllOfTheGroupOrNone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, OutcomeKill, ::testing::Values(Group::Completion, Group::RetryAfterCompletion),
+INSTANTIATE_TEST_SUITE_P(Groups, OutcomeKill,
+                         ::testing::Values(Group::Completion, Group::RetryAfterCompletion),
                          [](const auto& info) {
-                           return std::string(info.param == Group::Completion ? "LevelCompletion" : "Retry");
+                           return std::string(info.param == Group::Completion ? "LevelCompletion"
+                                                                              : "Retry");
                          });
 
 }  // namespace

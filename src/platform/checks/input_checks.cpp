@@ -22,14 +22,22 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
   if (c < 0x80) return 1;
   std::size_t n = 0;
   unsigned lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c == 0xE0) n = 3, lo = 0xA0;
-  else if (c == 0xED) n = 3, hi = 0x9F;
-  else if (c >= 0xE1 && c <= 0xEF) n = 3;
-  else if (c == 0xF0) n = 4, lo = 0x90;
-  else if (c >= 0xF1 && c <= 0xF3) n = 4;
-  else if (c == 0xF4) n = 4, hi = 0x8F;
-  else return 0;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2;
+  else if (c == 0xE0)
+    n = 3, lo = 0xA0;
+  else if (c == 0xED)
+    n = 3, hi = 0x9F;
+  else if (c >= 0xE1 && c <= 0xEF)
+    n = 3;
+  else if (c == 0xF0)
+    n = 4, lo = 0x90;
+  else if (c >= 0xF1 && c <= 0xF3)
+    n = 4;
+  else if (c == 0xF4)
+    n = 4, hi = 0x8F;
+  else
+    return 0;
   if (i + n > text.size()) return 0;
   if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
   for (std::size_t k = 2; k < n; ++k)
@@ -91,8 +99,8 @@ std::string checkPlainText(std::string_view text) {
 std::string checkFileName(std::string_view name) {
   if (name.empty()) return "is empty";
   if (name.size() > kMaxNameBytes)
-    return "is longer than a file name may be (" + std::to_string(name.size()) + " bytes, at most " +
-           std::to_string(kMaxNameBytes) + ")";
+    return "is longer than a file name may be (" + std::to_string(name.size()) +
+           " bytes, at most " + std::to_string(kMaxNameBytes) + ")";
   if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
     return "holds a path separator";
   if (name == "." || name == "..") return "is not a name";
@@ -168,15 +176,16 @@ std::string checkJsonDepth(std::string_view text, int maxDepth) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > maxDepth)
-        return "nested deeper than " + std::to_string(maxDepth) + " levels";
+      if (++depth > maxDepth) return "nested deeper than " + std::to_string(maxDepth) + " levels";
     } else if (c == ']' || c == '}') {
       --depth;
     }

@@ -1,18 +1,19 @@
 // The checks at the edge of every outside input.
+#include "platform/checks/input_checks.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/checks/input_checks.h"
-
 namespace kb::checks {
 namespace {
 
 TEST(InputChecks, QuotedNamesAreCutAndMadePrintable) {
   EXPECT_EQ(checks::quoted("Cash"), "\"Cash\"");
-  EXPECT_EQ(checks::quoted(std::string(500, 'a')), "\"" + std::string(kMaxQuotedBytes, 'a') + "...\"");
+  EXPECT_EQ(checks::quoted(std::string(500, 'a')),
+            "\"" + std::string(kMaxQuotedBytes, 'a') + "...\"");
   EXPECT_EQ(checks::quoted("a\nb\xff"), "\"a\\x0ab\\xff\"");
   EXPECT_EQ(checks::quoted("\xc3\xa9t\xc3\xa9"), "\"\xc3\xa9t\xc3\xa9\"");  // UTF-8 stays as it is
 }
@@ -23,9 +24,13 @@ TEST(InputChecks, Utf8AndPlainText) {
     bool utf8;
     bool plain;
   } cases[] = {
-      {"Level_Number", true, true},  {"\xc3\xa9", true, true},      {"\xc3", false, false},
-      {"\xed\xa0\x80", false, false} /* a surrogate */,             {"\xc0\xaf", false, false} /* overlong */,
-      {"\xf4\x90\x80\x80", false, false} /* past U+10FFFF */,       {"a\tb", true, false},
+      {"Level_Number", true, true},
+      {"\xc3\xa9", true, true},
+      {"\xc3", false, false},
+      {"\xed\xa0\x80", false, false} /* a surrogate */,
+      {"\xc0\xaf", false, false} /* overlong */,
+      {"\xf4\x90\x80\x80", false, false} /* past U+10FFFF */,
+      {"a\tb", true, false},
       {"\x7f", true, false},
   };
   for (auto& c : cases) {
@@ -41,9 +46,15 @@ TEST(InputChecks, NumbersMustFitTheirField) {
     bool fitsInt;
     bool fitsFloat;
   } cases[] = {
-      {"2147483647", true, true},   {"-2147483648", true, true}, {"2147483648", false, true},
-      {"1e10", false, true},        {"3.0", true, true},         {"3.5", false, true},
-      {"18446744073709551615", false, true}, {"1e300", false, false}, {"-1e39", false, false},
+      {"2147483647", true, true},
+      {"-2147483648", true, true},
+      {"2147483648", false, true},
+      {"1e10", false, true},
+      {"3.0", true, true},
+      {"3.5", false, true},
+      {"18446744073709551615", false, true},
+      {"1e300", false, false},
+      {"-1e39", false, false},
       {"\"7\"", false, false},
   };
   for (auto& c : cases) {
@@ -89,7 +100,7 @@ TEST(InputChecks, OnlyRegularFilesAreReadWhole) {
       {"/proc/self/mem", "cannot be read"},  // a regular file by its mode that refuses reads
       {fifo, "not a regular file"},          // would block forever on open or read
       {dir, "directory"},
-      {"/dev/zero", "not a regular file"},   // never ends
+      {"/dev/zero", "not a regular file"},  // never ends
       {std::string(dir) + "/missing", "No such file"},
   };
   for (auto& c : cases) {

@@ -20,7 +20,8 @@ using test::TempDir;
 void runSql(const std::filesystem::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
 
@@ -37,7 +38,9 @@ struct KeptCase {
   bool writable;  // whether the store may write to the file afterwards
 };
 
-void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KeptCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class KeptFile : public ::testing::TestWithParam<KeptCase> {};
 
@@ -47,7 +50,8 @@ TEST_P(KeptFile, IsReadAndNeverSetAside) {
   runSql(file, GetParam().sql);
   const std::string before = readFile(file);
   std::vector<std::string> errors;
-  auto store = SettingsStore::open(dir.path(), [&](const std::string& line) { errors.push_back(line); });
+  auto store =
+      SettingsStore::open(dir.path(), [&](const std::string& line) { errors.push_back(line); });
 
   EXPECT_EQ(store->getInt("Cash"), 750);
   EXPECT_FLOAT_EQ(store->getFloat("G_Sound"), 0.5f);
@@ -74,29 +78,34 @@ INSTANTIATE_TEST_SUITE_P(
     Kept, KeptFile,
     ::testing::Values(
         KeptCase{"CreateTextInOtherWhitespace",
-                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL,type TEXT NOT NULL,value ANY) STRICT, "
+                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL,type TEXT NOT NULL,value "
+                 "ANY) STRICT, "
                  "WITHOUT ROWID; PRAGMA user_version = 1;"
                  "INSERT INTO settings VALUES ('Cash', 'int', 750), ('G_Sound', 'float', 0.5);",
                  true},
-        KeptCase{"ExtraIndexAndTable",
-                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY);"
-                 "CREATE INDEX by_type ON settings (type); CREATE TABLE notes (text TEXT);"
-                 "PRAGMA user_version = 1;"
-                 "INSERT INTO settings VALUES ('Cash', 'int', 750), ('G_Sound', 'float', 0.5);",
-                 true},
-        KeptCase{"NewerSchemaVersion",
-                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY,"
-                 " extra TEXT); PRAGMA user_version = 7;"
-                 "INSERT INTO settings (key, type, value) VALUES ('Cash', 'int', 750), ('G_Sound', 'float', 0.5);",
-                 false}),
+        KeptCase{
+            "ExtraIndexAndTable",
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY);"
+            "CREATE INDEX by_type ON settings (type); CREATE TABLE notes (text TEXT);"
+            "PRAGMA user_version = 1;"
+            "INSERT INTO settings VALUES ('Cash', 'int', 750), ('G_Sound', 'float', 0.5);",
+            true},
+        KeptCase{
+            "NewerSchemaVersion",
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY,"
+            " extra TEXT); PRAGMA user_version = 7;"
+            "INSERT INTO settings (key, type, value) VALUES ('Cash', 'int', 750), ('G_Sound', "
+            "'float', 0.5);",
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeptFileOddValues, OutOfRangeAndMistypedValuesReadAsTheDefault) {
   TempDir dir;
-  runSql(dir.path() / SettingsStore::kFileName,
-         "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value ANY); PRAGMA user_version = 1;"
-         "INSERT INTO settings VALUES ('Big', 'int', 99999999999), ('Text', 'int', 'seven'),"
-         " ('Huge', 'float', 1e300), ('Cash', 'int', 5);");
+  runSql(
+      dir.path() / SettingsStore::kFileName,
+      "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value ANY); PRAGMA user_version = 1;"
+      "INSERT INTO settings VALUES ('Big', 'int', 99999999999), ('Text', 'int', 'seven'),"
+      " ('Huge', 'float', 1e300), ('Cash', 'int', 5);");
   auto store = SettingsStore::open(dir.path(), nullptr);
   EXPECT_EQ(store->getInt("Big"), 0);
   EXPECT_EQ(store->getInt("Text"), 0);
@@ -107,10 +116,13 @@ TEST(KeptFileOddValues, OutOfRangeAndMistypedValuesReadAsTheDefault) {
 TEST(KeptFileShape, ATableWithoutTheNeededColumnsIsLeftInPlace) {
   TempDir dir;
   const auto file = dir.path() / SettingsStore::kFileName;
-  runSql(file, "CREATE TABLE settings (key TEXT PRIMARY KEY, value INT); INSERT INTO settings VALUES ('Cash', 5);");
+  runSql(file,
+         "CREATE TABLE settings (key TEXT PRIMARY KEY, value INT); INSERT INTO settings VALUES "
+         "('Cash', 5);");
   const std::string before = readFile(file);
   std::vector<std::string> errors;
-  auto store = SettingsStore::open(dir.path(), [&](const std::string& line) { errors.push_back(line); });
+  auto store =
+      SettingsStore::open(dir.path(), [&](const std::string& line) { errors.push_back(line); });
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors.front().find("left as it is"), std::string::npos) << errors.front();
   EXPECT_FALSE(store->isPersistent());
@@ -122,7 +134,8 @@ TEST(KeptFileShape, ATableWithoutTheNeededColumnsIsLeftInPlace) {
 
 // Runs `body` as an ordinary user (the root user reads every file whatever its mode) in a
 // child process; returns its exit code. The body's directory is made and owned by that user.
-int asOrdinaryUser(const std::filesystem::path& parent, const std::function<int(const std::filesystem::path&)>& body) {
+int asOrdinaryUser(const std::filesystem::path& parent,
+                   const std::function<int(const std::filesystem::path&)>& body) {
   chmod(parent.c_str(), 0777);
   const pid_t child = fork();
   if (child == 0) {
