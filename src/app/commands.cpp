@@ -1,13 +1,38 @@
 #include "app/commands.h"
 
+#include <algorithm>
+
 #include "platform/core/type_registry.h"
 #include "platform/scenefile/scene_file.h"
 
 namespace kb {
 
-int validateCommand(const std::vector<std::filesystem::path>& files, std::ostream& out, std::ostream& err) {
+namespace {
+// A directory stands for every scene file under it (the level files live in scenes/levels).
+std::vector<std::filesystem::path> sceneFiles(const std::vector<std::filesystem::path>& given) {
+  std::vector<std::filesystem::path> out;
+  for (auto& f : given) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(f, error)) {
+      out.push_back(f);
+      continue;
+    }
+    // Parts that cannot be listed are skipped rather than ending the command.
+    std::vector<std::filesystem::path> found;
+    const auto skip = std::filesystem::directory_options::skip_permission_denied;
+    for (std::filesystem::recursive_directory_iterator it(f, skip, error), end; !error && it != end;
+         it.increment(error))
+      if (it->is_regular_file(error) && it->path().extension() == ".json") found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    out.insert(out.end(), found.begin(), found.end());
+  }
+  return out;
+}
+}  // namespace
+
+int validateCommand(const std::vector<std::filesystem::path>& given, std::ostream& out, std::ostream& err) {
   int bad = 0;
-  for (auto& f : files) {
+  for (auto& f : sceneFiles(given)) {
     const std::string msg = validateSceneFile(f);
     if (msg.empty()) {
       out << f.string() << ": ok\n";

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/scenefile/scene_file.h"
+#include "platform/services/development_view.h"
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
 #include "platform/settings/settings_store.h"
@@ -99,6 +100,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   engine.service<RenderSystem>();
+  engine.service<DevelopmentView>().gizmos = options.gizmos;
   connectOverlay(engine);
   connectGameInput(engine);
   if (options.level > 0) settingsOf(engine).setInt(keys::LevelNumber, options.level);

@@ -86,6 +86,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   auto* replay = app.add_option("--replay", o.replay,
                                 "Replay a session recorded with --record; ends when the recording ends")
                      ->check(pathCheck() & CLI::ExistingFile);
+  app.add_flag("--gizmos", o.gizmos, "Draw the markers scenes place for their designers");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
 
@@ -98,7 +99,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   auto* settings = app.add_subcommand("settings", "Read and write saved settings: list | get KEY | set KEY VALUE [--float] | reset");
   settings->prefix_command();  // everything after "settings" is the command's own
   auto* validate = app.add_subcommand("validate", "Check scene files without running them");
-  validate->add_option("files", o.files, "Scene files")->required()->check(pathCheck() & CLI::ExistingFile);
+  validate->add_option("files", o.files, "Scene files, or directories of them")
+      ->required()
+      ->check(pathCheck() & CLI::ExistingPath);
   app.add_subcommand("components", "List every component type with its fields and operations");
 
   try {

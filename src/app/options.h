@@ -21,6 +21,7 @@ struct Options {
   std::string replay;
   int width = 1280;
   int height = 720;
+  bool gizmos = false;  // draw the designers' markers
 
   enum class Command { Play, Settings, Validate, Components } command = Command::Play;
   std::vector<std::string> settingsArgs;

@@ -49,7 +49,11 @@ void MainMenuController::onStart() {
 
 void MainMenuController::update() {
   const BackKey* back = engine().findService<BackKey>();
-  if (back && back->held && !isback && !Isprivacy) {
+  // An open store screen takes the back key for itself (it closes the store).
+  bool storeOpen = false;
+  for (const auto& o : Store)
+    if (GameObject* g = o.get(); g && g->activeInHierarchy()) storeOpen = true;
+  if (back && back->held && !isback && !Isprivacy && !storeOpen) {
     setShown(ExitPanel, true);
     isback = true;
   }

@@ -2,6 +2,7 @@
 
 #include "levelplay/game_manager.h"
 #include "levelplay/mission_controller.h"
+#include "levelplay/parking_bay.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -35,11 +36,15 @@ void CheckTriggers::onTriggerEnter(const Contact& col) {
     if (anim)
       anim->SetBool("IsDie", true);
     else
-      log().error("CheckTriggers: the pedestrian " + (pedestrian ? pedestrian->path() : std::string("?")) +
-                  " has no Animator");
-    if (gameManager* gm = levelController(log())) gm->OnLevelFail();
+      log().error("CheckTriggers: the pedestrian " +
+                  (pedestrian ? pedestrian->path() : std::string("?")) + " has no Animator");
+    if (gameManager* gm = levelController(log())) gm->FailLevel(FailReason::Pedestrian);
   } else if (tag == "Park") {
-    startRoutine(Parked(col.otherObject));
+    // Only the car parks, and one watch per bay is enough however often the car re-enters it.
+    if (!gameObject().getComponent<CarController>()) return;
+    if (watchedBay_ && watchedBay_.get() == col.otherObject.get()) return;
+    watchedBay_ = col.otherObject;
+    startRoutine(WaitToPark(col.otherObject));
   } else if (tag == "Complete") {
     startRoutine(Completed(col.otherObject));
   } else if (tag == "Drive") {
@@ -47,27 +52,69 @@ void CheckTriggers::onTriggerEnter(const Contact& col) {
   }
 }
 
-// The goal counts from the moment the car enters it: time running out or a failure during the
-// wait no longer fails the level.
+// Watches the car from its entry into a bay's volume until it has stood inside the lines long
+// enough, or has driven well away (a later entry watches again), or the level is over.
+Routine CheckTriggers::WaitToPark(Ref<GameObject> zone) {
+  GameObject* volume = zone.get();
+  ParkingBay* bay = nullptr;
+  if (volume) bay = volume->parent() ? volume->parent()->getComponent<ParkingBay>() : nullptr;
+  if (volume && !bay) bay = volume->getComponent<ParkingBay>();
+  if (!bay)
+    log().error("CheckTriggers: the bay " + (volume ? volume->path() : std::string("?")) +
+                " has no ParkingBay; the car need only stop in it");
+  const Ref<ParkingBay> lines(bay);  // held across frames: checked before each use
+  const bool hasLines = bay != nullptr;
+  auto* car = gameObject().getComponent<CarController>();
+  if (!car) co_return;
+  const glm::vec2 footprint(car->size.x, car->size.z);
+  const float restSpeed = bay ? bay->restSpeed : 1.0f;
+  const float restSeconds = bay ? bay->restSeconds : 0.5f;
+  const float leaveDistance = (bay ? bay->length : 6.0f) + footprint.y + 2.0f;
+  float resting = 0.0f;
+  while (true) {
+    co_await NextFrame{};
+    volume = zone.get();
+    bay = lines.get();
+    car = gameObject().getComponent<CarController>();
+    gameManager* gm = gameManager::instance.get();
+    if (!volume || !volume->activeInHierarchy() || !gm || !car || (hasLines && !bay)) break;
+    if (gm->phase() != LevelPhase::Playing && gm->phase() != LevelPhase::Briefing &&
+        gm->phase() != LevelPhase::Paused)
+      break;
+    const glm::vec3 pos = transform().position();
+    const glm::vec3 centre = bay ? bay->transform().position() : volume->transform().position();
+    if (glm::distance(glm::vec2(pos.x, pos.z), glm::vec2(centre.x, centre.z)) > leaveDistance)
+      break;
+    const glm::vec3 v = car->velocity();
+    const bool still = glm::length(glm::vec2(v.x, v.z)) < restSpeed;
+    const bool inside = !bay || bay->holds(pos, transform().forward(), footprint);
+    resting = still && inside ? resting + time().deltaTime : 0.0f;
+    if (resting >= restSeconds) {
+      watchedBay_ = Ref<GameObject>();
+      startRoutine(Parked(zone));
+      co_return;
+    }
+  }
+  watchedBay_ = Ref<GameObject>();
+}
+
+// The goal counts from the moment the car stands parked: time running out or a failure during
+// the wait no longer fails the level.
 Routine CheckTriggers::Parked(Ref<GameObject> zone) {
   gameManager* gm = levelController(log());
-  if (!gm) co_return;
+  if (!gm || !gm->BeginParking()) co_return;
   gm->startFade();
   gm->OnParkedImg();
-  gm->IsLastCutScene = true;
   co_await WaitForSeconds{kParkWait};
   deactivateParent(zone);
-  if (!(gm = gameManager::instance.get())) co_return;
-  gm->IsLastCutScene = true;
-  gm->OnPark();
+  if ((gm = gameManager::instance.get())) gm->OnPark();
 }
 
 Routine CheckTriggers::Completed(Ref<GameObject> zone) {
   gameManager* gm = levelController(log());
-  if (!gm) co_return;
+  if (!gm || !gm->BeginParking()) co_return;
   gm->OnParkedImg();
   gm->startFade();
-  gm->IsLastCutScene = true;
   co_await WaitForSeconds{kZoneWait};
   deactivateParent(zone);
   if ((gm = gameManager::instance.get())) gm->OnLevelComplete();
@@ -87,6 +134,10 @@ Routine CheckTriggers::EnterCar(Ref<GameObject> zone) {
   missions->OnMissionStart();
 }
 
+void CheckTriggers::onDisable() {
+  watchedBay_ = Ref<GameObject>();
+}
+
 void CheckTriggers::onCollisionEnter(const Contact&) {
   if (!gameObject().getComponent<CarController>() || IsCollide) return;
   if (gameManager* gm = levelController(log())) gm->OnHit();
@@ -99,6 +150,8 @@ Routine CheckTriggers::Collide() {
   IsCollide = false;
 }
 
-KB_COMPONENT(CheckTriggers) { t.field("IsCollide", &CheckTriggers::IsCollide).op("Collide", &CheckTriggers::Collide); }
+KB_COMPONENT(CheckTriggers) {
+  t.field("IsCollide", &CheckTriggers::IsCollide).op("Collide", &CheckTriggers::Collide);
+}
 
 }  // namespace kb

@@ -1,5 +1,9 @@
 // Watches the on-foot character or the car and turns its contacts into level events: a struck
 // pedestrian, counted car hits, parking, completion zones and car-entry zones.
+//
+// A bay counts as parked only when the whole car stands inside its lines and has come to rest
+// there (ParkingBay on the bay's marker says how); entering the bay's volume starts watching for
+// that, and driving through it parks nothing.
 #pragma once
 #include "platform/core/component.h"
 
@@ -11,12 +15,16 @@ class CheckTriggers : public Component {
 
   void onTriggerEnter(const Contact& col) override;
   void onCollisionEnter(const Contact& col) override;
+  void onDisable() override;
   Routine Collide();
 
  private:
+  Routine WaitToPark(Ref<GameObject> zone);
   Routine Parked(Ref<GameObject> zone);
   Routine Completed(Ref<GameObject> zone);
   Routine EnterCar(Ref<GameObject> zone);
+
+  Ref<GameObject> watchedBay_;  // the bay volume being watched for the car to stop in it
 };
 
 }  // namespace kb

@@ -22,6 +22,30 @@ constexpr float kTargetFrameRate = 60;
 constexpr float kLowTime = 10.0f;
 constexpr int kHitsToFail = 3;
 
+using Phase = LevelPhase;
+
+// The transitions a level may take. Paused returns only to where it was paused; the outcomes
+// (Completed, Failed) are final for this load of the scene, so no pair of triggers can give a
+// level two outcomes.
+bool transitionAllowed(Phase from, Phase to, Phase resumeTo) {
+  if (from == Phase::Paused) return to == resumeTo;
+  switch (to) {
+    case Phase::Briefing:
+      return false;
+    case Phase::Playing:
+      return from == Phase::Briefing;
+    case Phase::Paused:
+      return from != Phase::Failed;
+    case Phase::Parking:
+      return from == Phase::Briefing || from == Phase::Playing;
+    case Phase::Completed:
+      return from == Phase::Briefing || from == Phase::Playing || from == Phase::Parking;
+    case Phase::Failed:
+      return from == Phase::Briefing || from == Phase::Playing;
+  }
+  return false;
+}
+
 // The phone build takes the level from the saved progress; so does desktop Linux, which is
 // where this game is built and played.
 bool levelFromSavedProgress(RuntimePlatform p) {
@@ -51,8 +75,29 @@ void gameManager::onCreate() {
   if (!instance) instance = Ref<gameManager>(this);
 }
 
+bool gameManager::enterPhase(LevelPhase next) {
+  if (!transitionAllowed(phase_, next, resumePhase_)) return false;
+  if (next == Phase::Paused) resumePhase_ = phase_;
+  if (next == Phase::Playing) objectiveConfirmed_ = true;
+  if (next == Phase::Parking) goalReached_ = true;
+  phase_ = next;
+  // A pause keeps the outcome it interrupted: only the running of play stops.
+  const Phase settled = phase_ == Phase::Paused ? resumePhase_ : phase_;
+  IsGameStart = objectiveConfirmed_ && phase_ != Phase::Paused;
+  isGameOver = settled == Phase::Failed;
+  IsCompleted = settled == Phase::Completed;
+  IsLastCutScene = goalReached_;
+  return true;
+}
+
+bool gameManager::BeginParking() {
+  return enterPhase(Phase::Parking);
+}
+
 void gameManager::onStart() {
-  IsCompleted = false;
+  phase_ = resumePhase_ = Phase::Briefing;
+  objectiveConfirmed_ = goalReached_ = false;
+  IsCompleted = IsGameStart = isGameOver = IsLastCutScene = false;
   engine().service<AudioSystem>().setListenerVolume(1.0f);
   for (auto& d : Dialogs)
     if (GameObject* o = d.get()) o->setActive(false);
@@ -106,8 +151,8 @@ Routine gameManager::TypeText() {
 }
 
 void gameManager::OK_Objective() {
+  if (!enterPhase(Phase::Playing)) return;
   if (LevelsData* level = currentLevel()) gameTime = level->LevelsTime;
-  IsGameStart = true;
   setActive(Objective_Dialouge, false);
 }
 
@@ -143,12 +188,11 @@ void gameManager::countdownStep() {
     showTime();
     if (miliseconds > 90.0f) miliseconds = 0.0f;
   }
-  if (gameTime <= 0.0f && !isGameOver && !IsCompleted && !IsLastCutScene) {
+  if (gameTime <= 0.0f && phase_ == Phase::Playing) {
     minutes = seconds = miliseconds = 0.0f;
     showTime();
-    startRoutine(MissionFailed());
+    FailLevel(FailReason::TimeUp);
     setActive(timeAlarm, false);
-    isGameOver = true;
   }
   if (gameTime <= kLowTime && !IsTimeLess && !IsCompleted) {
     setActive(timeAlarm, true);
@@ -162,9 +206,9 @@ void gameManager::countdownStep() {
 // ---- pause and controls ---------------------------------------------------------------------
 
 void gameManager::Pause() {
+  if (!enterPhase(Phase::Paused)) return;
   buttonClick();
   engine().time().timeScale = 0.0f;
-  IsGameStart = false;
   setActive(Map, false);
   showDialog(0, true);
   engine().service<AudioSystem>().setListenerVolume(0.0f);
@@ -173,12 +217,12 @@ void gameManager::Pause() {
 }
 
 void gameManager::Resume() {
+  if (phase_ != Phase::Paused || !enterPhase(resumePhase_)) return;
   buttonClick();
   setActive(Map, true);
   engine().time().timeScale = 1.0f;
   showDialog(0, false);
   setActive(hud, true);
-  IsGameStart = true;
   engine().service<AudioSystem>().setListenerVolume(1.0f);
   requestAd(adLocation::Resume);
 }
@@ -198,12 +242,14 @@ void gameManager::UsingCar() {
 }
 
 void gameManager::OnHit() {
+  // A level that has ended counts no more hits.
+  if (phase_ == Phase::Failed || phase_ == Phase::Completed || phase_ == Phase::Paused) return;
   ++HitCount;
   if (HitCount < kHitsToFail) {
     if (HitCount < static_cast<int>(HitIndicator.size()))
       if (Toggle* t = HitIndicator[HitCount].get()) t->setIsOn(false);
   } else {
-    OnLevelFail();
+    FailLevel(FailReason::ThreeHits);
   }
 }
 
@@ -218,7 +264,7 @@ Routine gameManager::WhenParked() {
 }
 
 void gameManager::OnPark() {
-  if (isGameOver) return;  // a failed level keeps its content; the completion is ignored too
+  if (phase_ == Phase::Failed || phase_ == Phase::Completed) return;  // one outcome per level
   if (LevelsData* level = currentLevel()) setActive(level->Levels, false);
   if (LevelNumber >= 0 && LevelNumber < static_cast<int>(OnCompleteCutScene.size()))
     setActive(OnCompleteCutScene[LevelNumber], true);
@@ -267,6 +313,7 @@ KB_COMPONENT(gameManager) {
       .field("HitIndicator", &G::HitIndicator)
       .field("Loading", &G::Loading)
       .field("AllLevelsData", &G::AllLevelsData)
+      .field("FailReasonText", &G::FailReasonText)
       // run-time state, listed so tools and scenes can show and seed it
       .field("gameTime", &G::gameTime)
       .field("miliseconds", &G::miliseconds)

@@ -16,6 +16,13 @@
 
 namespace kb {
 
+// The one phase a level is in. Every transition goes through gameManager::enterPhase, and the
+// designers' flags (IsGameStart, isGameOver, IsCompleted, IsLastCutScene) are written only from it.
+enum class LevelPhase { Briefing, Playing, Paused, Parking, Completed, Failed };
+
+// Why a level failed, for the failure dialog.
+enum class FailReason { Unknown, TimeUp, ThreeHits, Pedestrian };
+
 class gameManager : public Component {
  public:
   struct LevelsData : Record {
@@ -53,6 +60,8 @@ class gameManager : public Component {
   std::vector<Ref<Toggle>> HitIndicator;
   Ref<SceneLoader> Loading;
   std::vector<LevelsData> AllLevelsData;
+  // The failure dialog's line that says why the level failed (may be empty).
+  Ref<Text> FailReasonText;
 
   // ---- run-time ----
   float gameTime = 0.0f;
@@ -102,12 +111,23 @@ class gameManager : public Component {
   void Retry();
   void Menu();
 
+  // ---- phases ----
+  LevelPhase phase() const { return phase_; }
+  FailReason failReason() const { return failReason_; }
+  // The car reached its goal (at rest in a bay, or in a completion zone): from here on neither the
+  // time-out nor a failure ends the level. False when the level is already past playing.
+  bool BeginParking();
+  // Fails the level for a reason; ignored once the goal is reached or an outcome has begun.
+  void FailLevel(FailReason reason);
+  static const char* failReasonLine(FailReason reason);
+
   // Starts the full-screen fade ("IsFade" on Fading's animator).
   void startFade();
   // The countdown display: each value rounded, two digits at least, joined by colons.
   static std::string formatTime(float minutes, float seconds, float miliseconds);
 
  private:
+  bool enterPhase(LevelPhase next);
   void countdownStep();
   void showTime();
   // Scene references the level does not use may be empty: they are skipped.
@@ -119,6 +139,11 @@ class gameManager : public Component {
   LevelsData* currentLevel();
 
   // What this load played and what its outcome wrote, so Retry can undo exactly that.
+  LevelPhase phase_ = LevelPhase::Briefing;
+  LevelPhase resumePhase_ = LevelPhase::Briefing;  // where Resume returns to
+  FailReason failReason_ = FailReason::Unknown;
+  bool objectiveConfirmed_ = false;
+  bool goalReached_ = false;
   int playedLevel_ = 0;
   bool progressAdvanced_ = false;
   bool raisedLevelCompleted_ = false;

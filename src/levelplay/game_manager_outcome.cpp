@@ -1,9 +1,10 @@
 // The end of a level: failure and completion sequences, the saved progress they advance, the
 // reward after a failure, and the ways out (next level, retry, main menu).
 //
-// Decisions of our own: once the goal is reached (IsLastCutScene, set on entering the bay or
+// Decisions of our own: once the goal is reached (the car at rest in its bay, or in a completion
 // zone) or the level is completed, no failure starts; a completion that arrives after a failure
-// is ignored, so one outcome dialog shows at a time; Retry undoes exactly what this load's
+// is ignored, and a second failure does not restart the first, so one outcome dialog shows at a
+// time (the phases in game_manager.cpp decide this); Retry undoes exactly what this load's
 // outcome advanced, so it replays the level just played in every case.
 #include "ads/ads_manager.h"
 #include "levelplay/game_manager.h"
@@ -22,17 +23,40 @@ constexpr int kLastLevelIndex = gameManager::kLevelsPerSeries - 1;
 }  // namespace
 
 void gameManager::OnLevelFail() {
-  if (IsCompleted || IsLastCutScene) return;
+  FailLevel(FailReason::Unknown);
+}
+
+const char* gameManager::failReasonLine(FailReason reason) {
+  switch (reason) {
+    case FailReason::TimeUp:
+      return "Time ran out before you parked.";
+    case FailReason::ThreeHits:
+      return "Three hits: the car is too damaged to go on.";
+    case FailReason::Pedestrian:
+      return "You struck a pedestrian.";
+    case FailReason::Unknown:
+      break;
+  }
+  return "Careful out there. Try again?";
+}
+
+void gameManager::FailLevel(FailReason reason) {
+  if (!enterPhase(LevelPhase::Failed)) return;
+  failReason_ = reason;
+  log().plain(std::string("gameManager: level ") + std::to_string(LevelNumber + 1) +
+              " failed: " + failReasonLine(reason));
   startRoutine(MissionFailed());
 }
 
 Routine gameManager::MissionFailed() {
+  // Started by a binding of its own, it is a failure like any other.
+  if (phase_ != LevelPhase::Failed && !enterPhase(LevelPhase::Failed)) co_return;
+  if (Text* why = FailReasonText.get()) why->text = failReasonLine(failReason_);
   setActive(JoyStick, false);
   setActive(Car_Hud, false);
   setActive(hud, false);
   showDialog(kLevelFailedDialog, true);
   setActive(Map, false);
-  isGameOver = true;
   co_await WaitForSeconds{1.0f};
   co_await WaitForSeconds{2.0f};
   engine().service<AudioSystem>().setListenerVolume(0.0f);
@@ -44,12 +68,12 @@ Routine gameManager::MissionFailed() {
 }
 
 void gameManager::OnLevelComplete() {
-  if (IsCompleted || isGameOver) return;
+  if (!enterPhase(LevelPhase::Completed)) return;
   startRoutine(MissionCompleted());
-  IsCompleted = true;
 }
 
 Routine gameManager::MissionCompleted() {
+  if (phase_ != LevelPhase::Completed && !enterPhase(LevelPhase::Completed)) co_return;
   setActive(Car_Hud, false);
   setActive(Map, false);
   co_await WaitForSeconds{5.0f};

@@ -29,10 +29,9 @@ void PauseOnFocusLoss::stopListening() {
 void PauseOnFocusLoss::PauseIfPlaying() {
   gameManager* gm = gameManager::instance.get();
   if (!gm) return;
-  // IsGameStart is false during the objective dialog and once paused; the outcome flags cover the
-  // completion and failure sequences, which stop time themselves.
-  const bool running = gm->IsGameStart && !gm->isGameOver && !gm->IsCompleted &&
-                       !gm->IsLastCutScene && engine().time().timeScale > 0.0f;
+  // Only running play pauses: not the objective dialog, nor the parking and outcome sequences,
+  // which stop time themselves.
+  const bool running = gm->phase() == LevelPhase::Playing && engine().time().timeScale > 0.0f;
   if (!running) return;
   log().plain("PauseOnFocusLoss: focus lost, pausing");
   gm->Pause();

@@ -5,21 +5,38 @@
 #include "levelplay/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
+#include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 #include "platform/vehicle/car_controller.h"
 
 namespace kb {
 
 namespace {
-GameObject* activeChild(GameObject& level, const std::string& path) {
-  GameObject* o = level.findPath(path);
+GameObject* active(const Ref<GameObject>& r) {
+  GameObject* o = r.get();
   return o && o->activeInHierarchy() ? o : nullptr;
 }
-glm::vec2 flat(const glm::vec3& v) { return {v.x, v.z}; }
+glm::vec2 flat(const glm::vec3& v) {
+  return {v.x, v.z};
+}
+constexpr float kReverseLookAhead = 2.5f;  // backing up, the car follows its points closely
+bool reversePoint(const GameObject& p) {
+  return !p.name.empty() && p.name[0] == 'R';
+}
+
+GameObject* firstButton(GameObject& o) {
+  if (o.getComponent<Button>() && o.activeInHierarchy()) return &o;
+  for (auto& c : o.children())
+    if (GameObject* b = firstButton(*c)) return b;
+  return nullptr;
+}
 }  // namespace
 
 void AutoPilot::finish(int code, const std::string& text) {
   done_ = true;
+  setDrive(0.0f, 0.0f, false);
   auto& out = engine().service<AutoplayOutcome>();
   out.code = code;
   out.text = text;
@@ -35,84 +52,173 @@ void AutoPilot::update() {
   if (level_ == 0) level_ = gm->LevelNumber + 1;
   const int level = level_;
   if (gm->IsCompleted) {
+    setDrive(0.0f, 0.0f, true);
     // The dialog shows, and the progress is saved, five seconds after the completion began.
+    // Parking swaps the level's content for its cut scene; a completion zone leaves it.
+    const std::size_t played = static_cast<std::size_t>(level - 1);
+    GameObject* content =
+        played < gm->AllLevelsData.size() ? gm->AllLevelsData[played].Levels.get() : nullptr;
+    const char* how =
+        content && !content->activeSelf() ? "parked in the bay" : "reached the completion zone";
     for (int d : {1, 2})
-      if (d < static_cast<int>(gm->Dialogs.size()) && gm->Dialogs[d] && gm->Dialogs[d]->activeInHierarchy())
-        return finish(0, "autoplay: level " + std::to_string(level) + " completed (" +
+      if (d < static_cast<int>(gm->Dialogs.size()) && gm->Dialogs[d] &&
+          gm->Dialogs[d]->activeInHierarchy())
+        return finish(0, "autoplay: level " + std::to_string(level) + " completed (" + how + ", " +
                              std::to_string(gm->HitCount) + " hits)");
     return;
   }
-  if (gm->isGameOver) return finish(1, "autoplay: level " + std::to_string(level) + " failed");
+  if (gm->isGameOver)
+    return finish(1, "autoplay: level " + std::to_string(level) +
+                         " failed: " + gameManager::failReasonLine(gm->failReason()));
   if (time().time - started_ > timeLimit)
     return finish(3, "autoplay: level " + std::to_string(level) + " not finished in time");
+  if (gm->IsLastCutScene) return setDrive(0.0f, 0.0f, true);
 
   if (gm->Objective_Dialouge && gm->Objective_Dialouge->activeInHierarchy()) {
-    // Let the objective be typed and read for a moment, as a player would, then confirm it.
+    // Let the objective be typed and read for a moment, as a player would, then press its button.
     if (objectiveSeen_ < 0) objectiveSeen_ = time().time;
-    if (time().time - objectiveSeen_ > 1.0) gm->OK_Objective();
+    if (time().time - objectiveSeen_ > 1.0) pressObjectiveButton(*gm->Objective_Dialouge);
     return;
   }
   if (gm->LevelNumber < 0 || gm->LevelNumber >= static_cast<int>(gm->AllLevelsData.size())) return;
   GameObject* content = gm->AllLevelsData[gm->LevelNumber].Levels.get();
   if (!content) return;
+  if (content != content_.get()) findParts(*content);
   walk(*content);
   drive(*content);
 }
 
-void AutoPilot::walk(GameObject& level) {
+// Down on the button's centre for a couple of frames, then up: a click the interface sees as any.
+void AutoPilot::pressObjectiveButton(GameObject& dialog) {
+  auto& input = engine().service<Input>();
+  GameObject* button = firstButton(dialog);
+  if (!button) return;
+  glm::vec2 centre(-1.0f);
+  for (const UiNode& n : engine().service<UiSystem>().layout())
+    if (n.object == button) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
+  if (centre.x < 0) return;  // not laid out yet
+  ++pressFrames_;
+  if (pressFrames_ == 1) input.injectPointer(centre, 0, true);
+  if (pressFrames_ == 3) input.injectPointer(centre, 0, false);
+  if (pressFrames_ >= 30) pressFrames_ = 0;  // the press did not land: try again
+}
+
+void AutoPilot::setDrive(float throttle, float steer, bool handBrake) {
   auto& vi = engine().service<VirtualInput>();
-  GameObject* player = activeChild(level, "Missions/OnFoot/Player");
-  GameObject* route = level.findPath("AutoRoute/Walk");
+  vi.SetAxis("Vertical", throttle);
+  vi.SetAxis("Horizontal", steer);
+  if (handBrake != handBrakeHeld_) {
+    if (handBrake)
+      vi.SetButtonDown("HandBrake");
+    else
+      vi.SetButtonUp("HandBrake");
+    handBrakeHeld_ = handBrake;
+  }
+}
+
+// Looked up once per level: a steady frame of the driver builds no strings.
+void AutoPilot::findParts(GameObject& level) {
+  content_ = Ref<GameObject>(&level);
+  player_ = Ref<GameObject>(level.findPath("Missions/OnFoot/Player"));
+  car_ = Ref<GameObject>(level.findPath("Missions/Driving/Car"));
+  walkRoute_ = Ref<GameObject>(level.findPath("AutoRoute/Walk"));
+  driveRoute_ = Ref<GameObject>(level.findPath("AutoRoute/Drive"));
+  pedestrians_ = Ref<GameObject>(level.findChild("Pedestrians"));
+}
+
+void AutoPilot::walk(GameObject&) {
+  GameObject* player = active(player_);
+  GameObject* route = walkRoute_.get();
   if (!player || !route || route->childCount() == 0) return;
   const int n = static_cast<int>(route->childCount());
   walkIndex_ = std::min(walkIndex_, n - 1);
-  glm::vec2 to = flat(route->child(walkIndex_)->transform().position()) - flat(player->transform().position());
+  glm::vec2 to =
+      flat(route->child(walkIndex_)->transform().position()) - flat(player->transform().position());
   if (glm::length(to) < 0.5f && walkIndex_ < n - 1) {
     ++walkIndex_;
-    to = flat(route->child(walkIndex_)->transform().position()) - flat(player->transform().position());
+    to = flat(route->child(walkIndex_)->transform().position()) -
+         flat(player->transform().position());
   }
   const glm::vec2 dir = glm::length(to) > 1e-3f ? glm::normalize(to) : glm::vec2(0.0f);
+  auto& vi = engine().service<VirtualInput>();
   vi.SetAxis("Horizontal", dir.x);
   vi.SetAxis("Vertical", dir.y);
 }
 
+// A pedestrian in the strip the car is about to drive through.
+bool AutoPilot::someoneAhead(GameObject&, glm::vec2 pos, glm::vec2 heading) const {
+  GameObject* peds = pedestrians_.get();
+  if (!peds) return false;
+  for (auto& p : peds->children()) {
+    if (p->tag != "Human" || !p->activeInHierarchy()) continue;
+    const glm::vec2 rel = flat(p->transform().position()) - pos;
+    const float along = glm::dot(rel, heading);
+    const float across = std::abs(heading.x * rel.y - heading.y * rel.x);
+    if (along > 0.0f && along < yieldDistance && across < 2.6f) return true;
+  }
+  return false;
+}
+
 void AutoPilot::drive(GameObject& level) {
-  GameObject* carObj = activeChild(level, "Missions/Driving/Car");
-  GameObject* route = level.findPath("AutoRoute/Drive");
+  GameObject* carObj = active(car_);
+  GameObject* route = driveRoute_.get();
   if (!carObj || !route || route->childCount() == 0) return;
-  auto& vi = engine().service<VirtualInput>();
-  vi.SetAxis("Horizontal", 0.0f);
-  vi.SetAxis("Vertical", 0.0f);
   auto* car = carObj->getComponent<CarController>();
   if (!car) return;
   const int n = static_cast<int>(route->childCount());
   const glm::vec2 pos = flat(carObj->transform().position());
   auto point = [&](int i) { return flat(route->child(i)->transform().position()); };
-  while (driveIndex_ < n - 1 && glm::distance(point(driveIndex_), pos) < lookAhead) ++driveIndex_;
+  auto reversed = [&](int i) { return reversePoint(*route->child(i)); };
+  // A stop point: the last one, or one after which the car changes direction.
+  auto stopAt = [&](int i) { return i == n - 1 || reversed(i) != reversed(i + 1); };
+  const float speed = car->speed();
+  glm::vec2 travel = glm::normalize(flat(carObj->transform().forward()));
+  while (driveIndex_ < n - 1) {
+    const glm::vec2 to = point(driveIndex_) - pos;
+    const float d = glm::length(to);
+    const bool back = reversed(driveIndex_);
+    // A stop point is done once the car stands on it or just past it.
+    const bool passed = d < 2.0f && glm::dot(back ? -travel : travel, to) < 0.0f;
+    const bool done = stopAt(driveIndex_) ? (d < 0.8f || passed) && std::abs(speed) < 0.3f
+                                          : d < (back ? kReverseLookAhead : lookAhead);
+    if (!done) break;
+    ++driveIndex_;
+  }
+  const bool back = reversed(driveIndex_);
   const glm::vec2 target = point(driveIndex_);
-  const glm::vec2 fwd = glm::normalize(flat(carObj->transform().forward()));
+  glm::vec2 heading = glm::normalize(flat(carObj->transform().forward()));
+  if (back) heading = -heading;
   const glm::vec2 to = target - pos;
   const float dist = glm::length(to);
-  // Signed angle from the car's heading to the target: positive is to the right (+X of +Z).
-  const float cross = fwd.y * to.x - fwd.x * to.y;
-  const float angle = glm::degrees(std::atan2(cross, glm::dot(fwd, to)));
-  const float steer = glm::clamp(angle / 25.0f, -1.0f, 1.0f);
-  const float remaining = driveIndex_ == n - 1 ? dist : lookAhead + 1.0f;
-  float wanted = std::min(cruiseSpeed, 1.0f + 0.6f * remaining);
-  if (std::abs(angle) > 20.0f) wanted = std::min(wanted, 4.0f);
-  const float speed = car->speed();
-  if (driveIndex_ == n - 1 && dist < 1.0f) {
-    car->setDriverOverride(true, speed > 0.4f ? -0.6f : 0.0f, 0.0f, speed <= 0.4f);
+  // Signed angle from the direction of travel to the target: positive is to the right (+X of +Z).
+  const float cross = heading.y * to.x - heading.x * to.y;
+  const float angle = glm::degrees(std::atan2(cross, glm::dot(heading, to)));
+  float steer = glm::clamp(angle / 25.0f, -1.0f, 1.0f);
+  if (back) steer = -steer;  // in reverse the rear goes where the front is not steered
+  const bool stopping = stopAt(driveIndex_);
+  const float remaining = stopping ? dist : lookAhead + 1.0f;
+  float wanted = std::min(back ? 3.0f : cruiseSpeed, 0.6f + 0.5f * remaining);
+  if (std::abs(angle) > 20.0f) wanted = std::min(wanted, 3.5f);
+  if (someoneAhead(level, pos, heading)) wanted = 0.0f;  // let them cross, as a careful driver does
+  // At a stop point: stand on the brake once there or past it.
+  const bool arrived = stopping && (dist < 0.35f || (dist < 2.0f && glm::dot(heading, to) < 0.0f));
+  if (arrived) {
+    const bool rolling = std::abs(speed) > 0.3f;
+    if (stoppedSince_ < 0 && !rolling) stoppedSince_ = time().time;
+    setDrive(rolling ? (speed > 0 ? -0.6f : 0.6f) : 0.0f, 0.0f, !rolling);
     return;
   }
+  stoppedSince_ = -1.0;
+  if (back) wanted = -wanted;
   const float throttle = glm::clamp((wanted - speed) * 0.6f, -1.0f, 1.0f);
-  car->setDriverOverride(true, throttle, steer, false);
+  setDrive(throttle, steer, false);
 }
 
 KB_COMPONENT(AutoPilot) {
   t.field("timeLimit", &AutoPilot::timeLimit)
       .field("cruiseSpeed", &AutoPilot::cruiseSpeed)
-      .field("lookAhead", &AutoPilot::lookAhead);
+      .field("lookAhead", &AutoPilot::lookAhead)
+      .field("yieldDistance", &AutoPilot::yieldDistance);
 }
 
 }  // namespace kb

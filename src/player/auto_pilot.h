@@ -1,7 +1,13 @@
-// The game's own driver for --autoplay: confirms the objective, walks the character along the
-// level's walking route to the car, drives the car along the driving route into the bay, and
-// reports the outcome. Levels carry their routes as "AutoRoute/Walk" and "AutoRoute/Drive".
+// The game's own driver for --autoplay. It plays through the player's own input path: it presses
+// the objective dialog's button with pointer events, walks the character with the named axes the
+// walking controls set, and drives the car with the axes and the hand-brake button the driving
+// controls set, along the level's routes, until the car stands in the bay.
+//
+// Levels carry their routes as "AutoRoute/Walk" and "AutoRoute/Drive". A drive point whose name
+// starts with "R" is reached in reverse; the car stops at every point where the direction changes
+// and at the last one.
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 
 #include "platform/core/component.h"
@@ -15,25 +21,36 @@ struct AutoplayOutcome {
   std::string text;
 };
 
+class CarController;
+
 class AutoPilot : public Component {
  public:
   float timeLimit = 240.0f;  // game seconds before giving up
   float cruiseSpeed = 7.0f;
   float lookAhead = 6.0f;
+  float yieldDistance = 10.0f;  // metres ahead within which a pedestrian stops the car
 
   void update() override;
 
  private:
   void finish(int code, const std::string& text);
+  void pressObjectiveButton(GameObject& dialog);
+  void findParts(GameObject& level);
   void walk(GameObject& level);
   void drive(GameObject& level);
+  bool someoneAhead(GameObject& level, glm::vec2 pos, glm::vec2 heading) const;
+  void setDrive(float throttle, float steer, bool handBrake);
 
+  Ref<GameObject> content_, player_, car_, walkRoute_, driveRoute_, pedestrians_;
   int walkIndex_ = 0;
   int driveIndex_ = 0;
   double started_ = -1.0;
   double objectiveSeen_ = -1.0;
-  int level_ = 0;  // the level number being played, as it was at the start
+  double stoppedSince_ = -1.0;
+  int pressFrames_ = 0;  // frames the pointer has been held on the objective's button
+  int level_ = 0;        // the level number being played, as it was at the start
   bool done_ = false;
+  bool handBrakeHeld_ = false;
 };
 
 }  // namespace kb

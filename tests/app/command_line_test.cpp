@@ -86,6 +86,18 @@ TEST(CommandLine, ValidateNamesTheBrokenField) {
   EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes" / "CoreDemo.json").string()).code, 0);
 }
 
+TEST(CommandLine, ValidateADirectoryChecksEveryFileUnderIt) {
+  kb::test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "levels");
+  std::ofstream(dir.path() / "Good.json") << R"({"objects": []})";
+  std::ofstream(dir.path() / "levels" / "Bad.json") << R"({"objects": [{"name": "Cone", "oops": 1}]})";
+  const Outcome r = run("validate " + dir.path().string());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("Good.json: ok"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Bad.json: Cone: unknown key \"oops\""), std::string::npos) << r.out;
+  EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes").string()).code, 0) << "every shipped scene file";
+}
+
 TEST(CommandLine, ComponentsListsFieldsAndOperations) {
   const Outcome r = run("components");
   EXPECT_EQ(r.code, 0);

@@ -19,7 +19,10 @@ json object(const std::string& name, const std::string& id, bool active = true, 
 
 json zone(const std::string& name, const std::string& tag) {
   json volume = {{"name", name}, {"id", name}, {"tag", tag}};
-  return object(name + "Marker", name + "Marker", true, json::array(), json::array({volume}));
+  // A bay's lines sit on its marker; the fixture's car stands at the origin, inside them.
+  json lines = json::array();
+  if (tag == "Park") lines.push_back({{"type", "ParkingBay"}, {"width", 3.0}, {"length", 6.0}});
+  return object(name + "Marker", name + "Marker", true, lines, json::array({volume}));
 }
 
 json pedestrian(const std::string& n) {
@@ -78,7 +81,8 @@ std::string gamePlayScene(const GamePlayOptions& o) {
              {"LevelObjectives", pictures},
              {"HitIndicator", {"hit0", "hit1", "hit2"}},
              {"Loading", "loader"},
-             {"AllLevelsData", data}};
+             {"AllLevelsData", data},
+             {"FailReasonText", "failWhy"}};
   json fade = {{"type", "Animator"},
                {"states", {{{"name", "Fade"}, {"parameter", "IsFade"}, {"duration", 1.0}, {"hooks", {"fadeHook"}}}}}};
   json toggle = json::array({{{"type", "Toggle"}}});
@@ -100,7 +104,8 @@ std::string gamePlayScene(const GamePlayOptions& o) {
       object("Parked", "parked", false),
       object("Fading", "fading", true, json::array({fade, {{"type", "stateMachineBehavior"}, {"id", "fadeHook"}}})),
       object("PauseDialog", "pauseDialog"), object("CompleteDialog", "completeDialog"),
-      object("GameCompleteDialog", "gameCompleteDialog"), object("FailDialog", "failDialog"),
+      object("GameCompleteDialog", "gameCompleteDialog"), object("FailDialog", "failDialog", true, json::array(),
+             json::array({object("FailWhy", "failWhy", true, json::array({{{"type", "Text"}}}))})),
       object("Levels", "levels", true, json::array(), levels),
       object("CutScenes", "cutScenes", true, json::array(), cutScenes),
   });
@@ -128,6 +133,12 @@ void GamePlay::enter(const std::string& watcher, const std::string& zoneName) {
   c.otherObject = Ref<GameObject>(&z);
   c.otherTag = z.tag;
   obj(watcher).getComponent<CheckTriggers>()->onTriggerEnter(c);
+}
+
+void GamePlay::park(const std::string& car, const std::string& bay) {
+  enter(car, bay);
+  for (int i = 0; i < 120 && !obj("Parked").activeInHierarchy(); ++i) w.frames(1);
+  ASSERT_TRUE(obj("Parked").activeInHierarchy()) << car << " did not park in " << bay;
 }
 
 void GamePlay::collide(const std::string& watcher) {

@@ -46,6 +46,8 @@ struct GamePlay {
   bool active(const std::string& name) { return obj(name).activeInHierarchy(); }
   // The watcher on `watcher` enters the trigger volume `zone`.
   void enter(const std::string& watcher, const std::string& zone);
+  // The car enters the bay and stands in it until it counts as parked (the banner shows).
+  void park(const std::string& car, const std::string& bay);
   void collide(const std::string& watcher);
   void confirmObjective() { gm().OK_Objective(); }
   float timeScale() { return w.engine().time().timeScale; }

@@ -79,6 +79,10 @@ TEST_F(Triggers, ParkingShowsTheBannerThenSwapsInTheCutSceneAndCompletes) {
   load(1);
   toCar();
   enter("Car0", "ParkZone0");
+  w.frames(1);
+  EXPECT_FALSE(active("Parked")) << "entering the bay is not parking";
+  EXPECT_FALSE(gm().IsLastCutScene);
+  park("Car0", "ParkZone0");
   EXPECT_TRUE(fade().GetBool("IsFade"));
   EXPECT_TRUE(active("Parked"));
   w.seconds(0.9);
@@ -130,7 +134,7 @@ TEST_F(Triggers, TimeRunningOutWhileParkingDoesNotFailTheLevel) {
   load(1);
   confirmObjective();
   toCar();
-  enter("Car0", "ParkZone0");
+  park("Car0", "ParkZone0");
   w.seconds(1.0);  // the time runs out here, inside the parking wait
   EXPECT_LE(gm().gameTime, 0);
   EXPECT_FALSE(gm().isGameOver);
@@ -143,7 +147,7 @@ TEST_F(Triggers, TimeRunningOutWhileParkingDoesNotFailTheLevel) {
 TEST_F(Triggers, StrikingAPedestrianAfterReachingTheBayOnlyKillsIt) {
   load(1);
   toCar();
-  enter("Car0", "ParkZone0");
+  park("Car0", "ParkZone0");
   enter("Car0", "Pedestrian0");
   EXPECT_TRUE(obj("Pedestrian0").getComponent<Animator>()->GetBool("IsDie"));
   EXPECT_FALSE(gm().isGameOver);

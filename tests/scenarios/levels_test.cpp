@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "levelplay/game_manager.h"
+#include "platform/input/input.h"
 #include "platform/settings/settings.h"
 #include "platform/vehicle/car_controller.h"
 #include "player/auto_pilot.h"
@@ -34,12 +35,36 @@ TEST_P(Autoplay, CompletesTheLevelAndUnlocksTheNext) {
   int code = 0;
   const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
   EXPECT_EQ(code, 0) << out;
-  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed"), std::string::npos) << out;
-  EXPECT_EQ(run("settings get Level_Number" + dir, code), std::to_string(level + 1) + "\n");
-  EXPECT_EQ(run("settings get levels_0_" + std::to_string(level) + dir, code), "1\n");
+  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed (parked in the bay"),
+            std::string::npos)
+      << out;
+  // The last level completes the series: it stays the level to play, and nothing more unlocks.
+  const bool last = level == 10;
+  EXPECT_EQ(run("settings get Level_Number" + dir, code), std::to_string(last ? 10 : level + 1) + "\n");
+  EXPECT_EQ(run("settings get levels_0_" + std::to_string(level) + dir, code), last ? "0\n" : "1\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstLevels, Autoplay, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, ::testing::Range(1, 11));
+
+// The tight bays still take the biggest car there is (the van: 4.8 m by about 2.2 m).
+class AutoplayTheVan : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayTheVan, ParksItInTheTightBay) {
+  const int level = GetParam();
+  TempDir data;
+  const std::string dir = " --data-dir " + data.path().string();
+  int code = 0;
+  run("settings set EquipedItem 4" + dir, code);
+  ASSERT_EQ(code, 0);
+  const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("CarBody: driving car 4"), std::string::npos) << out;
+  EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed (parked in the bay"),
+            std::string::npos)
+      << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(TightLevels, AutoplayTheVan, ::testing::Range(7, 11));
 
 // The gameplay scene in this process, for failures that need a hand on the level.
 struct GamePlay : ::testing::Test {
@@ -71,15 +96,18 @@ TEST_F(GamePlay, StrikingAPedestrianFailsTheLevel) {
 }
 
 TEST_F(GamePlay, RunningOutOfTimeFailsATimedLevel) {
-  start(2);  // 75 s
+  start(2);
+  const float limit = gm->AllLevelsData[1].LevelsTime;
+  ASSERT_GT(limit, 10.0f);
   // The level's own briefing is what the objective dialog types.
-  EXPECT_NE(gm->objective_text.find("Level 2."), std::string::npos) << gm->objective_text;
-  EXPECT_NE(gm->objective_text.find("75 seconds"), std::string::npos);
-  world.seconds(70.0);
+  EXPECT_NE(gm->objective_text.find("Level 2,"), std::string::npos) << gm->objective_text;
+  EXPECT_NE(gm->objective_text.find(std::to_string(static_cast<int>(limit)) + " seconds"), std::string::npos);
+  world.seconds(limit - 5.0);
   EXPECT_FALSE(gm->isGameOver);
   EXPECT_TRUE(gm->timeAlarm->activeInHierarchy());
   world.seconds(6.0);
   EXPECT_TRUE(gm->isGameOver);
+  EXPECT_EQ(gm->failReason(), FailReason::TimeUp);
   EXPECT_TRUE(failedDialogShown());
 }
 
@@ -93,11 +121,13 @@ TEST_F(GamePlay, TheThirdCountedHitFailsTheLevel) {
   ASSERT_TRUE(carObj->activeInHierarchy());
   world.engine().destroy(*world.find("Pilot"));
   world.frames(1);
-  auto* car = carObj->getComponent<CarController>();
+  auto& input = world.engine().service<Input>();
   for (int round = 0; round < 8 && !gm->isGameOver; ++round) {
-    car->setDriverOverride(true, 1.0f, -1.0f);
+    input.injectAxis("Vertical", 1.0f);
+    input.injectAxis("Horizontal", -1.0f);
     world.seconds(2.5);
-    car->setDriverOverride(true, -1.0f, 0.0f);
+    input.injectAxis("Vertical", -1.0f);
+    input.injectAxis("Horizontal", 0.0f);
     world.seconds(2.0);
   }
   EXPECT_EQ(gm->HitCount, 3);

@@ -3,12 +3,14 @@
 #include <random>
 
 #include "platform/scenefile/scene_file.h"
+#include "platform/ui/sprite.h"
 
 namespace kb::test {
 
 World::World() : engine_(std::make_unique<Engine>()) {
   engine_->log().setEcho(std::getenv("KB_TEST_LOG") != nullptr);
   useSceneDirectory(*engine_, assetDir() / "scenes");
+  engine_->service<AssetDirectory>().root = assetDir();  // pictures and level files
 }
 
 World::~World() = default;

@@ -4,6 +4,7 @@ from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen
 from visuals import COLORS, mesh
 import gameplay
+import store
 
 PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
 
@@ -73,7 +74,7 @@ def splash_scene():
 
 
 def menu_backdrop():
-    """The decorative effects of the menu: a red car turning on a showroom disc."""
+    """The decorative effects of the menu: the player's car turning on a showroom disc."""
     fx = Obj("Effects")
     disc = Obj("Disc", pos=[0, -0.05, 0], scale=[9, 0.05, 9], parent=fx)
     mesh(disc, "Cylinder", "#2A3A4E")
@@ -105,8 +106,10 @@ def main_menu_scene():
     rect(col, "left", (60, -20), (360, 420), pivot=(0, 0.5))
     mode_panel = Obj("ModeSelection", parent=ui, active=False)
     stretch(mode_panel)
-    store_panel = Obj("StorePanel", parent=ui, active=False)
-    stretch(store_panel)
+    hint = label(ui, "BackHint", "Esc: quit", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
+                 align="MiddleRight")
+    loader = loader_obj.comp("SceneLoader")
+    store_roots, store_group, open_store = store.car_showroom(ui, ctrl, loader, [col, title, hint], fx)
     play, _ = button(col, "Play", "PLAY", [Call(ctrl, "buttonClick"), show(mode_panel, True), show(col, False)],
                      "top", (0, 0), (340, 80), PALETTE["ok"], font=34)
     play.components[0].set(pivot=[0.5, 1])
@@ -115,12 +118,10 @@ def main_menu_scene():
     col.add(settings_btn)
     for i, (name, text, calls, color) in enumerate((
             ("Settings", "SETTINGS", [Call(ctrl, "buttonClick"), Call(opener, "Open")], PALETTE["info"]),
-            ("Store", "STORE", [Call(ctrl, "buttonClick"), show(store_panel, True)], PALETTE["info"]),
+            ("Store", "STORE", open_store, PALETTE["info"]),
             ("Privacy", "PRIVACY", [Call(ctrl, "mainToPrivacyNext")], PALETTE["panel_light"]))):
         b, _ = button(col, name, text, calls, "top", (0, -100 - i * 95), (340, 76), color)
         b.components[0].set(pivot=[0.5, 1])
-    hint = label(ui, "BackHint", "Esc: quit", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
-                 align="MiddleRight")
 
     # Mode selection: career leads to the level selection.
     box_ = panel(mode_panel, "Panel", "center", (0, -40), (560, 330))
@@ -172,15 +173,7 @@ def main_menu_scene():
     back, _ = button(lbox, "Back", "BACK", [Call(ctrl, "LevelsToModeBack")], "bottom-left", (40, 30), (200, 70),
                      PALETTE["accent"])
     back.components[0].set(pivot=[0, 0])
-    loader = loader_obj.comp("SceneLoader")
     lm.set(levelButton=buttons, NextBtn=next_btn, LevelHintTxt=hint_text.components[-1], Loading=loader)
-
-    # The store is still to come.
-    sbox = panel(store_panel, "Panel", "center", (0, -30), (560, 300))
-    label(sbox, "Title", "STORE", "top", (0, -20), (500, 60), font=36, bold=True).components[0].set(pivot=[0.5, 1])
-    label(sbox, "Soon", "Cars and items are coming soon.", "center", (0, 10), (500, 60), font=26)
-    button(sbox, "OK", "OK", [Call(ctrl, "buttonClick"), show(store_panel, False)], "bottom", (0, 30), (200, 60),
-           PALETTE["ok"])[0].components[0].set(pivot=[0.5, 0])
 
     # Privacy notice.
     privacy, pbox = dialog(ui, "PrivacyPanel", "YOUR PRIVACY", PALETTE["info"], (760, 400), active=False)
@@ -208,7 +201,7 @@ def main_menu_scene():
     loader.set(loadingScreen=loading, progressBar=bar_image)
 
     ctrl.set(ExitPanel=exitp, PrivacyPanel=privacy, Effects=fx, MainMenu=[col, title],
-             Store=[store_panel], levelsSelection=[levels_panel], ModeSelection=[mode_panel], Loading=loader)
+             Store=store_group, levelsSelection=[levels_panel], ModeSelection=[mode_panel], Loading=loader)
     cue = Obj("MenuMusic")
     cue.comp("SoundCue", cue="MainMenu", playOnStart=True)
-    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree()]
+    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree()] + store_roots

@@ -2,8 +2,8 @@
 completion cut scenes."""
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen
-from visuals import COLORS, box, trigger, cylinder, marker, mesh, MAP_LAYER
-from town import build_town
+from visuals import COLORS, beacon, box, trigger, cylinder, marker, mesh, MAP_LAYER
+from town import parked_car, cone
 import levels as L
 import frontend
 
@@ -32,18 +32,10 @@ def camera(parent, name, pos=None, rot=None, fov=60.0, depth=0.0, rect_=None, cl
 
 
 def car_model(parent, name, pos, yaw, with_physics):
+    """The player's chosen car; the driving one reports a stored choice that names no car."""
+    import store
     car = Obj(name, pos=pos, rot=[0, yaw, 0], tag="Player" if with_physics else None, parent=parent)
-    body = Obj("Body", pos=[0, -0.1, 0], scale=[1.8, 0.6, 4.2], parent=car)
-    mesh(body, "Box", COLORS["car"])
-    cabin = Obj("Cabin", pos=[0, 0.45, -0.3], scale=[1.55, 0.55, 2.1], parent=car)
-    mesh(cabin, "Box", COLORS["car_glass"])
-    roof = Obj("Roof", pos=[0, 0.74, -0.35], scale=[1.45, 0.07, 1.8], parent=car)
-    mesh(roof, "Box", COLORS["car"])
-    for wname, x, z in (("Wheel FL", -0.8, 1.35), ("Wheel FR", 0.8, 1.35), ("Wheel RL", -0.8, -1.35),
-                        ("Wheel RR", 0.8, -1.35)):
-        w = Obj(wname, pos=[x, -0.5, z], parent=car)
-        tyre = Obj("Tyre", rot=[0, 0, 90], scale=[0.76, 0.13, 0.76], parent=w)
-        mesh(tyre, "Cylinder", COLORS["tyre"])
+    store.car_body(car, useEquipped=True, reportBadIndex=with_physics)
     marker(car, "Map Marker", [0, 1.5, 0], [2.5, 5], "#FF3B30")
     if not with_physics:
         car.comp("BoxCollider", size=[1.8, 1.2, 4.2])
@@ -66,9 +58,7 @@ class Scene:
         self.roots = []
         self.gm_obj = Obj("GameManager")
         self.gm = None
-        self.players = []
-        self.cars = []
-        self.camera_switchers = []
+        self.level_files = {}  # file name under assets/scenes/levels -> its root objects
         self.cue_obj = Obj("MusicCues")
         self.cues = self.cue_obj.comp("SoundCue", cue="GamePlayMusic", playOnStart=True)
 
@@ -178,6 +168,7 @@ class Scene:
         cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -90), (90, 56),
                                              PALETTE["info"], font=24)
         cam_btn.components[0].set(pivot=[0, 1])
+        self.camera_button_obj = cam_btn
 
         # Objective dialog with its picture and typed text.
         obj_dlg, box_ = dialog(ui, "Objective_Dialouge", "YOUR MISSION", PALETTE["info"], (760, 420), active=True)
@@ -210,7 +201,7 @@ class Scene:
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
         self.dialogs.append(d)
         d, b = dialog(ui, "LevelFailedDialog", "LEVEL FAILED", PALETTE["danger"])
-        label(b, "Why", "Careful out there. Try again?", "center", (0, 60), (500, 60), font=24)
+        self.fail_reason = label(b, "Why", "Careful out there. Try again?", "center", (0, 60), (500, 60), font=24)
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "center", (0, -30), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 6)])
@@ -237,12 +228,44 @@ class Scene:
         return ui
 
     # ---- a level ---------------------------------------------------------------------------
-    def build_level(self, lv):
+    def build_place(self, lv):
+        """The level's place: its ground, streets, walls, buildings, parked cars and light. It is
+        switched on by the level (and by its completion cut scene, which plays in the same place)."""
+        place = Obj("Place %d" % lv["number"])
+        lv["build"](place)
+        look = lv["look"]
+        rot, color, intensity = look["sun"]
+        sun = Obj("Sun", rot=rot, parent=place)
+        sun.comp("Light", lightType="Directional", color=color, intensity=intensity)
+        Obj("Look", parent=place).comp("RenderSettings", ambientColor=look["ambient"], skyColor=look["sky"])
+        for i, (x, z, yaw, c) in enumerate(lv["parked"]):
+            y = lv["bay"]["y"] if lv["bay"]["y"] > 1 and z > 4 else 0.0
+            car = parked_car(place, "Parked Car %d" % i, x, z, yaw, c)
+            car.pos[1] += y
+        for i, (ox, oz) in enumerate(lv["cones"]):
+            cone(place, "Cone %d" % i, ox, oz)
+        return self.file_placeholder(place, "Place%d" % lv["number"])
+
+    def file_placeholder(self, container, file_name, show_place=None):
+        """The container's children go into a file of their own; the scene keeps an inactive
+        placeholder that loads the file the first time it is switched on."""
+        self.level_files[file_name] = container.children
+        holder = Obj(container.name, active=False)
+        for c in container.components:
+            holder.components.append(c)
+        holder.comp("LevelFile", file="levels/" + file_name)
+        if show_place is not None:
+            holder.comp("LifecycleEvents", onEnabled=[show(show_place, True)])
+        return holder
+
+    def build_level(self, lv, place):
         n = lv["number"]
-        root = Obj("Level %d" % n, active=False)
+        root = Obj("Level %d" % n)
         root.comp("LevelBriefing", objective=lv["objective"])
+        link_obj = Obj("LevelLink")
+        link = link_obj.comp("LevelLink")
         missions = Obj("Missions", parent=root)
-        stepper = missions.comp("MissionController")
+        missions.comp("MissionController")
         # Mission 0: on foot.
         foot = Obj("OnFoot", parent=missions)
         sx, sz = lv["start"]
@@ -252,21 +275,23 @@ class Scene:
         mesh(glow, "Sphere", "#7CFFB2")
         player.comp("Controller", healFX=glow, moveSpeed=5)
         player.comp("CheckTriggers")
-        player.comp("UsingThirdPerson", onThirdPersonStart=[Call(self.gm, "UsingThirdPerson")])
+        player.comp("UsingThirdPerson", onThirdPersonStart=[Call(link, "UsingThirdPerson")])
         walker_model(player, COLORS["shirt"])
+        import store
+        store.player_items(player)
         Obj("FXPos", pos=[0, 2.1, 0], parent=player)
         marker(player, "Map Marker", [0, 1.5, 0], [2.0, 2.0], "#2E86DE")
-        self.players.append(player)
         foot_cam = camera(foot, "FootCamera", pos=[sx, 6, sz - 9], depth=0)
         foot_cam.comp("SmoothFollowCamera", target=player, distance=7, height=4.5, heightDamping=2, rotationDamping=3)
         cx, cz, yaw = lv["car"]
         car_model(foot, "ParkedCar", [cx, 0.75, cz], yaw, with_physics=False)
         dzx, dzz = lv["drive_zone"]
-        entry = Obj("CarEntry", pos=[dzx, 0.16, dzz], parent=foot)
+        entry = Obj("CarEntry", pos=[dzx, 0.16, dzz], rot=[0, yaw, 0], parent=foot)
         ring = Obj("Ring", scale=[1.8, 0.02, 2.6], parent=entry)
         mesh(ring, "Box", COLORS["zone"], unlit=True)
         marker(entry, "Map Marker", [0, 1.0, 0], [2, 3], COLORS["zone"])
         trigger(entry, "DriveTrigger", [0, 1, 0], [1.8, 2, 2.6], "Drive")
+        beacon(entry, "Beacon", 2.8, COLORS["zone"])
 
         # The in-level cut scene between walking and driving, where the level has one.
         if lv["cutscene"]:
@@ -279,12 +304,10 @@ class Scene:
         # The drive.
         drive = Obj("Driving", parent=missions, active=False)
         car = car_model(drive, "Car", [cx, 0.9, cz], yaw, with_physics=True)
-        controller = car.comp("CarController", onStarted=[show(self.car_hud, True), Call(self.gm, "UsingCar")],
-                              topSpeed=14)
+        controller = car.comp("CarController", onStarted=[Call(link, "UsingCar")], topSpeed=14)
         car.comp("CheckTriggers")
         hum = car.comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.15, outputGroup="SFX")
         controller.set(engineSound=hum)
-        self.cars.append(car)
         chase = camera(drive, "ChaseCamera", pos=[cx, 5, cz - 10], depth=0)
         chase.comp("CameraFollowScript", target=car, distance=9, height=4, rotationDamping=3, heightDamping=2)
         high = camera(drive, "HighCamera", pos=[cx, 12, cz - 14], depth=0, active=False)
@@ -293,19 +316,25 @@ class Scene:
         top_rig.comp("UpdatePosition", Anchor=car, AnchorRotation=car, IsYRotate=False)
         top = camera(top_rig, "TopCamera", pos=[0, 22, -6], rot=[72, 0, 0], depth=0, active=False)
         switcher = car.comp("CameraIndexChange", cameras=[chase.components[0], high.components[0], top.components[0]])
-        self.camera_switchers.append(switcher)
+        link.set(minimapTargets=[player, car], cameraSwitcher=switcher)
 
-        # Goals.
-        bx, bz, byaw = lv["bay"]
-        bay = Obj("Bay", pos=[bx, 0.02, bz], rot=[0, byaw, 0], parent=root)
-        for nm, px, pz, sxz in (("Left", -1.3, 0, (0.15, 5.4)), ("Right", 1.3, 0, (0.15, 5.4)),
-                                ("End", 0, 2.7, (2.75, 0.15))):
-            line = Obj(nm, pos=[px, 0, pz], scale=[sxz[0], 0.02, sxz[1]], parent=bay)
-            mesh(line, "Box", COLORS["bay"], unlit=True)
-        sign = Obj("Sign", pos=[0, 0.02, 0], scale=[2.4, 0.01, 5.2], parent=bay)
+        # The bay: its lines and its volume come from the same numbers as ParkingBay's.
+        b = lv["bay"]
+        bx, bz, byaw, bw, bl, by = b["x"], b["z"], b["yaw"], b["width"], b["length"], b["y"]
+        bay = Obj("Bay", pos=[bx, by, bz], rot=[0, byaw, 0], parent=root)
+        bay.comp("ParkingBay", width=bw, length=bl)
+        line = 0.15
+        end = -1 if b["reversed"] else 1  # the closed end of the bay
+        for nm, px, pz, sxz in (("Left", -(bw + line) / 2, 0, (line, bl + line)),
+                                ("Right", (bw + line) / 2, 0, (line, bl + line)),
+                                ("End", 0, end * (bl + line) / 2, (bw + 2 * line, line))):
+            ln = Obj(nm, pos=[px, 0, pz], scale=[sxz[0], 0.02, sxz[1]], parent=bay)
+            mesh(ln, "Box", COLORS["bay"], unlit=True)
+        sign = Obj("Sign", pos=[0, 0.0, 0], scale=[bw - 0.2, 0.01, bl - 0.2], parent=bay)
         mesh(sign, "Box", COLORS["bay"] + "40", unlit=True)
-        marker(bay, "Map Marker", [0, 1.2, 0], [3, 6], COLORS["bay"])
-        trigger(bay, "ParkTrigger", [0, 1, 0.4], [2.0, 2, 3.2], "Park")
+        marker(bay, "Map Marker", [0, 1.2, 0], [bw, bl], COLORS["bay"])
+        trigger(bay, "ParkTrigger", [0, 1, 0], [bw, 2, bl], "Park")
+        beacon(bay, "Beacon", 3.0, COLORS["bay"])
         if lv["complete"]:
             zx, zz = lv["complete"]
             zone = Obj("CompletionZone", pos=[zx, 0.02, zz], parent=root)
@@ -314,42 +343,41 @@ class Scene:
             marker(zone, "Map Marker", [0, 1.2, 0], [4, 4], COLORS["complete"])
             trigger(zone, "CompleteTrigger", [0, 1, 0], [4, 2, 4], "Complete")
 
-        # Pedestrians walking their loops.
+        # Pedestrians walking their loops; some cross the road.
         peds = Obj("Pedestrians", parent=root)
-        for i, loop in enumerate(lv["peds"]):
+        for i, walker in enumerate(lv["peds"]):
+            loop = walker["points"]
             route = Obj("Route %d" % i, parent=peds)
             for j, (px, pz) in enumerate(loop):
                 Obj("Point %d" % j, pos=[px, 0.15, pz], parent=route)
             ped = Obj("Pedestrian %d" % i, pos=[loop[0][0], 0.15, loop[0][1]], tag="Human", parent=peds)
             ped.comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0])
-            ped.comp("WayPoints", wayPointsRoot=route, Stop=0.5, speed=1)
+            ped.comp("WayPoints", wayPointsRoot=route, Stop=1.0 if walker["crossing"] else 0.5, speed=1)
             ped.comp("Animator", states=[{"name": "Die", "parameter": "IsDie", "duration": 0}])
             ped.comp("FallOnDie")
             walker_model(ped, COLORS["ped_shirts"][(n + i) % len(COLORS["ped_shirts"])])
-        # Obstacles on the far side of the street.
-        for i, (ox, oz) in enumerate(lv["cones"]):
-            cone = Obj("Cone %d" % i, pos=[ox, 0.4, oz], parent=root)
-            mesh(Obj("Base", pos=[0, -0.38, 0], scale=[0.6, 0.04, 0.6], parent=cone), "Box", COLORS["cone"])
-            mesh(Obj("Top", scale=[0.35, 0.4, 0.35], parent=cone), "Cylinder", COLORS["cone"])
-            cone.comp("BoxCollider", size=[0.5, 0.8, 0.5])
-        # The route the autoplay driver follows: walk points, then drive points.
+        # Nothing leaves the place: a body that gets out anyway is put back.
+        (x0, z0), (x1, z1) = lv["bounds"]
+        Obj("PlayArea", parent=root).comp("PlayArea", min=[x0, -5, z0], max=[x1, 30, z1], bodies=[player, car])
+        root.add(link_obj)
+        # The route the autoplay driver follows: walk points, then drive points ("R": in reverse).
         autoroute = Obj("AutoRoute", parent=root)
         walk = Obj("Walk", parent=autoroute)
         for j, (px, pz) in enumerate(lv["walk"]):
             Obj("W%d" % j, pos=[px, 0, pz], parent=walk)
         dr = Obj("Drive", parent=autoroute)
-        for j, (px, pz) in enumerate(lv["drive"]):
-            Obj("D%d" % j, pos=[px, 0, pz], parent=dr)
-        return root, (bx, bz, byaw)
+        for j, (px, pz, rev) in enumerate(lv["drive"]):
+            Obj(("R%d" if rev else "D%d") % j, pos=[px, 0, pz], parent=dr)
+        return self.file_placeholder(root, "Level%d" % n, show_place=place), (bx, bz, byaw, by)
 
-    def build_cut_scene(self, n, bay):
-        bx, bz, byaw = bay
-        cs = Obj("CutScene %d" % n, active=False)
-        car_model(cs, "ParkedCar", [bx, 0.75, bz], byaw, with_physics=False)
-        rig = Obj("Rig", pos=[bx, 0, bz], parent=cs)
+    def build_cut_scene(self, n, bay, place):
+        bx, bz, byaw, by = bay
+        cs = Obj("CutScene %d" % n)
+        car_model(cs, "ParkedCar", [bx, 0.75 + by, bz], byaw, with_physics=False)
+        rig = Obj("Rig", pos=[bx, by, bz], parent=cs)
         rig.comp("Spinner", degreesPerSecond=25)
         camera(rig, "CircleCamera", pos=[0, 4, -9], rot=[18, 0, 0], depth=3)
-        return cs
+        return self.file_placeholder(cs, "CutScene%d" % n, show_place=place)
 
     def build(self):
         gm_obj = self.gm_obj
@@ -358,19 +386,20 @@ class Scene:
         gm_obj.comp("PauseOnFocusLoss")
         click = gm_obj.comp("AudioSource", clip="click", outputGroup="SFX")
         type_sound = gm_obj.comp("AudioSource", clip="type", volume=0.5, outputGroup="SFX")
-        light = Obj("Sun", rot=[50, 35, 0])
-        light.comp("Light", lightType="Directional", color="#FFF4E0", intensity=1.0)
         self.build_ui()
         level_parent = Obj("Levels")
         cs_parent = Obj("CompletionCutScenes")
+        places = Obj("Places")
         records = []
         for lv in L.LEVELS:
-            root, bay = self.build_level(lv)
+            place = self.build_place(lv)
+            places.add(place)
+            root, bay = self.build_level(lv, place)
             level_parent.add(root)
-            cs_parent.add(self.build_cut_scene(lv["number"], bay))
+            cs_parent.add(self.build_cut_scene(lv["number"], bay, place))
             records.append({"IfLevelConsistTime": lv["timed"], "LevelsTime": lv["time"]})
-        self.camera_button.set(onClick=[Call(s, "changeCamera") for s in self.camera_switchers])
-        self.minimap.set(targets=self.players + self.cars)
+        relay = self.camera_button_obj.comp("CurrentLevelCamera")
+        self.camera_button.set(onClick=[Call(relay, "changeCamera")])
         self.gm.set(
             gamePlayTime=self.time_text.components[-1], Objective=self.objective_image, letterPause=0.04,
             sound=type_sound, objective_text=OBJECTIVE, textComp=self.objective_text.components[-1],
@@ -378,8 +407,9 @@ class Scene:
             OnComplete_CS_Parent=cs_parent, Fading=self.fading, Objective_Dialouge=self.objective_dialog,
             Map=self.map, JoyStick=self.joystick, Car_Hud=self.car_hud, ParkedImg=self.parked, BtnSFX=click,
             Dialogs=self.dialogs, LevelObjectives=["objective_%d" % lv["number"] for lv in L.LEVELS],
-            HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records)
+            HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records,
+            FailReasonText=self.fail_reason.components[-1])
         story = Obj("Story")
-        story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park the red car." % lv["number"]
+        story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park your car." % lv["number"]
                                      for lv in L.LEVELS})
-        return [light, build_town(), gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots
+        return [places, gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots

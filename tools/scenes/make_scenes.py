@@ -14,6 +14,8 @@ import frontend  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
 import pictures  # noqa: E402
+import showcase  # noqa: E402
+import store  # noqa: E402
 
 
 def main():
@@ -21,9 +23,18 @@ def main():
     for lv in levels.LEVELS:
         pictures.objective_picture(lv, os.path.join(ASSETS, "sprites", "objective_%d.png" % lv["number"]))
     scenes = os.path.join(ASSETS, "scenes")
-    write_scene(os.path.join(scenes, "GamePlay.json"), gameplay.Scene().build())
+    play = gameplay.Scene()
+    write_scene(os.path.join(scenes, "GamePlay.json"), play.build())
+    # Each level's content, place and completion cut scene: loaded only when that level starts.
+    level_dir = os.path.join(scenes, "levels")
+    os.makedirs(level_dir, exist_ok=True)
+    for name, roots in play.level_files.items():
+        write_scene(os.path.join(level_dir, name + ".json"), roots)
     write_scene(os.path.join(scenes, "Splash.json"), frontend.splash_scene())
     write_scene(os.path.join(scenes, "MainMenu.json"), frontend.main_menu_scene())
+    write_scene(os.path.join(scenes, "ItemStore.json"), store.item_store_scene())
+    write_scene(os.path.join(scenes, "LevelSelection.json"), store.level_selection_scene())
+    write_scene(os.path.join(scenes, "Showcase.json"), showcase.scene(os.path.join(ASSETS, "sprites")))
     print("scenes written")
 
 

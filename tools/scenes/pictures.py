@@ -5,7 +5,8 @@ import zlib
 import levels as L
 
 SIZE = 256
-SCALE = SIZE / 100.0  # the town spans -50..50
+HALF = 56.0  # every place fits in -56..56
+SCALE = SIZE / (2 * HALF)
 
 
 def _png(path, w, h, rows):
@@ -32,11 +33,11 @@ class Canvas:
         # world x to the right, world z up the picture
         c = _hex(color)
         for py in range(SIZE):
-            z = 50 - (py + 0.5) / SCALE
+            z = HALF - (py + 0.5) / SCALE
             if not (min(z0, z1) <= z <= max(z0, z1)):
                 continue
             for px in range(SIZE):
-                x = (px + 0.5) / SCALE - 50
+                x = (px + 0.5) / SCALE - HALF
                 if min(x0, x1) <= x <= max(x0, x1):
                     self.px[py][px] = list(c)
 
@@ -55,18 +56,19 @@ class Canvas:
 
 
 def objective_picture(lv, path):
-    c = Canvas("#6FAF5A")
-    c.rect(-L.ROAD_HALF - L.WALK, -50, L.ROAD_HALF + L.WALK, 50, "#A7ABB2")
-    c.rect(-50, L.CROSS_Z - L.ROAD_HALF - L.WALK, 50, L.CROSS_Z + L.ROAD_HALF + L.WALK, "#A7ABB2")
-    c.rect(-L.ROAD_HALF, -50, L.ROAD_HALF, 50, "#3C4047")
-    c.rect(-50, L.CROSS_Z - L.ROAD_HALF, 50, L.CROSS_Z + L.ROAD_HALF, "#3C4047")
-    c.path(lv["walk"], "#2E86DE", 0.6)
-    c.path(lv["drive"], "#FFFFFF", 0.6)
-    bx, bz, yaw = lv["bay"]
-    if yaw in (90.0, 270.0):
-        c.rect(bx - 2.7, bz - 1.3, bx + 2.7, bz + 1.3, "#F5D33D")
-    else:
-        c.rect(bx - 1.3, bz - 2.7, bx + 1.3, bz + 2.7, "#F5D33D")
+    c = Canvas("#2D3436")
+    (x0, z0), (x1, z1) = lv["bounds"]
+    c.rect(x0, z0, x1, z1, "#A7ABB2")
+    for (x, z, yaw, _) in lv["parked"]:
+        w, l = (2.1, 0.9) if yaw in (90, 270) else (0.9, 2.1)
+        c.rect(x - w, z - l, x + w, z + l, "#5F6670")
+    c.path(lv["walk"], "#2E86DE", 0.7)
+    c.path([(x, z) for x, z, _ in lv["drive"]], "#FFFFFF", 0.7)
+    b = lv["bay"]
+    hw, hl = b["width"] / 2, b["length"] / 2
+    if b["yaw"] in (90, 270):
+        hw, hl = hl, hw
+    c.rect(b["x"] - hw, b["z"] - hl, b["x"] + hw, b["z"] + hl, "#F5D33D")
     if lv["complete"]:
         c.dot(lv["complete"][0], lv["complete"][1], 2.0, "#34B36A")
     cx, cz, _ = lv["car"]

@@ -1,67 +1,160 @@
-"""The shared town block: ground, streets, sidewalks with kerbs, road markings and buildings."""
+"""Pieces the ten places are built from: ground, roads, kerbs, walls, buildings, parked cars,
+ramps and decks, water, trees and street lights. Every solid piece has a collider, and every
+place is closed by walls or buildings on all sides."""
 from scenelib import Obj
 from visuals import COLORS, box, marker, mesh, cylinder
-import levels as L
 
 
-def build_town():
-    town = Obj("Town")
-    ground = Obj("Ground", pos=[0, -0.5, 0], scale=[160, 1, 160], parent=town)
-    mesh(ground, "Box", COLORS["grass"])
-    ground.comp("BoxCollider")
-    half = L.ROAD_HALF
-    # Streets: the main street north-south and the cross street east-west, a hair above the grass.
-    box(town, "Main Street", [0, 0.005, 0], [2 * half, 0.01, 100], COLORS["road"], collider=False)
-    box(town, "Cross Street", [0, 0.006, L.CROSS_Z], [100, 0.01, 2 * half], COLORS["road"], collider=False)
-    marker(town, "Map Main Street", [0, 0.2, 0], [2 * half, 100], COLORS["road"])
-    marker(town, "Map Cross Street", [0, 0.21, L.CROSS_Z], [100, 2 * half], COLORS["road"])
-    # Centre lines, dashed.
-    for z in range(-46, 50, 6):
-        if abs(z - L.CROSS_Z) > 6:
-            box(town, "Line", [0, 0.012, z], [0.2, 0.01, 3], COLORS["line"], collider=False)
-    for x in range(-46, 50, 6):
-        if abs(x) > 6:
-            box(town, "Line", [x, 0.012, L.CROSS_Z], [3, 0.01, 0.2], COLORS["line"], collider=False)
-    # Sidewalks: raised slabs beside the streets, split at the junction.
-    w = L.WALK
-    kerb = 0.15
-    cz = L.CROSS_Z
+def ground(parent, size, color):
+    g = Obj("Ground", pos=[0, -0.5, 0], scale=[size[0], 1, size[1]], parent=parent)
+    mesh(g, "Box", color)
+    g.comp("BoxCollider")
+    return g
+
+
+def road(parent, name, x0, z0, x1, z1, color=None, y=0.005):
+    """A flat strip between two corners (no collider: it lies on the ground)."""
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    box(parent, name, [cx, y, cz], [abs(x1 - x0), 0.01, abs(z1 - z0)], color or COLORS["road"], collider=False)
+    marker(parent, "Map " + name, [cx, 0.2, cz], [abs(x1 - x0), abs(z1 - z0)], color or COLORS["road"])
+
+
+def dashes(parent, x0, z0, x1, z1, step=6.0):
+    """A dashed centre line from one point to another, along x or along z."""
+    along_z = abs(z1 - z0) >= abs(x1 - x0)
+    n = int(abs((z1 - z0) if along_z else (x1 - x0)) // step)
+    for i in range(n):
+        t = (i + 0.5) / n
+        x, z = x0 + (x1 - x0) * t, z0 + (z1 - z0) * t
+        size = [0.2, 0.01, 3] if along_z else [3, 0.01, 0.2]
+        box(parent, "Line", [x, 0.012, z], size, COLORS["line"], collider=False)
+
+
+def sidewalk(parent, x0, z0, x1, z1, color=None):
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    box(parent, "Sidewalk", [cx, 0.075, cz], [abs(x1 - x0), 0.15, abs(z1 - z0)], color or COLORS["walk"])
+
+
+def wall(parent, name, x0, z0, x1, z1, height=2.0, color=None, y0=0.0):
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    return box(parent, name, [cx, y0 + height / 2, cz], [max(abs(x1 - x0), 0.4), height, max(abs(z1 - z0), 0.4)],
+               color or COLORS["barrier"])
+
+
+def enclose(parent, half_x, half_z, height=2.5, color=None):
+    """Walls all round the place: nothing that drives or walks can leave it."""
+    hx, hz = half_x, half_z
+    wall(parent, "Boundary North", -hx, hz, hx, hz + 0.6, height, color)
+    wall(parent, "Boundary South", -hx, -hz - 0.6, hx, -hz, height, color)
+    wall(parent, "Boundary East", hx, -hz, hx + 0.6, hz, height, color)
+    wall(parent, "Boundary West", -hx - 0.6, -hz, -hx, hz, height, color)
+
+
+def building(parent, x, z, w, d, h, color, roof=True):
+    b = box(parent, "Building", [x, h / 2, z], [w, h, d], color)
+    if roof:
+        box(b, "Roof", [0, 0.5 + 0.02, 0], [1.02, 0.04, 1.02], COLORS["roof"], collider=False)
+    return b
+
+
+def row_of_buildings(parent, x0, x1, z, depth, palette, seed, along="x", heights=(6, 14)):
+    """Buildings side by side from x0 to x1 (or z0 to z1 with along="z"), centred on z (or x)."""
+    k = seed
+    pos = x0
+    while pos < x1 - 3:
+        width = min(7 + (k % 3) * 2, x1 - pos)
+        h = heights[0] + (k * 7) % max(1, heights[1] - heights[0])
+        c = pos + width / 2
+        if along == "x":
+            building(parent, c, z, width - 0.6, depth, h, palette[k % len(palette)])
+        else:
+            building(parent, z, c, depth, width - 0.6, h, palette[k % len(palette)])
+        pos += width
+        k += 1
+
+
+def parked_car(parent, name, x, z, yaw, color):
+    """A car that stands where it is: solid, and a contact with it is a hit."""
+    car = Obj(name, pos=[x, 0.75, z], rot=[0, yaw, 0], parent=parent)
+    body = Obj("Body", pos=[0, -0.1, 0], scale=[1.8, 0.6, 4.2], parent=car)
+    mesh(body, "Box", color)
+    cabin = Obj("Cabin", pos=[0, 0.45, -0.3], scale=[1.55, 0.55, 2.1], parent=car)
+    mesh(cabin, "Box", COLORS["car_glass"])
+    for wname, wx, wz in (("FL", -0.8, 1.35), ("FR", 0.8, 1.35), ("RL", -0.8, -1.35), ("RR", 0.8, -1.35)):
+        tyre = Obj("Tyre " + wname, pos=[wx, -0.5, wz], rot=[0, 0, 90], scale=[0.76, 0.13, 0.76], parent=car)
+        mesh(tyre, "Cylinder", COLORS["tyre"])
+    car.comp("BoxCollider", size=[1.8, 1.5, 4.2])
+    return car
+
+
+def ramp(parent, name, x, z0, z1, width, rise, color):
+    """A straight ramp along +z from the ground at z0 up to `rise` at z1, with low side walls."""
+    import math
+    run = z1 - z0
+    length = math.hypot(run, rise)
+    angle = -math.degrees(math.atan2(rise, run))
+    r = Obj(name, pos=[x, rise / 2 - 0.1, (z0 + z1) / 2], rot=[angle, 0, 0], scale=[width, 0.2, length + 0.4],
+            parent=parent)
+    mesh(r, "Box", color)
+    r.comp("BoxCollider")
     for side in (-1, 1):
-        x = side * (half + w / 2)
-        box(town, "Sidewalk", [x, kerb / 2, (-50 + cz - half) / 2], [w, kerb, (cz - half) + 50], COLORS["walk"])
-        box(town, "Sidewalk", [x, kerb / 2, (50 + cz + half) / 2], [w, kerb, 50 - (cz + half)], COLORS["walk"])
-        z = cz + side * (half + w / 2)
-        box(town, "Sidewalk", [(-50 - half) / 2, kerb / 2, z], [50 - half - w, kerb, w], COLORS["walk"])
-        box(town, "Sidewalk", [(50 + half) / 2, kerb / 2, z], [50 - half - w, kerb, w], COLORS["walk"])
-    # Buildings in the four blocks, set back behind the sidewalks.
-    palette = COLORS["buildings"]
-    k = 0
-    for sx in (-1, 1):
-        for z0, z1 in ((-48, cz - half - w - 1), (cz + half + w + 1, 48)):
-            z = z0
-            while z < z1 - 6:
-                depth = min(10 + (k % 3) * 2, z1 - z)
-                height = 6 + (k * 7) % 9
-                x = sx * (half + w + 1 + 6)
-                b = box(town, "Building", [x, height / 2, z + depth / 2], [12, height, depth - 1], palette[k % len(palette)])
-                box(b, "Roof", [0, 0.5 + 0.02, 0], [1.02, 0.04, 1.02], COLORS["roof"], collider=False)
-                z += depth + 1
-                k += 1
-    for sz in (-1, 1):
-        for x0, x1 in ((-48, -23), (23, 48)):  # beyond the main street's blocks
-            x = x0
-            while x < x1 - 6:
-                width = min(9 + (k % 3) * 2, x1 - x)
-                height = 5 + (k * 5) % 8
-                z = cz + sz * (half + w + 1 + 6)
-                b = box(town, "Building", [x + width / 2, height / 2, z], [width - 1, height, 12], palette[k % len(palette)])
-                box(b, "Roof", [0, 0.5 + 0.02, 0], [1.02, 0.04, 1.02], COLORS["roof"], collider=False)
-                x += width + 1
-                k += 1
-    # Street lamps along the sidewalks.
-    for side in (-1, 1):
-        for z in range(-40, 48, 16):
-            if abs(z - cz) < 8:
-                continue
-            cylinder(town, "Lamp Post", [side * (half + 0.5), 2.0, z], 0.08, 4.0, "#555B66")
-    return town
+        s = Obj(name + " Side", pos=[x + side * (width / 2 + 0.2), rise / 2 + 0.5, (z0 + z1) / 2], rot=[angle, 0, 0],
+                scale=[0.4, 1.2, length], parent=parent)
+        mesh(s, "Box", COLORS["barrier"])
+        s.comp("BoxCollider")
+    return r
+
+
+def deck(parent, name, x0, z0, x1, z1, height, color, open_side="south", opening=(0, 0)):
+    """A raised floor with parapets on every edge except the gap where its ramp arrives."""
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    d = Obj(name, pos=[cx, height - 0.1, cz], scale=[x1 - x0, 0.2, z1 - z0], parent=parent)
+    mesh(d, "Box", color)
+    d.comp("BoxCollider")
+    y = height
+    wall(parent, name + " Parapet N", x0, z1 - 0.4, x1, z1, 1.1, COLORS["barrier"], y0=y)
+    wall(parent, name + " Parapet E", x1 - 0.4, z0, x1, z1, 1.1, COLORS["barrier"], y0=y)
+    wall(parent, name + " Parapet W", x0, z0, x0 + 0.4, z1, 1.1, COLORS["barrier"], y0=y)
+    g0, g1 = opening
+    if g0 > x0:
+        wall(parent, name + " Parapet S1", x0, z0, g0, z0 + 0.4, 1.1, COLORS["barrier"], y0=y)
+    if g1 < x1:
+        wall(parent, name + " Parapet S2", g1, z0, x1, z0 + 0.4, 1.1, COLORS["barrier"], y0=y)
+    # Pillars under it.
+    for px in (x0 + 1, x1 - 1):
+        for pz in (z0 + 2, cz, z1 - 2):
+            box(parent, "Pillar", [px, height / 2 - 0.1, pz], [0.6, height - 0.2, 0.6], "#9AA0A6")
+    return d
+
+
+def water(parent, x0, z0, x1, z1):
+    box(parent, "Water", [(x0 + x1) / 2, -0.3, (z0 + z1) / 2], [abs(x1 - x0), 0.02, abs(z1 - z0)], "#2E6FA8",
+        collider=False)
+
+
+def tree(parent, x, z, trunk="#7A5230", crown="#3F8F3F"):
+    cylinder(parent, "Trunk", [x, 1.5, z], 0.2, 3.0, trunk)
+    c = Obj("Crown", pos=[x, 3.6, z], scale=[2.2, 2.2, 2.2], parent=parent)
+    mesh(c, "Sphere", crown)
+
+
+def lamp(parent, x, z, lit=False, color="#FFD98A"):
+    cylinder(parent, "Lamp Post", [x, 2.0, z], 0.08, 4.0, "#555B66")
+    head = Obj("Lamp", pos=[x, 4.1, z], scale=[0.5, 0.2, 0.5], parent=parent)
+    mesh(head, "Box", color if lit else "#DDDDDD", unlit=lit)
+    if lit:
+        light = Obj("Lamp Light", pos=[x, 3.8, z], parent=parent)
+        light.comp("Light", lightType="Point", color=color, intensity=1.6, range=14.0)
+
+
+def cone(parent, name, x, z):
+    c = Obj(name, pos=[x, 0.4, z], parent=parent)
+    mesh(Obj("Base", pos=[0, -0.38, 0], scale=[0.6, 0.04, 0.6], parent=c), "Box", COLORS["cone"])
+    mesh(Obj("Top", scale=[0.35, 0.4, 0.35], parent=c), "Cylinder", COLORS["cone"])
+    c.comp("BoxCollider", size=[0.5, 0.8, 0.5])
+    return c
+
+
+def crate(parent, name, x, z, size=(2.4, 2.6, 6.0), yaw=0, color="#B5533C"):
+    """A shipping container or a stack of crates: a solid block."""
+    return box(parent, name, [x, size[1] / 2, z], list(size), color, rot=[0, yaw, 0])

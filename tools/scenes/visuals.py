@@ -52,3 +52,13 @@ def marker(parent, name, pos, size, color):
     o = Obj(name, pos=pos, scale=[size[0], 0.05, size[1]], parent=parent)
     mesh(o, "Box", color, unlit=True, layer=MAP_LAYER)
     return o
+
+
+def beacon(parent, name, height, color):
+    """A diamond that bobs over a place the player should go (the car's door, the bay)."""
+    o = Obj(name, pos=[0, height, 0], parent=parent)
+    o.comp("MovementController", moveY=True, speed=3.0, amplitude=[0, 0.25, 0])
+    o.comp("Spinner", degreesPerSecond=90)
+    gem = Obj("Gem", rot=[45, 0, 45], scale=[0.5, 0.5, 0.5], parent=o)
+    mesh(gem, "Box", color, unlit=True)
+    return o

@@ -71,6 +71,12 @@ class TypeBuilder {
     });
   }
 
+  // A check of the whole instance after loading (see TypeInfo::check).
+  TypeBuilder& check(std::string (*fn)(const T&)) {
+    info_.check = [fn](const void* self) { return fn(*static_cast<const T*>(self)); };
+    return *this;
+  }
+
   // Inherit the fields and operations of a registered base type.
   template <class B>
   TypeBuilder& base() {

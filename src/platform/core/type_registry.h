@@ -58,6 +58,9 @@ struct TypeInfo {
   std::function<void*(Component&)> self;               // the component as its own type
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // A whole-instance check run once every field and reference of a loaded scene is read:
+  // empty when the instance is sound, else the problem (fields that must agree with each other).
+  std::function<std::string(const void* self)> check;
   // The registered base type whose fields and operations it inherits. Kept as a type, since the
   // base may register after this type during static initialisation.
   std::optional<std::type_index> baseType;

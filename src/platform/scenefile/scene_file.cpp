@@ -36,6 +36,9 @@ class Builder {
       for (auto& o : doc["objects"]) out.roots.push_back(buildObject(o, "", 1));
       for (auto& f : ctx_.takeFixups())
         if (auto err = f.resolve()) fail(f.place + err->where, err->message);
+      for (auto& c : checks_)
+        if (std::string problem = c.info->check(c.info->self(*c.component)); !problem.empty())
+          fail(c.place, problem);
     } catch (const BuildError& e) {
       out.roots.clear();
       out.error = e.message;
@@ -104,6 +107,7 @@ class Builder {
     if (j.contains("id")) registerId(j["id"], path, [&](const std::string& id) { ctx_.addComponent(id, comp.get()); });
     if (j.contains("enabled")) comp->setEnabled(expect<bool>(j["enabled"], path, type + ".enabled"));
     obj.attachComponent(comp);
+    if (info->check) checks_.push_back({comp.get(), info, path + ": " + type});
     for (auto& [key, value] : j.items()) {
       if (key == "type" || key == "id" || key == "enabled") continue;
       const FieldInfo* f = info->findField(key);
@@ -134,8 +138,15 @@ class Builder {
     return expect<glm::vec3>(j, path, what);
   }
 
+  struct PendingCheck {
+    Component* component;
+    const TypeInfo* info;
+    std::string place;
+  };
+
   std::string file_;
   LoadContext ctx_;
+  std::vector<PendingCheck> checks_;
 };
 
 }  // namespace

@@ -22,6 +22,9 @@ void CarController::onEnable() {
   d.mass = mass;
   d.topSpeed = topSpeed;
   d.reverseTopSpeed = reverseSpeed;
+  d.engineForce = engineForce;
+  d.frictionSlip = grip;
+  d.wheelRadius = wheelRadius;
   d.halfTrack = size.x * 0.5f - d.wheelWidth * 0.6f;
   d.frontAxle = size.z * 0.5f - 0.75f;
   d.rearAxle = -d.frontAxle;
@@ -36,19 +39,13 @@ void CarController::onDisable() {
 
 void CarController::onStart() { onStarted.invoke(); }
 
-void CarController::setDriverOverride(bool on, float throttle, float steer, bool handBrake) {
-  override_ = on;
-  overrideThrottle_ = throttle;
-  overrideSteer_ = steer;
-  overrideHandBrake_ = handBrake;
+glm::vec3 CarController::velocity() const {
+  if (!vehicle_ || !system_) return glm::vec3(0.0f);
+  return system_->world().getLinearVelocity(vehicle_->body());
 }
 
 void CarController::fixedUpdate() {
   if (!vehicle_) return;
-  if (override_) {
-    vehicle_->setInput(overrideThrottle_, overrideSteer_, overrideHandBrake_);
-    return;
-  }
   auto& input = engine().service<Input>();
   vehicle_->setInput(input.getAxis(throttleAxis), input.getAxis(steerAxis), input.getButton(handBrakeButton));
 }
@@ -83,6 +80,9 @@ KB_COMPONENT(CarController) {
       .field("reverseSpeed", &CarController::reverseSpeed)
       .field("mass", &CarController::mass)
       .field("size", &CarController::size)
+      .field("engineForce", &CarController::engineForce)
+      .field("grip", &CarController::grip)
+      .field("wheelRadius", &CarController::wheelRadius)
       .field("throttleAxis", &CarController::throttleAxis)
       .field("steerAxis", &CarController::steerAxis)
       .field("handBrakeButton", &CarController::handBrakeButton);

@@ -24,6 +24,9 @@ class CarController : public Component {
   float reverseSpeed = 5.0f;
   float mass = 1200.0f;
   glm::vec3 size{1.8f, 1.2f, 4.2f};  // chassis box; the object's origin is its centre
+  float engineForce = 6000.0f;       // newtons at full throttle
+  float grip = 2.5f;                 // tyre friction slip; lower slides sooner
+  float wheelRadius = 0.38f;
   std::string throttleAxis = "Vertical";
   std::string steerAxis = "Horizontal";
   std::string handBrakeButton = "HandBrake";
@@ -34,9 +37,9 @@ class CarController : public Component {
   void fixedUpdate() override;
   void update() override;
 
-  // A driver of the game's own (the autoplay) steers instead of the player while set.
-  void setDriverOverride(bool on, float throttle = 0, float steer = 0, bool handBrake = false);
   float speed() const { return vehicle_ ? vehicle_->speed() : 0.0f; }
+  // The chassis's velocity in the world, m/s (zero before the car is in the world).
+  glm::vec3 velocity() const;
   float engineLevel() const { return vehicle_ ? vehicle_->rpmLike() : 0.0f; }
   Vehicle* vehicle() const { return vehicle_.get(); }
   // Places the car at rest at the object's current placement.
@@ -48,9 +51,6 @@ class CarController : public Component {
   PhysicsSystem* system_ = nullptr;
   std::unique_ptr<Vehicle> vehicle_;
   std::uint64_t userId_ = 0;
-  bool override_ = false;
-  float overrideThrottle_ = 0, overrideSteer_ = 0;
-  bool overrideHandBrake_ = false;
 };
 
 }  // namespace kb

@@ -162,6 +162,9 @@ void Vehicle::drive(float dt) {
     // Hold the car still once it has nearly stopped, so it does not creep.
     brake = std::abs(v) < desc_.stopSpeed ? desc_.brakeForce : desc_.coastForce;
   }
+  // What the lamps show: the pedal held against the motion, and driving or rolling backwards.
+  braking_ = handBrake_ || (std::abs(throttle_) > 0.01f && brake > 0.0f);
+  reversing_ = (throttle_ < -0.01f && engine < 0.0f) || v < -desc_.stopSpeed;
 
   // Bullet reads a wheel's brake as the largest impulse it may take off in one step.
   const float wheelBrake = brake * dt / 4.0f;

@@ -40,6 +40,9 @@ class Vehicle {
   std::size_t wheelCount() const;
   WheelPose wheel(std::size_t index) const;
   int wheelsOnGround() const;
+  // As of the last physics step: brakes applied by the driver, and driving or rolling backwards.
+  bool braking() const { return braking_; }
+  bool reversing() const { return reversing_; }
 
   // Places the car at rest at a new pose (respawn, level start).
   void reset(const Pose& pose);
@@ -64,6 +67,8 @@ class Vehicle {
   float steer_ = 0.0f;
   bool handBrake_ = false;
   float steerAngle_ = 0.0f;
+  bool braking_ = false;
+  bool reversing_ = false;
 };
 
 }  // namespace kb

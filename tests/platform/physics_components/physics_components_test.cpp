@@ -142,7 +142,7 @@ TEST_F(Road, DrivesForwardBrakesReversesAndTurnsFromTheNamedAxes) {
 }
 
 TEST_F(Road, HittingABarrierTellsTheCar) {
-  car->setDriverOverride(true, -1.0f, 0.0f);  // reverse into the barrier behind
+  input->injectAxis("Vertical", -1.0f);  // reverse into the barrier behind
   world.seconds(6.0);
   EXPECT_EQ(car->gameObject().getComponent<ContactLog>()->collisions, std::vector<std::string>{"Wall"});
 }

@@ -157,7 +157,8 @@ TEST(SceneFile, NotJsonAndMissingFilesAreClearErrors) {
 
 TEST(SceneFile, EveryShippedSceneValidates) {
   int seen = 0;
-  for (auto& e : std::filesystem::directory_iterator(assetDir() / "scenes")) {
+  // The level files under scenes/levels too.
+  for (auto& e : std::filesystem::recursive_directory_iterator(assetDir() / "scenes")) {
     if (e.path().extension() != ".json") continue;
     ++seen;
     EXPECT_EQ(validateSceneFile(e.path()), "") << e.path();

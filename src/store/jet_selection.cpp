@@ -1,0 +1,215 @@
+#include "store/jet_selection.h"
+
+#include <algorithm>
+
+#include "levelplay/progress_keys.h"
+#include "platform/core/engine.h"
+#include "platform/core/type_builder.h"
+#include "platform/settings/settings.h"
+#include "store/store_common.h"
+
+namespace kb {
+
+namespace {
+
+constexpr float kCameraDistance = 15.0f;
+constexpr float kCameraSpeed = 5.0f;
+constexpr int kUnlockAfterLevel = 4;
+
+float lerp01(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+
+void showButton(const Ref<Button>& button, bool shown) {
+  if (Button* b = button.get()) b->gameObject().setActive(shown);
+}
+
+void setInteractable(const Ref<GameObject>& object, bool on) {
+  if (GameObject* o = object.get())
+    if (Button* b = o->getComponent<Button>()) b->interactable = on;
+}
+
+}  // namespace
+
+Settings& JetSelection::settings() const {
+  return settingsOf(engine());
+}
+
+int JetSelection::count() const {
+  return std::clamp(Items, 0, static_cast<int>(ModelSpecs.size()));
+}
+
+bool JetSelection::unlockedOnShow() const {
+  return arrayIndex >= 0 && arrayIndex < count() && isOwned(settings(), log(), arrayIndex);
+}
+
+void JetSelection::greyStepButtons() {
+  setInteractable(nextButton, arrayIndex != Items - 1);
+  setInteractable(previousButton, arrayIndex != 0);
+}
+
+void JetSelection::showName() {
+  if (Text* t = NameText.get())
+    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size()))
+      t->text = ModelNames[arrayIndex];
+}
+
+void JetSelection::onEnable() {
+  engine().time().timeScale = 1.0f;
+  if (Items > static_cast<int>(ModelSpecs.size()))
+    log().error("JetSelection: Items is " + std::to_string(Items) + " but ModelSpecs holds " +
+                std::to_string(ModelSpecs.size()) + "; showing " + std::to_string(count()));
+  settings().setInt(buyItemKey(0), 1);
+  showButton(Play, false);
+  if (unlockedOnShow()) {
+    setShown(buyButton, false);
+    setShown(selectButton, true);
+  }
+  storedIndex(settings(), log(), keys::EquipedItem, count());
+  showName();
+  greyStepButtons();
+}
+
+void JetSelection::update() {
+  if (arrayIndex < 0 || arrayIndex >= count()) return;
+  Camera* cam = StoreCamera.get();
+  if (!cam) return;
+  Transform& t = cam->transform();
+  const glm::vec3 target =
+      ModelSpecs[arrayIndex].itemPos - t.forward() * kCameraDistance + cameraOffset;
+  const glm::vec3 p = t.position();
+  const float k = time().deltaTime * kCameraSpeed;
+  t.setPosition({lerp01(p.x, target.x, k), lerp01(p.y, target.y, k), lerp01(p.z, target.z, k)});
+}
+
+void JetSelection::Next() {
+  BtnSoundControl();
+  log().plain("Next" + std::to_string(settings().getInt(keys::LevelNumber)));
+  if (arrayIndex < Items - 1) {
+    ++arrayIndex;
+    if (unlockedOnShow()) {
+      if (settings().getInt(keys::EquipedItem) == arrayIndex) {
+        setShown(selectButton, true);
+      } else {
+        setShown(buyButton, false);
+        setShown(selectButton, true);
+        setShown(selectedButton, false);
+        showButton(Play, false);
+      }
+    } else {
+      setShown(buyButton, true);
+      setShown(selectButton, false);
+      setShown(selectedButton, false);
+      showButton(Play, false);
+    }
+  }
+  showName();
+  greyStepButtons();
+}
+
+void JetSelection::Previous() {
+  BtnSoundControl();
+  if (arrayIndex > 0) {
+    --arrayIndex;
+    if (unlockedOnShow()) {
+      setShown(buyButton, false);
+      setShown(selectButton, true);
+    } else {
+      setShown(buyButton, true);
+      setShown(selectButton, false);
+      setShown(selectedButton, false);
+      showButton(Play, false);
+    }
+  }
+  showName();
+  greyStepButtons();
+}
+
+void JetSelection::Buy() {
+  BtnSoundControl();
+  if (settings().getInt(keys::LevelNumber) > kUnlockAfterLevel)
+    setShown(ConfirmBuy, true);
+  else
+    setShown(NECMessage, true);
+  setShown(hud, false);
+}
+
+void JetSelection::Yes() {
+  BtnSoundControl();
+  // Only a model that is on show, and only while progress allows it: the dialog is not the
+  // gate, so a binding that reaches Yes another way unlocks nothing it should not.
+  if (arrayIndex >= 0 && arrayIndex < count() &&
+      settings().getInt(keys::LevelNumber) > kUnlockAfterLevel) {
+    settings().setInt(buyItemKey(arrayIndex), 1);
+    setShown(buyButton, false);
+    setShown(selectButton, true);
+    setShown(selectedButton, false);
+  }
+  setShown(ConfirmBuy, false);
+  setShown(hud, true);
+}
+
+void JetSelection::No() {
+  BtnSoundControl();
+  setShown(hud, true);
+  setShown(ConfirmBuy, false);
+}
+
+void JetSelection::OKButton() {
+  BtnSoundControl();
+  setShown(NECMessage, false);
+  setShown(hud, true);
+}
+
+void JetSelection::Select() {
+  BtnSoundControl();
+  if (unlockedOnShow()) settings().setInt(keys::EquipedItem, arrayIndex);
+}
+
+void JetSelection::BtnSoundControl() {
+  menuClick();
+}
+
+std::string JetSelection::check(const JetSelection& s) {
+  if (s.Items < 0) return "Items cannot be negative";
+  if (s.Items > static_cast<int>(s.ModelSpecs.size()))
+    return "Items is " + std::to_string(s.Items) + " but ModelSpecs holds only " +
+           std::to_string(s.ModelSpecs.size());
+  if (s.Items > 0 && (s.arrayIndex < 0 || s.arrayIndex >= s.Items))
+    return "arrayIndex " + std::to_string(s.arrayIndex) + " is not a model";
+  return {};
+}
+
+KB_RECORD(SelectedModelCharacteristics) {
+  t.field("itemPos", &SelectedModelCharacteristics::itemPos);
+}
+
+KB_COMPONENT(JetSelection) {
+  t.field("buyButton", &JetSelection::buyButton)
+      .field("selectButton", &JetSelection::selectButton)
+      .field("selectedButton", &JetSelection::selectedButton)
+      .field("NECMessage", &JetSelection::NECMessage)
+      .field("ConfirmBuy", &JetSelection::ConfirmBuy)
+      .field("nextButton", &JetSelection::nextButton)
+      .field("previousButton", &JetSelection::previousButton)
+      .field("hud", &JetSelection::hud)
+      .field("StoreCamera", &JetSelection::StoreCamera)
+      .field("cameraOffset", &JetSelection::cameraOffset)
+      .field("ModelSpecs", &JetSelection::ModelSpecs)
+      .field("arrayIndex", &JetSelection::arrayIndex)
+      .field("Items", &JetSelection::Items)
+      .field("Play", &JetSelection::Play)
+      .field("ModelNames", &JetSelection::ModelNames)
+      .field("NameText", &JetSelection::NameText)
+      .op("Next", &JetSelection::Next)
+      .op("Previous", &JetSelection::Previous)
+      .op("Buy", &JetSelection::Buy)
+      .op("Yes", &JetSelection::Yes)
+      .op("No", &JetSelection::No)
+      .op("OKButton", &JetSelection::OKButton)
+      .op("Select", &JetSelection::Select)
+      .op("BtnSoundControl", &JetSelection::BtnSoundControl)
+      .check(&JetSelection::check);
+}
+
+}  // namespace kb

@@ -1,0 +1,69 @@
+#include "store/store_common.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include "frontend/main_menu_controller.h"
+#include "levelplay/progress_keys.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/settings/settings.h"
+
+namespace kb {
+
+void setShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.get()) o->setActive(shown);
+}
+
+void menuClick() {
+  if (MainMenuController* menu = MainMenuController::instance.get()) menu->buttonClick();
+}
+
+bool isOwned(Settings& settings, Log& log, int index) {
+  const std::string key = buyItemKey(index);
+  const int v = settings.getInt(key);
+  if (v != 0 && v != 1) {
+    log.error("store: " + key + " holds " + std::to_string(v) +
+              ", not 0 or 1; treated as not owned");
+    return false;
+  }
+  return v == 1;
+}
+
+int storedIndex(Settings& settings, Log& log, const char* key, int count) {
+  const int v = settings.getInt(key);
+  if (v < 0 || v >= count) {
+    log.error(std::string("store: ") + key + " holds " + std::to_string(v) + ", outside 0 … " +
+              std::to_string(count - 1) + "; nothing is chosen");
+    return -1;
+  }
+  return v;
+}
+
+bool spendCash(Settings& settings, int price) {
+  const int cash = settings.getInt(keys::Cash);
+  if (price < 0 || cash < price) return false;
+  settings.setInt(keys::Cash, cash - price);
+  return true;
+}
+
+int addCash(Settings& settings, int amount) {
+  const long long sum = static_cast<long long>(settings.getInt(keys::Cash)) + amount;
+  const int v = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+  settings.setInt(keys::Cash, v);
+  return v;
+}
+
+bool parsePrice(const std::string& text, int& out) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  int v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace kb

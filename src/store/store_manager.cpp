@@ -1,0 +1,241 @@
+#include "store/store_manager.h"
+
+#include <algorithm>
+
+#include "levelplay/progress_keys.h"
+#include "platform/core/engine.h"
+#include "platform/core/type_builder.h"
+#include "platform/settings/settings.h"
+#include "store/store_common.h"
+
+namespace kb {
+
+namespace {
+
+constexpr float kCameraDistance = 15.0f;
+constexpr float kCameraSpeed = 5.0f;
+
+float lerp01(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+
+void showButton(const Ref<Button>& button, bool shown) {
+  if (Button* b = button.get()) b->gameObject().setActive(shown);
+}
+
+}  // namespace
+
+Settings& StoreManager::settings() const {
+  return settingsOf(engine());
+}
+
+int StoreManager::count() const {
+  return std::clamp(Items, 0, static_cast<int>(ModelSpecs.size()));
+}
+
+const ModelCharacteristics* StoreManager::onShow() const {
+  return arrayIndex >= 0 && arrayIndex < count() ? &ModelSpecs[arrayIndex] : nullptr;
+}
+
+bool StoreManager::ownedOnShow() const {
+  return onShow() && isOwned(settings(), log(), arrayIndex);
+}
+
+void StoreManager::showPrice() {
+  if (const ModelCharacteristics* m = onShow())
+    if (Text* t = PriceText.get()) t->text = std::to_string(m->Price);
+  if (Text* t = NameText.get())
+    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size()))
+      t->text = ModelNames[arrayIndex];
+}
+
+void StoreManager::showCash(int cash) {
+  if (Text* t = totalCashText.get()) t->text = std::to_string(cash);
+}
+
+void StoreManager::showStepButtons() {
+  setShown(nextButton, arrayIndex != Items - 1);
+  setShown(previousButton, arrayIndex != 0);
+}
+
+void StoreManager::onEnable() {
+  engine().time().timeScale = 1.0f;
+  if (Items > static_cast<int>(ModelSpecs.size()))
+    log().error("StoreManager: Items is " + std::to_string(Items) + " but ModelSpecs holds " +
+                std::to_string(ModelSpecs.size()) + "; showing " + std::to_string(count()));
+  if (specsSlider.size() != 3)
+    log().error("StoreManager: specsSlider holds " + std::to_string(specsSlider.size()) +
+                " bars, not 3");
+  showCash(settings().getInt(keys::Cash));
+  settings().setInt(buyItemKey(0), 1);
+  showButton(Play, false);
+  showPrice();
+  if (ownedOnShow()) {
+    setShown(buyButton, false);
+    setShown(selectButton, true);
+  }
+  // A damaged choice is reported once per opening; it then matches no car.
+  storedIndex(settings(), log(), keys::EquipedItem, count());
+  showStepButtons();
+}
+
+void StoreManager::update() {
+  const ModelCharacteristics* m = onShow();
+  if (!m) return;
+  const float dt = time().deltaTime;
+  const float ratings[3] = {m->EngineRPM, m->Speed, m->Stability};
+  const std::size_t bars = std::min<std::size_t>(3, specsSlider.size());
+  for (std::size_t k = 0; k < bars; ++k)
+    if (Image* bar = specsSlider[k].get())
+      bar->setFillAmount(lerp01(bar->fillAmount(), ratings[k] / 100.0f, dt));
+  if (Camera* cam = StoreCamera.get()) {
+    Transform& t = cam->transform();
+    const glm::vec3 target = m->itemPos - t.forward() * kCameraDistance + cameraOffset;
+    const glm::vec3 p = t.position();
+    const float k = dt * kCameraSpeed;
+    t.setPosition({lerp01(p.x, target.x, k), lerp01(p.y, target.y, k), lerp01(p.z, target.z, k)});
+  }
+}
+
+void StoreManager::step(int delta) {
+  const int before = arrayIndex;
+  if (delta > 0 && arrayIndex < Items - 1) ++arrayIndex;
+  if (delta < 0 && arrayIndex > 0) --arrayIndex;
+  if (arrayIndex != before) {
+    showPrice();
+    if (ownedOnShow()) {
+      setShown(buyButton, false);
+      setShown(selectButton, true);
+      if (settings().getInt(keys::EquipedItem) != arrayIndex) {
+        setShown(selectedButton, false);
+        showButton(Play, false);
+      }
+    } else {
+      setShown(buyButton, true);
+      setShown(selectButton, false);
+      setShown(selectedButton, false);
+      showButton(Play, false);
+    }
+  }
+  showStepButtons();
+}
+
+void StoreManager::Next() {
+  BtnSoundControl();
+  log().plain("Next");
+  step(+1);
+}
+
+void StoreManager::Previous() {
+  BtnSoundControl();
+  step(-1);
+}
+
+void StoreManager::Buy() {
+  BtnSoundControl();
+  const ModelCharacteristics* m = onShow();
+  if (!m) return;
+  if (settings().getInt(keys::Cash) >= m->Price)
+    setShown(ConfirmBuy, true);
+  else
+    setShown(NECMessage, true);
+}
+
+void StoreManager::Yes() {
+  BtnSoundControl();
+  const ModelCharacteristics* m = onShow();
+  if (!m) {
+    setShown(ConfirmBuy, false);
+    return;
+  }
+  showPrice();
+  // Buy checked the cash, but the dialog can be left open while the cash changes: check again,
+  // so a purchase never takes the cash below zero.
+  if (!spendCash(settings(), m->Price)) {
+    setShown(ConfirmBuy, false);
+    setShown(NECMessage, true);
+    return;
+  }
+  settings().setInt(buyItemKey(arrayIndex), 1);
+  showCash(settings().getInt(keys::Cash));
+  setShown(buyButton, false);
+  setShown(selectButton, true);
+  setShown(selectedButton, false);
+  setShown(ConfirmBuy, false);
+}
+
+void StoreManager::No() {
+  BtnSoundControl();
+  setShown(ConfirmBuy, false);
+}
+
+void StoreManager::OKButton() {
+  BtnSoundControl();
+  setShown(NECMessage, false);
+}
+
+void StoreManager::Select() {
+  BtnSoundControl();
+  if (!ownedOnShow()) return;
+  settings().setInt(keys::EquipedItem, arrayIndex);
+  showButton(Play, true);
+}
+
+void StoreManager::adReward() {
+  showCash(addCash(settings(), 1000));
+  setShown(videoButton, false);
+}
+
+void StoreManager::BtnSoundControl() {
+  menuClick();
+}
+
+std::string StoreManager::check(const StoreManager& s) {
+  if (s.Items < 0) return "Items cannot be negative";
+  if (s.Items > static_cast<int>(s.ModelSpecs.size()))
+    return "Items is " + std::to_string(s.Items) + " but ModelSpecs holds only " +
+           std::to_string(s.ModelSpecs.size());
+  if (s.specsSlider.size() != 3)
+    return "specsSlider must hold 3 bars, not " + std::to_string(s.specsSlider.size());
+  if (s.Items > 0 && (s.arrayIndex < 0 || s.arrayIndex >= s.Items))
+    return "arrayIndex " + std::to_string(s.arrayIndex) + " is not a car";
+  for (std::size_t i = 0; i < s.ModelSpecs.size(); ++i)
+    if (std::string p = checkModel(s.ModelSpecs[i]); !p.empty())
+      return "ModelSpecs[" + std::to_string(i) + "]: " + p;
+  return {};
+}
+
+KB_COMPONENT(StoreManager) {
+  t.field("videoButton", &StoreManager::videoButton)
+      .field("buyButton", &StoreManager::buyButton)
+      .field("selectButton", &StoreManager::selectButton)
+      .field("selectedButton", &StoreManager::selectedButton)
+      .field("NECMessage", &StoreManager::NECMessage)
+      .field("ConfirmBuy", &StoreManager::ConfirmBuy)
+      .field("nextButton", &StoreManager::nextButton)
+      .field("previousButton", &StoreManager::previousButton)
+      .field("StoreCamera", &StoreManager::StoreCamera)
+      .field("cameraOffset", &StoreManager::cameraOffset)
+      .field("ModelSpecs", &StoreManager::ModelSpecs)
+      .field("arrayIndex", &StoreManager::arrayIndex)
+      .field("Items", &StoreManager::Items)
+      .field("PriceText", &StoreManager::PriceText)
+      .field("totalCashText", &StoreManager::totalCashText)
+      .field("specsSlider", &StoreManager::specsSlider)
+      .field("Play", &StoreManager::Play)
+      .field("ModelNames", &StoreManager::ModelNames)
+      .field("NameText", &StoreManager::NameText)
+      .op("Next", &StoreManager::Next)
+      .op("Previous", &StoreManager::Previous)
+      .op("Buy", &StoreManager::Buy)
+      .op("Yes", &StoreManager::Yes)
+      .op("No", &StoreManager::No)
+      .op("OKButton", &StoreManager::OKButton)
+      .op("Select", &StoreManager::Select)
+      .op("adReward", &StoreManager::adReward)
+      .op("WatchVideo", &StoreManager::WatchVideo)
+      .op("BtnSoundControl", &StoreManager::BtnSoundControl)
+      .check(&StoreManager::check);
+}
+
+}  // namespace kb

@@ -1,0 +1,135 @@
+// The car models: each shape builds a body with wheels and lamps; in a level the player's car is
+// the chosen one, in look, size and handling; the brake and reverse lamps follow the driving.
+#include "cars/car_body.h"
+
+#include <gtest/gtest.h>
+
+#include "cars/car_shape.h"
+#include "levelplay/game_manager.h"
+#include "platform/input/input.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/settings/settings.h"
+#include "platform/vehicle/car_controller.h"
+#include "support/world.h"
+
+using namespace kb;
+using namespace kb::test;
+
+namespace {
+
+TEST(CarShapes, FiveModelsOfDifferentSizesEachWithFourWheelsAndItsLamps) {
+  World w;
+  w.addScene("Cars", R"({"objects": [
+    {"name": "C0", "components": [{"type": "CarBody", "model": 0, "standOnOrigin": true}]},
+    {"name": "C1", "components": [{"type": "CarBody", "model": 1, "standOnOrigin": true}]},
+    {"name": "C2", "components": [{"type": "CarBody", "model": 2, "standOnOrigin": true}]},
+    {"name": "C3", "components": [{"type": "CarBody", "model": 3, "standOnOrigin": true}]},
+    {"name": "C4", "components": [{"type": "CarBody", "model": 4, "standOnOrigin": true}]}]})");
+  ASSERT_TRUE(w.loadScene("Cars"));
+  ASSERT_EQ(carShapeCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    GameObject* car = w.find("C" + std::to_string(i));
+    for (const char* part : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR", "Head Lamp L",
+                             "Brake Lamp R", "Reverse Lamp L", "Windscreen", "Roof", "Bonnet"})
+      EXPECT_NE(car->findChild(part), nullptr) << i << " " << part;
+    // Standing on its origin: the tyres touch the ground.
+    const float wheelY = car->findChild("Wheel FL")->transform().position().y;
+    EXPECT_NEAR(wheelY, carShape(i).wheelRadius, 1e-4f) << i;
+    for (int j = 0; j < i; ++j)
+      EXPECT_FALSE(carShape(i).length == carShape(j).length &&
+                   carShape(i).roofTop == carShape(j).roofTop &&
+                   carShape(i).paint == carShape(j).paint)
+          << i << " looks like " << j;
+  }
+  EXPECT_NE(w.find("C2")->findChild("Bed"), nullptr);       // the pick-up's load bed
+  EXPECT_NE(w.find("C4")->findChild("Load Box"), nullptr);  // the van's panel sides
+  EXPECT_EQ(w.log().errorCount(), 0);
+}
+
+struct Level : ::testing::Test {
+  World world;
+  GameObject* car = nullptr;
+  void start(int equipped) {
+    Settings& s = settingsOf(world.engine());
+    s.setInt("Level_Number", 1);
+    s.setInt("EquipedItem", equipped);
+    ASSERT_TRUE(world.loadScene("GamePlay"));
+    world.frames(2);
+    gameManager::instance->OK_Objective();
+    GameObject* level = world.findAny("Level 1");
+    ASSERT_NE(level, nullptr);
+    car = level->findPath("Missions/Driving/Car");
+    ASSERT_NE(car, nullptr);
+    level->findPath("Missions/OnFoot")->setActive(false);  // as if the car had been entered
+    car->parent()->setActive(true);
+    world.frames(2);
+  }
+  CarController* controller() { return car->getComponent<CarController>(); }
+  // The named axes a player's keys or pedals set.
+  void drive(float throttle, float steer) {
+    world.engine().service<Input>().injectAxis("Vertical", throttle);
+    world.engine().service<Input>().injectAxis("Horizontal", steer);
+  }
+  int errorsNaming(const std::string& text) {
+    int n = 0;
+    for (const auto& e : world.log().entries())
+      if (e.level == LogLevel::Error && e.text.find(text) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+TEST_F(Level, TheChosenCarIsTheCarInLookSizeAndHandling) {
+  start(3);
+  EXPECT_EQ(car->getComponent<CarBody>()->shownModel(), 3);
+  const CarShape& sports = carShape(3);
+  EXPECT_FLOAT_EQ(controller()->size.z, sports.length);
+  EXPECT_FLOAT_EQ(controller()->wheelRadius, sports.wheelRadius);
+  EXPECT_FLOAT_EQ(controller()->topSpeed, CarBody::topSpeedFor(95));
+  EXPECT_FLOAT_EQ(controller()->grip, CarBody::gripFor(45));
+  // The car the player walks to is the same model.
+  GameObject* parked = world.findAny("Level 1")->findPath("Missions/OnFoot/ParkedCar");
+  EXPECT_EQ(parked->getComponent<CarBody>()->shownModel(), 3);
+  EXPECT_TRUE(world.log().contains("CarBody: driving car 3 (Sports car)"));
+}
+
+TEST_F(Level, AChoiceThatNamesNoCarDrivesCarZeroWithOneErrorLine) {
+  start(7);
+  EXPECT_EQ(car->getComponent<CarBody>()->shownModel(), 0);
+  EXPECT_EQ(errorsNaming("names no car"), 1);
+  EXPECT_EQ(settingsOf(world.engine()).getInt("EquipedItem"), 7);
+}
+
+TEST_F(Level, TheFasterCarPullsAwayAndTheLampsFollowBrakingAndReversing) {
+  start(3);
+  MeshRenderer* brake = car->findChild("Brake Lamp L")->getComponent<MeshRenderer>();
+  MeshRenderer* reverse = car->findChild("Reverse Lamp L")->getComponent<MeshRenderer>();
+  const Color brakeOff = brake->color, reverseOff = reverse->color;
+  drive(1.0f, 0.0f);
+  world.seconds(2.0);
+  const float fast = controller()->speed();
+  EXPECT_GT(fast, 5.0f);
+  EXPECT_EQ(brake->color, brakeOff);
+  drive(-1.0f, 0.0f);
+  world.seconds(0.2);
+  EXPECT_NE(brake->color, brakeOff);  // braking against the motion
+  EXPECT_EQ(reverse->color, reverseOff);
+  world.seconds(4.0);  // stopped, then backing up
+  EXPECT_LT(controller()->speed(), -0.5f);
+  EXPECT_NE(reverse->color, reverseOff);
+  EXPECT_EQ(brake->color, brakeOff);
+  // The wheels turn with the steering.
+  drive(0.0f, 1.0f);
+  world.seconds(0.5);
+  const glm::quat body = car->transform().rotation();
+  const glm::quat wheel = car->findChild("Wheel FL")->transform().rotation();
+  const glm::vec3 wheelAxle = wheel * glm::vec3(1, 0, 0), bodyAxle = body * glm::vec3(1, 0, 0);
+  EXPECT_LT(glm::dot(wheelAxle, bodyAxle), 0.99f);
+}
+
+TEST(CarHandling, RatingsMakeAFasterStrongerGrippierCar) {
+  EXPECT_LT(CarBody::engineForceFor(20), CarBody::engineForceFor(90));
+  EXPECT_LT(CarBody::topSpeedFor(40), CarBody::topSpeedFor(95));
+  EXPECT_LT(CarBody::gripFor(45), CarBody::gripFor(80));
+}
+
+}  // namespace

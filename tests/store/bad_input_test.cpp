@@ -1,0 +1,145 @@
+// Damaged scene data and saved values: a scene the screens cannot work with is refused when it is
+// loaded (and by `kerbside validate`); a stored value out of range gives one error line, is left
+// as it was, and the screen carries on.
+#include <gtest/gtest.h>
+
+#include "platform/ui/text.h"
+#include "store/player_store_manager.h"
+#include "store_screen.h"
+
+using namespace kb;
+using namespace kb::test;
+
+namespace {
+
+struct BadScene {
+  const char* what;
+  const char* components;  // the store component of a one-object scene with three images b0..b2
+  const char* message;
+};
+
+class RefusedScenes : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(RefusedScenes, AreRefusedWithOneLineNamingTheProblem) {
+  World w;
+  const std::string scene = std::string(R"({"objects": [
+    {"name": "B0", "id": "ob0", "components": [{"type": "Image", "id": "b0"}]},
+    {"name": "B1", "id": "ob1", "components": [{"type": "Image", "id": "b1"}]},
+    {"name": "B2", "id": "ob2", "components": [{"type": "Image", "id": "b2"}]},
+    {"name": "L0", "components": [{"type": "Text", "id": "l0", "text": "2500"}]},
+    {"name": "L1", "components": [{"type": "Text", "id": "l1", "text": "12a"}]},
+    {"name": "Screen", "components": [)") +
+                            GetParam().components + "]}]}";
+  w.addScene("Bad", scene);
+  EXPECT_FALSE(w.loadScene("Bad"));
+  ASSERT_EQ(w.log().errorCount(), 1);
+  EXPECT_NE(w.log().entries().back().text.find(GetParam().message), std::string::npos)
+      << w.log().entries().back().text;
+  EXPECT_TRUE(w.engine().sceneRoots().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, RefusedScenes,
+    ::testing::Values(
+        BadScene{
+            "more cars than records",
+            R"({"type": "StoreManager", "Items": 2, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Price": 5}]})",
+            "Items is 2 but ModelSpecs holds only 1"},
+        BadScene{
+            "two bars",
+            R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1"], "ModelSpecs": [{}]})",
+            "specsSlider must hold 3 bars, not 2"},
+        BadScene{
+            "a negative price",
+            R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Price": -5}]})",
+            "a price cannot be negative"},
+        BadScene{
+            "a rating over 100",
+            R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Speed": 120}]})",
+            "a rating must lie in 0 to 100"},
+        BadScene{"more models than records",
+                 R"({"type": "JetSelection", "Items": 3, "ModelSpecs": [{}]})",
+                 "Items is 3 but ModelSpecs holds only 1"},
+        BadScene{
+            "a price label that is not a number",
+            R"({"type": "playerStoreManager", "itemSwipe": ["ob0", "ob1"], "ModelSwipe": ["ob0", "ob1"],
+                     "FirstValues": [1, 2], "SecondValues": [1, 2], "ThirdValues": [1, 2],
+                     "ItemPrices": ["l0", "l1"], "ItemPricesImages": ["ob0", "ob1"]})",
+            "ItemPrices[1] reads \"12a\""},
+        BadScene{
+            "a value array short of the items",
+            R"({"type": "playerStoreManager", "itemSwipe": ["ob0", "ob1"], "ModelSwipe": ["ob0", "ob1"],
+                     "FirstValues": [1], "SecondValues": [1, 2], "ThirdValues": [1, 2],
+                     "ItemPrices": ["l0", "l0"], "ItemPricesImages": ["ob0", "ob1"]})",
+            "FirstValues holds 1, itemSwipe 2"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+// Stored values no screen should hold: one error line each, the value left alone.
+struct BadValue {
+  const char* key;
+  int value;
+  bool itemStore;
+  const char* message;
+};
+class DamagedValues : public StoreScreen, public ::testing::WithParamInterface<BadValue> {};
+
+TEST_P(DamagedValues, GiveOneErrorLineAndAreNotOverwritten) {
+  const BadValue b = GetParam();
+  store().setInt(b.key, b.value);
+  if (b.itemStore)
+    openItemStore();
+  else
+    openShowroom();
+  world.frames(5);
+  EXPECT_EQ(world.log().errorCount(), 1);
+  bool found = false;
+  for (const auto& e : world.log().entries())
+    if (e.level == LogLevel::Error && e.text.find(b.message) != std::string::npos) found = true;
+  EXPECT_TRUE(found) << b.message;
+  EXPECT_EQ(store().getInt(b.key), b.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DamagedValues,
+                         ::testing::Values(BadValue{"EquipedItem", 9, false, "EquipedItem holds 9"},
+                                           BadValue{"EquipedItem", -1, false,
+                                                    "EquipedItem holds -1"},
+                                           BadValue{"EquipeItem", 5, true, "EquipeItem holds 5"}),
+                         [](const auto& info) {
+                           const int v = info.param.value;
+                           return std::string(info.param.key) + (v < 0 ? "_minus" : "_") +
+                                  std::to_string(v < 0 ? -v : v);
+                         });
+
+TEST_F(StoreScreen, AnOwnershipValueOtherThanOneSellsTheCarAgainRatherThanGivingItAway) {
+  store().setInt("BuyItem_1", 3);
+  store().setInt("Cash", 0);
+  openShowroom();
+  click("MenuCanvas/StorePanel/Next");
+  EXPECT_EQ(world.log().count("store: BuyItem_1 holds 3, not 0 or 1; treated as not owned"), 1);
+  EXPECT_EQ(store().getInt("BuyItem_1"), 3);
+  EXPECT_TRUE(shown("MenuCanvas/StorePanel/BottomPanel/Content/Buttons/Buy"));
+  EXPECT_FALSE(shown("MenuCanvas/StorePanel/BottomPanel/Content/Buttons/Select"));
+}
+
+TEST_F(StoreScreen, APriceLabelChangedToTextThatIsNoNumberCannotBeBought) {
+  store().setInt("Cash", 9000);
+  openItemStore();
+  Text* label = path("ItemCanvas/BottomPanel/Content/Plate 1/PriceTag/Price")->getComponent<Text>();
+  label->text = "free!";
+  click("ItemCanvas/Next");
+  EXPECT_EQ(world.log().errorCount(), 1);
+  EXPECT_FALSE(shown("ItemCanvas/BottomPanel/Content/Buttons/Buy"));
+  auto* ps = path("ItemStore")->getComponent<playerStoreManager>();
+  ps->BtnController("Buy");
+  ps->YNButton("Yes");
+  EXPECT_FALSE(shown("ItemCanvas/ConfirmBuy"));
+  EXPECT_EQ(store().getInt("Cash"), 9000);
+  EXPECT_EQ(store().getInt("BuyItem_1"), 0);
+}
+
+}  // namespace

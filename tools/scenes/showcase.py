@@ -1,0 +1,75 @@
+"""The "Showcase" scene: the game's 2D effects on one screen, played with keys 1 to 6."""
+import os
+
+from scenelib import Obj, Call
+from ui import PALETTE, canvas, label, button, loading_screen
+import showcase_art
+
+CLIPS = 30
+KEYS = ["1  Jump", "2  Power-up", "3  Game over", "4  Laser", "5  Coin", "6  Explosion"]
+
+
+def clips(family):
+    return ["fx_%s_%02d" % (family, i) for i in range(CLIPS)]
+
+
+def sprite(obj, name, size):
+    return obj.comp("SpriteRenderer", sprite=name, size=list(size))
+
+
+def station(name, x, y, size, first):
+    o = Obj(name, pos=[x, y, 0])
+    return o, sprite(o, first, size)
+
+
+CAMERA_Y = 1.6
+PIXELS_PER_UNIT = 72  # 720 reference pixels over the camera's 10 units
+
+
+def caption(ui, text, x, y):
+    """A caption just under the effect at world (x, y)."""
+    pos = (x * PIXELS_PER_UNIT, (y - CAMERA_Y - 0.95) * PIXELS_PER_UNIT)
+    label(ui, "Caption " + text, text, "center", pos, (220, 30), font=20, color=PALETTE["muted"], bold=True)
+
+
+def scene(sprites_dir):
+    art = showcase_art.write_all(sprites_dir)
+    cam = Obj("Camera", pos=[0, CAMERA_Y, -10])
+    cam.comp("Camera", orthographic=True, orthographicSize=5, clearFlags="SolidColor", clearColor="#141C28")
+
+    ground = Obj("Ground", pos=[0, -0.63, 0.5], scale=[20, 0.06, 0.1])
+    ground.comp("MeshRenderer", mesh="Box", color="#3A4A60", unlit=True)
+
+    player, player_sr = station("Player", -5, 0, (1.2, 1.2), art["player"][0])
+    sign, sign_sr = station("GameOverSign", 0, 0, (2.4, 1.2), art["gameOver"][0])
+    power, power_sr = station("PowerUp", -5, 3.4, (1.3, 1.3), art["powerUp"][0])
+    coin, coin_sr = station("Coin", 0, 3.4, (1.3, 1.3), art["coin"][0])
+    boom = Obj("Explosion", pos=[5, 3.4, 0])
+    boom_sr = boom.comp("SpriteRenderer", size=[2.4, 2.4])
+    spawn = Obj("LaserSpawn", pos=[5, 0, 0])
+    spawn.comp("SpriteRenderer", sprite=art["laser"], size=[0.25, 0.6], color="#FFFFFF60")
+    shot = Obj("Laser Shot", active=False)
+    shot.comp("SpriteRenderer", sprite=art["laser"], size=[0.3, 0.9])
+
+    demo_obj = Obj("Demo")
+    source = demo_obj.comp("AudioSource", outputGroup="SFX")
+    demo_obj.comp(
+        "Demo", audioSource=source,
+        jumpSounds=clips("jump"), playerSprites=art["player"], player=player, playerSpriteRenderer=player_sr,
+        explosionSounds=clips("explosion"), explosionSprites=art["explosion"], explosionSpriteRenderer=boom_sr,
+        coinSounds=clips("coin"), coinSprites=art["coin"], coinSpriteRenderer=coin_sr,
+        powerUpSounds=clips("powerup"), powerUpSprites=art["powerUp"], powerUpSpriteRenderer=power_sr,
+        gameOverSounds=clips("gameover"), gameOverSprites=art["gameOver"], gameOverSpriteRenderer=sign_sr,
+        gameOverGo=sign, laserSounds=clips("laser"), laserTemplate=shot, laserSpawnPosition=spawn)
+
+    ui = canvas("ShowcaseCanvas")
+    label(ui, "Title", "EFFECTS SHOWCASE", "top", (0, -40), (700, 50), font=36, bold=True)
+    label(ui, "Keys", "   ".join(KEYS), "top", (0, -86), (1200, 34), font=22, color=PALETTE["accent"])
+    for text, (x, y) in zip(KEYS, ((-5, 0), (-5, 3.4), (0, 0), (5, 0), (0, 3.4), (5, 3.4))):
+        caption(ui, text, x, y)
+    loader_obj = Obj("Loading")
+    screen, bar = loading_screen(ui)
+    loader = loader_obj.comp("SceneLoader", loadingScreen=screen, progressBar=bar)
+    button(ui, "BackButton", "BACK", [Call(loader, "LoadLevel", "MainMenu")], "bottom-left", (40, 30), (180, 60),
+           color=PALETTE["info"])
+    return [cam, ground, player, sign, power, coin, boom, spawn, shot, demo_obj, ui, loader_obj]
