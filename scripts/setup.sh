@@ -10,6 +10,7 @@ packages=(
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-dev libgl-dev
   libcli11-dev fonts-dejavu-core xdg-utils
+  xvfb xdotool x11-apps
 )
 
 missing=()

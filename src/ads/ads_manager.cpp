@@ -2,20 +2,157 @@
 
 #include <algorithm>
 
+#include "ads/concent_and_policy.h"
+#include "ads/consent_key.h"
+#include "ads/mob_ads_network.h"
+#include "levelplay/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
+#include "platform/settings/settings.h"
 
 namespace kb {
 
 Ref<AdsManager> AdsManager::instance;
 
 void AdsManager::onCreate() {
-  if (!instance) instance = Ref<AdsManager>(this);
+  engine().dontDestroyOnLoad(gameObject());
+  if (instance && instance.get() != this) {
+    engine().destroy(gameObject());
+    return;
+  }
+  instance = Ref<AdsManager>(this);
 }
 
-void AdsManager::showAd(adLocation location) { requested.push_back(location); }
+// "ConsentSet" is written only where no answer is stored, so a player's answer is kept across
+// runs; while the consent panel is asking (it decides when created, before any first frame),
+// nothing is written and the panel's answer starts the network instead.
+void AdsManager::onStart() {
+  if (instance.get() != this) return;
+  if (ConcentAndPolicy::asking()) return;
+  storeConsentIfUnanswered(settingsOf(engine()));
+  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->InitializeAds();
+}
 
-void AdsManager::ShowRewardedAd() { ++rewardedOffers; }
+void AdsManager::showAd(adLocation Location) {
+  requested.push_back(Location);
+  switch (Location) {
+    case adLocation::MainMenu:
+      MainMenuAds();
+      break;
+    case adLocation::ModeSelection:
+    case adLocation::LevelSelection:
+      Mode_Ls_Ads();
+      break;
+    case adLocation::Loading:
+    case adLocation::Restart:
+      startRoutine(WaitLoadingAds());
+      break;
+    case adLocation::Pause:
+      PauseAds();
+      break;
+    case adLocation::Resume:
+      ResumeAds();
+      break;
+    case adLocation::GamePlay:
+      GamePlayAds();
+      break;
+    case adLocation::LevelComplete:
+      LevelCompleteAds();
+      break;
+    case adLocation::LevelFail:
+      LevelFailAds();
+      break;
+    case adLocation::Store:
+    case adLocation::RewardedVideo:
+    default:
+      break;
+  }
+}
+
+void AdsManager::showPair() {
+  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) {
+    net->showBanner();
+    net->ShowInterstitial();
+  }
+}
+
+void AdsManager::MainMenuAds() {
+  showPair();
+}
+void AdsManager::Mode_Ls_Ads() {
+  showPair();
+}
+void AdsManager::LevelCompleteAds() {
+  showPair();
+}
+void AdsManager::LevelFailAds() {
+  showPair();
+}
+
+void AdsManager::PauseAds() {
+  if (IsOnce) return;
+  showPair();
+  IsOnce = true;
+}
+
+void AdsManager::GamePlayAds() {
+  IsOnce = false;
+  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->HideBanner();
+}
+
+void AdsManager::ResumeAds() {
+  GamePlayAds();
+}
+
+void AdsManager::LoadingAds() {
+  startRoutine(WaitLoadingAds());
+}
+
+Routine AdsManager::WaitLoadingAds() {
+  IsOnce = false;
+  showPair();
+  co_await WaitForSeconds{0.2f};
+}
+
+void AdsManager::ShowRewardedAd() {
+  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) {
+    Ref<AdsManager> self(this);
+    net->ShowRewardedAd(
+        [self] {
+          if (AdsManager* a = self.get()) a->RewardSuccessfull();
+        },
+        [self] {
+          if (AdsManager* a = self.get()) a->RewardFailed();
+        });
+  }
+  if (gameManager::instance) OnFailReward = true;
+}
+
+void AdsManager::RewardedVideo() {
+  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->ShowRewardedVideo();
+  if (GameObject* popup = UnlockLevelPopup.get()) popup->setActive(false);
+}
+
+void AdsManager::RewardedVideoCancel() {
+  if (GameObject* popup = UnlockLevelPopup.get()) popup->setActive(false);
+}
+
+void AdsManager::RewardSuccessfull() {
+  gameManager* gm = gameManager::instance.get();
+  if (!OnFailReward || !gm) return;
+  if (GameObject* panel = YourRewardIsHere.get()) panel->setActive(true);
+  gm->OnFailAndRewardComplete();
+}
+
+void AdsManager::RewardFailed() {}
+
+void AdsManager::Claim() {
+  gameManager* gm = gameManager::instance.get();
+  if (!gm) return;
+  gm->Next();
+  engine().time().timeScale = 1.0f;
+  if (GameObject* panel = YourRewardIsHere.get()) panel->setActive(false);
+}
 
 int AdsManager::countRequests(adLocation location) const {
   return static_cast<int>(std::count(requested.begin(), requested.end(), location));
@@ -39,8 +176,27 @@ KB_ENUM(adLocation, {{"MainMenu", 0},
                      {"RewardedVideo", 11}});
 
 KB_COMPONENT(AdsManager) {
-  t.op("showAd", static_cast<void (AdsManager::*)(int)>(&AdsManager::showAd))
-      .op("ShowRewardedAd", &AdsManager::ShowRewardedAd);
+  using A = AdsManager;
+  t.field("OnFailReward", &A::OnFailReward)
+      .field("UnlockLevelPopup", &A::UnlockLevelPopup)
+      .field("YourRewardIsHere", &A::YourRewardIsHere)
+      .field("IsOnce", &A::IsOnce)
+      .op("showAd", static_cast<void (A::*)(int)>(&A::showAd))
+      .op("MainMenuAds", &A::MainMenuAds)
+      .op("Mode_Ls_Ads", &A::Mode_Ls_Ads)
+      .op("LevelCompleteAds", &A::LevelCompleteAds)
+      .op("LevelFailAds", &A::LevelFailAds)
+      .op("PauseAds", &A::PauseAds)
+      .op("GamePlayAds", &A::GamePlayAds)
+      .op("ResumeAds", &A::ResumeAds)
+      .op("LoadingAds", &A::LoadingAds)
+      .op("WaitLoadingAds", &A::WaitLoadingAds)
+      .op("ShowRewardedAd", &A::ShowRewardedAd)
+      .op("RewardedVideo", &A::RewardedVideo)
+      .op("RewardedVideoCancel", &A::RewardedVideoCancel)
+      .op("RewardSuccessfull", &A::RewardSuccessfull)
+      .op("RewardFailed", &A::RewardFailed)
+      .op("Claim", &A::Claim);
 }
 
 }  // namespace kb

@@ -1,5 +1,7 @@
-// The ad placement controller, reduced for now to recording the requests of the game's flow
-// (placements and rewarded offers); callers skip requests while no instance exists.
+// The ad placement controller: the one place that turns the game's placements (adLocation)
+// into banner and interstitial requests to the ad network wrapper, and runs the rewarded offer
+// after a failed level. One lives for the whole run, on an object that survives scene loads;
+// callers reach it through `instance` and skip their request while there is none.
 #pragma once
 #include <vector>
 
@@ -11,16 +13,39 @@ namespace kb {
 class AdsManager : public Component {
  public:
   static Ref<AdsManager> instance;
+  bool OnFailReward = false;
+  Ref<GameObject> UnlockLevelPopup;
+  Ref<GameObject> YourRewardIsHere;
+  bool IsOnce = false;
 
-  std::vector<adLocation> requested;  // every placement asked for, in order
-  int rewardedOffers = 0;
+  // Every placement asked for, in order (diagnostics and tests); it only grows on requests.
+  std::vector<adLocation> requested;
 
   void onCreate() override;
+  void onStart() override;
 
-  void showAd(adLocation location);
+  void showAd(adLocation Location);
   void showAd(int location) { showAd(static_cast<adLocation>(location)); }
+  void MainMenuAds();
+  void Mode_Ls_Ads();
+  void LevelCompleteAds();
+  void LevelFailAds();
+  void PauseAds();
+  void GamePlayAds();
+  void ResumeAds();
+  void LoadingAds();
+  Routine WaitLoadingAds();
   void ShowRewardedAd();
+  void RewardedVideo();
+  void RewardedVideoCancel();
+  void RewardSuccessfull();
+  void RewardFailed();
+  void Claim();
+
   int countRequests(adLocation location) const;
+
+ private:
+  void showPair();
 };
 
 // Asks the ad placement controller for a placement; nothing happens when there is none.

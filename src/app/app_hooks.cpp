@@ -1,6 +1,7 @@
 #include "app/app_hooks.h"
 
 #include "frontend/back_key.h"
+#include "platform/adnetwork/ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
@@ -13,20 +14,33 @@ namespace kb {
 void connectOverlay(Engine& engine) {
   auto& ui = engine.service<UiSystem>();
   auto& render = engine.service<RenderSystem>();
-  render.setOverlaySource([&ui](glm::vec2 size, const FontLibrary* fonts, std::vector<OverlayItem>& out) {
-    ui.buildOverlay(size, fonts, out);
-  });
+  AdScreen* ads = engine.findService<AdScreen>();  // advertisements draw over the interface
+  render.setOverlaySource(
+      [&ui, ads](glm::vec2 size, const FontLibrary* fonts, std::vector<OverlayItem>& out) {
+        ui.buildOverlay(size, fonts, out);
+        if (ads) ads->buildOverlay(size, out);
+      });
   ui.setTextureResolver([&render](const Sprite& s) { return render.spriteTexture(s.name); });
 }
 
 namespace {
-// The menus read the back key (Escape, or the phone's back key) as a held flag each frame.
+// The back key (Escape, or the phone's back key). A press goes first to the topmost shown panel
+// that has a back action (resume, close, go back one screen); only a press that none takes
+// reaches the menus' held flag, where the main menu reads it to ask about quitting.
 class BackKeyFeed : public EngineSystem {
  public:
   void frameStart(Engine& engine) override {
-    engine.service<BackKey>().held = engine.service<Input>().getKey(KeyCode::Escape);
+    const Input& input = engine.service<Input>();
+    if (input.getKeyDown(KeyCode::Escape)) taken_ = engine.service<UiSystem>().backPressed();
+    // A tap may go down and up between two frames: it still counts as held for that frame.
+    const bool held = input.getKey(KeyCode::Escape) || input.getKeyDown(KeyCode::Escape);
+    engine.service<BackKey>().held = held && !taken_;
+    if (!input.getKey(KeyCode::Escape)) taken_ = false;
   }
   int order() const override { return 150; }  // after the input layer has applied the frame's events
+
+ private:
+  bool taken_ = false;
 };
 
 // The interface's presses come from the input layer's events of the frame, so recorded and

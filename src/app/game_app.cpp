@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/app_hooks.h"
+#include "app/ad_network_setup.h"
 #include "app/audio_setup.h"
 #include "app/session_player.h"
 #include "app/session_recorder.h"
@@ -100,6 +101,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   engine.service<RenderSystem>();
+  installAdNetwork(engine, options);
   engine.service<DevelopmentView>().gizmos = options.gizmos;
   connectOverlay(engine);
   connectGameInput(engine);
@@ -115,7 +117,8 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   if (!options.record.empty())
     recorder.emplace(engine, SessionHeader{first, settingsOf(engine).getInt(keys::LevelNumber), options.autoplay});
   std::optional<SessionPlayer> player;
-  if (replay) player.emplace(engine, std::move(*replay));
+  // Headless, a replay draws at its recorded size; in a window, at the window's.
+  if (replay) player.emplace(engine, std::move(*replay), options.headless && !screenshot);
   SessionRecorder* rec = recorder ? &*recorder : nullptr;
   SessionPlayer* play = player ? &*player : nullptr;
   if (screenshot) return runScreenshot(options, engine, play);

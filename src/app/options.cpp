@@ -68,13 +68,21 @@ CLI::Validator sceneCheck() {
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   CLI::App app{"Kerbside: walk to the car, drive it through town and park it in the marked bay."};
   app.set_help_all_flag("--help-all", "Show help for every command");
-  app.add_flag("--headless", o.headless, "Run with no window and no sound, at a fixed 1/60 s a frame");
-  app.add_flag("--verbose", o.verbose, "Print the engine log on the terminal (headless runs always do)");
-  app.add_option("--scene", o.scene, "Start in this scene instead of the first one")->check(sceneCheck());
-  auto* secs = app.add_option("--seconds", o.seconds, "Stop after this many seconds of play")->check(secondsCheck());
-  app.add_option("--frames", o.frames, "Stop after this many frames")->check(framesCheck())->excludes(secs);
-  app.add_option("--data-dir", o.dataDir, "Keep saved settings and progress in this directory")->check(pathCheck());
-  app.add_option("--screenshot", o.screenshot, "Render, write the last frame to this PNG file and exit")
+  app.add_flag("--headless", o.headless,
+               "Run with no window and no sound, at a fixed 1/60 s a frame");
+  app.add_flag("--verbose", o.verbose,
+               "Print the engine log on the terminal (headless runs always do)");
+  app.add_option("--scene", o.scene, "Start in this scene instead of the first one")
+      ->check(sceneCheck());
+  auto* secs = app.add_option("--seconds", o.seconds, "Stop after this many seconds of play")
+                   ->check(secondsCheck());
+  app.add_option("--frames", o.frames, "Stop after this many frames")
+      ->check(framesCheck())
+      ->excludes(secs);
+  app.add_option("--data-dir", o.dataDir, "Keep saved settings and progress in this directory")
+      ->check(pathCheck());
+  app.add_option("--screenshot", o.screenshot,
+                 "Render, write the last frame to this PNG file and exit")
       ->check(pathCheck());
   app.add_option("--level", o.level, "Start this level (1-10) as if level selection had stored it")
       ->check(CLI::Range(1, 10));
@@ -87,6 +95,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                                 "Replay a session recorded with --record; ends when the recording ends")
                      ->check(pathCheck() & CLI::ExistingFile);
   app.add_flag("--gizmos", o.gizmos, "Draw the markers scenes place for their designers");
+  app.add_option(
+         "--ads", o.ads,
+         "Behaviour of the test ad network: fill (every ad loads), nofill (none does), offline (no "
+         "connection), slow (long loads), flaky (loads and shows fail at random, see --ads-seed)")
+      ->check(CLI::IsMember({"fill", "nofill", "offline", "slow", "flaky"}));
+  app.add_option("--ads-seed", o.adsSeed, "Seed of the flaky ad network's random failures");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
 
@@ -96,7 +110,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     replay->excludes(app.get_option(other));
   record->excludes(replay)->excludes(app.get_option("--screenshot"));
 
-  auto* settings = app.add_subcommand("settings", "Read and write saved settings: list | get KEY | set KEY VALUE [--float] | reset");
+  auto* settings = app.add_subcommand(
+      "settings",
+      "Read and write saved settings: list | get KEY | set KEY VALUE [--float] | reset");
   settings->prefix_command();  // everything after "settings" is the command's own
   auto* validate = app.add_subcommand("validate", "Check scene files without running them");
   validate->add_option("files", o.files, "Scene files, or directories of them")

@@ -19,6 +19,8 @@ struct Options {
   bool autoplay = false;
   std::string record;
   std::string replay;
+  std::string ads = "fill";  // the test ad network's mode (platform/adnetwork/ad_network_mode.h)
+  unsigned adsSeed = 1;
   int width = 1280;
   int height = 720;
   bool gizmos = false;  // draw the designers' markers

@@ -7,20 +7,20 @@
 namespace kb {
 
 std::optional<SessionHeader> checkedSessionHeader(const nlohmann::json& j, const char* format,
-                                                  std::string& why) {
+                                                  std::string& why, int& version) {
   auto refuse = [&](std::string text) -> std::optional<SessionHeader> {
     why = std::move(text);
     return std::nullopt;
   };
   if (!j.is_object() || !j.contains("format") || j["format"] != format)
     return refuse("not a session recording (no \"format\": \"" + std::string(format) + "\")");
-  int version = 0;
+  version = 0;
   if (!j.contains("version") || !checks::readInt32(j["version"], version).empty() ||
-      version != kSessionFormatVersion)
-    return refuse(
-        "format version " +
-        (j.contains("version") ? j["version"].dump().substr(0, 40) : std::string("missing")) +
-        " is not " + std::to_string(kSessionFormatVersion));
+      version < 1 || version > kSessionFormatVersion)
+    return refuse("format version " +
+                  (j.contains("version") ? j["version"].dump().substr(0, 40)
+                                         : std::string("missing")) +
+                  " is not 1 to " + std::to_string(kSessionFormatVersion));
   if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
     return refuse("the header needs a \"scene\"");
   const std::string scene = j["scene"].get<std::string>();

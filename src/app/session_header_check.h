@@ -12,8 +12,9 @@ namespace kb {
 // Levels a header may name: 0 (none stored) up to the last level.
 inline constexpr int kSessionMaxLevel = 10;
 
-// nullopt with the reason in `why`.
+// nullopt with the reason in `why`; `version` gets the file's format version (1 to the
+// current one).
 std::optional<SessionHeader> checkedSessionHeader(const nlohmann::json& j, const char* format,
-                                                  std::string& why);
+                                                  std::string& why, int& version);
 
 }  // namespace kb

@@ -27,10 +27,15 @@ class SessionRecorder {
  private:
   void stopListening();
 
+  void noteWindow();
+
   Engine& engine_;
   SessionRecording session_;
+  // The input's window size from each frame on, to store positions as fractions of it.
+  std::vector<std::pair<long, glm::vec2>> windows_;
   glm::ivec2 screen_{0};
   int focusListener_ = 0;
+  bool observerCleared_ = false;
   bool finished_ = false;
 };
 

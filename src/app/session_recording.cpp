@@ -1,9 +1,12 @@
 // The session file, one JSON object a line:
-//   {"format":"kerbside-session","version":1,"scene":"GamePlay","level":1,"autoplay":false}
+//   {"format":"kerbside-session","version":2,"scene":"GamePlay","level":1,"autoplay":false}
 //   {"frame":0,"kind":"key","key":4,"down":true}                  input events (input_recording),
-//   {"frame":9,"kind":"pointer","x":640,"y":360,"button":0,"down":true}   presses on the interface too
+//   {"frame":9,"kind":"pointer","x":0.5,"y":0.5,"button":0,"down":true}   presses on the interface
+//                                      too, at fractions of the window (version 1: pixels)
 //   {"frame":30,"kind":"focus","focused":false}
 //   {"frame":0,"kind":"screen","width":1280,"height":720}        the drawing size
+//   {"frame":9,"kind":"press","pointer":0,"control":"MenuCanvas/Play","at":[0.5,0.4]}
+//                                      the control a press landed on, and where on it
 //   {"frameLengths":[0.016667,0.0171,...]}                         always the last line
 // Event lines come in frame order; the frame-lengths line last, so a file cut short is noticed.
 #include "app/session_recording.h"
@@ -11,6 +14,7 @@
 #include "app/session_header_check.h"
 #include "platform/checks/input_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,8 +64,37 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
   return e;
 }
 
-std::optional<SessionHeader> header(const json& j, std::string& why) {
-  return checkedSessionHeader(j, kFormat, why);
+std::string pressLine(const PressAnchor& p) {
+  return nlohmann::ordered_json{{"frame", p.frame},
+                                {"kind", "press"},
+                                {"pointer", p.pointer},
+                                {"control", p.control},
+                                {"at", {p.at.x, p.at.y}}}
+      .dump();
+}
+
+std::optional<PressAnchor> pressAnchor(const json& j, std::string& why) {
+  PressAnchor p;
+  p.frame = j["frame"].get<long>();
+  const bool ok = j.contains("pointer") && j["pointer"].is_number_integer() &&
+                  j.contains("control") && j["control"].is_string() && j.contains("at") &&
+                  j["at"].is_array() && j["at"].size() == 2 && j["at"][0].is_number() &&
+                  j["at"][1].is_number();
+  if (!ok) return why = "a press needs \"pointer\", \"control\" and \"at\": [x, y]", std::nullopt;
+  // Checked conversions: a pointer id that fits, a control name of sane length, finite places.
+  if (!checks::readInt32(j["pointer"], p.pointer).empty() || p.pointer < 0 ||
+      !checks::readFloat(j["at"][0], p.at.x).empty() ||
+      !checks::readFloat(j["at"][1], p.at.y).empty() ||
+      j["control"].get<std::string>().size() > checks::kMaxNameBytes)
+    return why = "a press needs a whole \"pointer\", a \"control\" name of at most " +
+                 std::to_string(checks::kMaxNameBytes) + " bytes and finite \"at\"",
+           std::nullopt;
+  p.control = j["control"].get<std::string>();
+  return p;
+}
+
+std::optional<SessionHeader> header(const json& j, std::string& why, int& version) {
+  return checkedSessionHeader(j, kFormat, why, version);
 }
 
 std::optional<std::vector<float>> frameLengths(const json& j, std::string& why) {
@@ -84,6 +117,15 @@ void fail(std::string* error, const std::string& why) {
 
 }  // namespace
 
+void scalePositions(InputRecording& input, glm::vec2 by, bool toPixels) {
+  if (by.x <= 0.0f || by.y <= 0.0f) return;
+  for (RecordedEvent& r : input) {
+    if (r.event.kind != InputEvent::Kind::Pointer && r.event.kind != InputEvent::Kind::Touch)
+      continue;
+    r.event.position = toPixels ? r.event.position * by : r.event.position / by;
+  }
+}
+
 std::string toJsonLines(const SessionRecording& s) {
   std::string out = nlohmann::ordered_json{{"format", kFormat},
                                            {"version", kSessionFormatVersion},
@@ -92,14 +134,16 @@ std::string toJsonLines(const SessionRecording& s) {
                                            {"autoplay", s.header.autoplay}}
                         .dump() +
                     "\n";
-  // Both streams are in frame order; merge them so the file reads as the session went.
-  std::size_t i = 0, a = 0;
-  while (i < s.input.size() || a < s.app.size()) {
-    if (a == s.app.size() || (i < s.input.size() && s.input[i].frame <= s.app[a].frame))
-      out += toJsonLine(s.input[i++]) + "\n";
-    else
-      out += appLine(s.app[a++]) + "\n";
-  }
+  // The streams are in frame order; merge them so the file reads as the session went (at one
+  // frame: input, then app events, then presses).
+  std::vector<std::pair<long, std::string>> lines;
+  lines.reserve(s.input.size() + s.app.size() + s.presses.size());
+  for (const auto& e : s.input) lines.emplace_back(e.frame, toJsonLine(e));
+  for (const auto& e : s.app) lines.emplace_back(e.frame, appLine(e));
+  for (const auto& p : s.presses) lines.emplace_back(p.frame, pressLine(p));
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [frame, line] : lines) out += line + "\n";
   // Floats widen to doubles exactly and print so they read back bit for bit.
   json lengths = json::array();
   for (float dt : s.frameLengths) lengths.push_back(static_cast<double>(dt));
@@ -113,6 +157,8 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
   std::string line;
   int number = 0;
   bool haveHeader = false, haveLengths = false;
+  int version = kSessionFormatVersion;
+  glm::vec2 screen{0.0f};  // version 1: the drawing size its pixel positions are in
   long lastFrame = 0;
   int lastFrameLine = 0;
   auto bad = [&](const std::string& why) {
@@ -128,7 +174,7 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
     if (!j.is_object()) return bad("not a JSON object (a damaged or cut-off line)");
     std::string why;
     if (!haveHeader) {
-      auto h = header(j, why);
+      auto h = header(j, why, version);
       if (!h) return bad(why);
       s.header = *h;
       haveHeader = true;
@@ -150,13 +196,25 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
     lastFrame = frame;
     lastFrameLine = number;
     const bool appKind = j.contains("kind") && (j["kind"] == "focus" || j["kind"] == "screen");
-    if (appKind) {
+    if (j.contains("kind") && j["kind"] == "press") {
+      auto p = pressAnchor(j, why);
+      if (!p) return bad(why);
+      s.presses.push_back(*p);
+    } else if (appKind) {
       auto e = appEvent(j, why);
       if (!e) return bad(why);
+      if (e->kind == AppEvent::Kind::Screen) screen = glm::vec2(e->screen);
       s.app.push_back(*e);
     } else {
       auto e = fromJsonLine(line, &why);
       if (!e) return bad(why);
+      if (version == 1 && e->event.kind != InputEvent::Kind::Key &&
+          e->event.kind != InputEvent::Kind::Axis) {
+        if (screen.x <= 0.0f) return bad("a pointer position before any screen size (version 1)");
+        InputRecording one{*e};
+        scalePositions(one, screen, false);
+        e = one.front();
+      }
       s.input.push_back(std::move(*e));
     }
   }

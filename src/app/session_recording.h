@@ -13,7 +13,10 @@
 
 namespace kb {
 
-inline constexpr int kSessionFormatVersion = 1;
+// Version 2 stores pointer and touch positions as fractions of the window (0..1 across and
+// down), so a session replays at any window size; version 1 files (pixels of the recorded
+// drawing size) are read and converted.
+inline constexpr int kSessionFormatVersion = 2;
 
 struct SessionHeader {
   std::string scene;      // the first scene loaded
@@ -33,13 +36,27 @@ struct AppEvent {
   friend bool operator==(const AppEvent&, const AppEvent&) = default;
 };
 
+// A press that landed on a control: which one (its scene path) and where on it (0..1 across and
+// down). A replay on a screen that lays the control out elsewhere presses it there.
+struct PressAnchor {
+  long frame = 0;
+  int pointer = 0;  // the interface's pointer id: 0 the mouse, 1 + finger id a touch
+  std::string control;
+  glm::vec2 at{0.5f};
+  friend bool operator==(const PressAnchor&, const PressAnchor&) = default;
+};
+
 struct SessionRecording {
   SessionHeader header;
-  InputRecording input;             // frames counted from 0, as the input service records them
+  InputRecording input;             // frames counted from 0; pointer and touch positions 0..1
   std::vector<AppEvent> app;        // in delivery order
   std::vector<float> frameLengths;  // seconds; one per frame played
+  std::vector<PressAnchor> presses;  // in frame order
   friend bool operator==(const SessionRecording&, const SessionRecording&) = default;
 };
+
+// Pointer and touch positions of `input` divided by (or, with `toPixels`, times) a size.
+void scalePositions(InputRecording& input, glm::vec2 by, bool toPixels);
 
 std::string toJsonLines(const SessionRecording& session);
 // The first bad line stops the read: *error names its number and what is wrong. A file with

@@ -99,6 +99,10 @@ int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorde
   AppHooks hooks = makeAppHooks(engine);
   EventTarget target{engine, window, hooks};
   engine.service<Input>().setScreenSize(window.size());
+  // Pads plugged in before the start are announced as they open, later ones as they come; a
+  // replay plays its recorded input alone.
+  if (!player && !engine.service<Input>().openGamePads())
+    engine.log().error("game pads are not available: " + std::string(SDL_GetError()));
 
   auto& services = engine.service<AppServices>();
   SystemUrlOpener opener;
@@ -122,8 +126,8 @@ int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorde
     if (frames == 0) dt = 1.0f / services.effectiveFrameRate();
     if (player) dt = player->beginFrame();
     last = start;
-    // A replay draws at the recorded size, which its presses were aimed at.
-    if (!player) engine.service<RenderSystem>().setFramebufferSize(window.drawableSize());
+    // A replay too draws at the window's size: its presses are stored relative to the window.
+    engine.service<RenderSystem>().setFramebufferSize(window.drawableSize());
     if (recorder) recorder->screenSize(window.drawableSize());
     engine.step(dt);
     if (recorder) recorder->frameDone(dt);

@@ -25,7 +25,28 @@ void levelManager1::LevelsUnlocking() {
     const bool unlocked = store.getInt(key) == 1;
     log().plain((unlocked ? "levels_____" : "levels__False___") + key);
     if (Button* b = levelButton[i].get()) b->interactable = unlocked;
+    // A level is done once the next one is open (the last one has no next to show it).
+    const bool done = i + 1 < levelButton.size() &&
+                      store.getInt(levelUnlockKey(series, static_cast<int>(i) + 1)) == 1;
+    if (i < LockMarks.size())
+      if (GameObject* lock = LockMarks[i].get()) lock->setActive(!unlocked);
+    if (i < DoneMarks.size())
+      if (GameObject* tick = DoneMarks[i].get()) tick->setActive(unlocked && done);
   }
+}
+
+void levelManager1::LockedLevel(int levelNum) {
+  buttonClick();
+  Text* t = LevelHintTxt.get();
+  if (!t) return;
+  if (!hintColourKept_) {
+    hintColour_ = t->color;
+    hintColourKept_ = true;
+  }
+  t->text = levelNum > 1 ? "Level " + std::to_string(levelNum) + " is locked: finish level " +
+                               std::to_string(levelNum - 1) + " to open it."
+                         : "This level is locked.";
+  t->color = Color::rgb(0.89f, 0.29f, 0.23f);
 }
 
 void levelManager1::levelSetting(int levelNum) {
@@ -46,6 +67,7 @@ void levelManager1::levelSetting(int levelNum) {
 }
 
 void levelManager1::LevelsHintSettings() {
+  if (Text* t = LevelHintTxt.get(); t && hintColourKept_) t->color = hintColour_;
   const long long index = settingsOf(engine()).getInt(keys::LevelNumber) - 1LL;  // any stored int
   // Before any pick (index -1) or after the series is done (one past the hints) the hint stays.
   if (index < 0 || index >= static_cast<long long>(LevelsHint.size())) return;
@@ -68,11 +90,14 @@ KB_COMPONENT(levelManager1) {
       .field("NextBtn", &levelManager1::NextBtn)
       .field("LevelHintTxt", &levelManager1::LevelHintTxt)
       .field("Loading", &levelManager1::Loading)
+      .field("LockMarks", &levelManager1::LockMarks)
+      .field("DoneMarks", &levelManager1::DoneMarks)
       .op("LevelsUnlocking", &levelManager1::LevelsUnlocking)
       .op("levelSetting", &levelManager1::levelSetting)
       .op("LevelsHintSettings", &levelManager1::LevelsHintSettings)
       .op("Next", &levelManager1::Next)
-      .op("buttonClick", &levelManager1::buttonClick);
+      .op("buttonClick", &levelManager1::buttonClick)
+      .op("LockedLevel", &levelManager1::LockedLevel);
 }
 
 }  // namespace kb

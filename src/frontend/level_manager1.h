@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/services/scene_loader.h"
 #include "platform/ui/button.h"
@@ -19,6 +20,10 @@ class levelManager1 : public Component {
   Ref<Button> NextBtn;                   // carries a disabled flasher
   Ref<Text> LevelHintTxt;
   Ref<SceneLoader> Loading;
+  // Per level, optional: a lock shown over a locked level's button (pressing it calls
+  // LockedLevel) and a tick shown on a completed one.
+  std::vector<Ref<GameObject>> LockMarks;
+  std::vector<Ref<GameObject>> DoneMarks;
 
   void onStart() override;
 
@@ -27,6 +32,12 @@ class levelManager1 : public Component {
   void LevelsHintSettings();
   void Next();
   void buttonClick();
+  // A press on a locked level: says in the hint line what opens it.
+  void LockedLevel(int levelNum);
+
+ private:
+  Color hintColour_;
+  bool hintColourKept_ = false;
 };
 
 }  // namespace kb

@@ -1,12 +1,19 @@
 #include "levelplay/typewriter.h"
 
+#include "levelplay/typing_skip.h"
+#include "platform/core/game_object.h"
+
 namespace kb {
 
 std::vector<std::string> utf8Characters(const std::string& text) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    std::size_t len = c < 0x80           ? 1
+                      : (c >> 5) == 0x6  ? 2
+                      : (c >> 4) == 0xE  ? 3
+                      : (c >> 3) == 0x1E ? 4
+                                         : 1;
     if (i + len > text.size()) len = text.size() - i;
     out.push_back(text.substr(i, len));
     i += len;
@@ -20,9 +27,19 @@ Routine typeReveal(TypeReveal r) {
   const std::string message = r.text ? r.text() : std::string();
   if (r.storeMessage) r.storeMessage(message);
   Ref<Text> target(r.target ? r.target() : nullptr);
+  Ref<TypingSkip> skip(target ? target->gameObject().getComponent<TypingSkip>() : nullptr);
+  if (TypingSkip* s = skip.get()) s->takeRequest();  // a press before this reveal is not for it
   if (Text* t = target.get()) t->text.clear();
-  for (const std::string& ch : utf8Characters(message)) {
+  const std::vector<std::string> characters = utf8Characters(message);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
     if (!r.owner) co_return;
+    if (TypingSkip* s = skip.get(); s && s->takeRequest()) {
+      // The rest at once, appended as the letters would have been; the reveal ends here.
+      if (Text* t = target.get())
+        for (std::size_t j = i; j < characters.size(); ++j) t->text += characters[j];
+      co_return;
+    }
+    const std::string& ch = characters[i];
     if (Text* t = target.get()) t->text += ch;
     if (r.letterSound) r.letterSound();
     co_await WaitForSeconds{r.letterPause ? r.letterPause() : 0.1f};

@@ -1,12 +1,12 @@
 // The game executable as a player or a script runs it: headless runs, settings across
 // processes, validation, and clear errors for bad input.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 #include "support/kerbside_run.h"
 #include "support/world.h"
@@ -15,11 +15,14 @@ namespace {
 
 using kb::test::Outcome;
 
-Outcome run(const std::string& args) { return kb::test::runKerbside(args); }
+Outcome run(const std::string& args) {
+  return kb::test::runKerbside(args);
+}
 
 TEST(CommandLine, HeadlessRunPrintsTheSceneLogAndEnds) {
   kb::test::TempDir data;
-  const Outcome r = run("--headless --scene CoreDemo --seconds 2 --data-dir " + data.path().string());
+  const Outcome r =
+      run("--headless --scene CoreDemo --seconds 2 --data-dir " + data.path().string());
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("CoreDemo: beat 3"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("CoreDemo: beat 5"), std::string::npos) << r.out;
@@ -56,6 +59,8 @@ TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
       {"settings --data-dir '' list", "--data-dir"},
       {"settings set \"$(printf 'Ca\\001sh')\" 5", "control character"},
       {"settings set \"$(printf 'Ca\\377sh')\" 5", "not valid UTF-8"},
+      {"--headless --frames 1 --ads sometimes", "--ads: sometimes not in {fill,nofill,offline,slow,flaky}"},
+      {"--headless --frames 1 --ads-seed many", "--ads-seed"},
   };
   kb::test::TempDir data;
   for (auto& c : cases) {
@@ -79,11 +84,14 @@ TEST(CommandLine, SettingsWrittenByOneProcessAreReadByTheNext) {
 TEST(CommandLine, ValidateNamesTheBrokenField) {
   kb::test::TempDir dir;
   const auto file = dir.path() / "Broken.json";
-  std::ofstream(file) << R"({"objects": [{"name": "Hud", "components": [{"type": "Spinner", "degreesPerSecond": "fast"}]}]})";
+  std::ofstream(file)
+      << R"({"objects": [{"name": "Hud", "components": [{"type": "Spinner", "degreesPerSecond": "fast"}]}]})";
   const Outcome r = run("validate " + file.string());
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("Hud: Spinner.degreesPerSecond: expected float"), std::string::npos) << r.out;
-  EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes" / "CoreDemo.json").string()).code, 0);
+  EXPECT_NE(r.out.find("Hud: Spinner.degreesPerSecond: expected float"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes" / "CoreDemo.json").string()).code,
+            0);
 }
 
 TEST(CommandLine, ValidateADirectoryChecksEveryFileUnderIt) {

@@ -14,19 +14,32 @@ struct Screens : ::testing::Test {
   kb::test::TempDir dir;
   kb::RgbaImage shot(const std::string& name, const std::string& args) {
     const std::string file = (dir.path() / (name + ".png")).string();
-    const Outcome r = kb::test::runKerbside("--screenshot " + file + " --data-dir " + dir.path().string() + " " + args);
+    const Outcome r = kb::test::runKerbside("--screenshot " + file + " --data-dir " +
+                                            dir.path().string() + " " + args);
     if (kb::test::noGraphicsHere(r)) skip = true;
     if (skip) return {};
     EXPECT_EQ(r.code, 0) << r.out;
     return kb::loadImage(file);
+  }
+  // The player has answered the advertising consent question of a first run.
+  void answerConsent() {
+    EXPECT_EQ(
+        kb::test::runKerbside("--data-dir " + dir.path().string() + " settings set ConsentSet 1")
+            .code,
+        0);
   }
   bool skip = false;
   const glm::ivec3 accent{0xF5, 0xA6, 0x23}, info{0x3A, 0x86, 0xD4}, ok{0x34, 0xB3, 0x6A};
 };
 
 TEST_F(Screens, SplashThenMenuWithThePrivacyNoticeOnAFreshInstall) {
-  const kb::RgbaImage splash = shot("splash", "--seconds 1");
+  // A first run asks for advertising consent at once, over the splash.
+  const kb::RgbaImage consent = shot("consent", "--seconds 1");
   if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
+  EXPECT_TRUE(looksLike(consent, 300, 185, accent));  // the consent question's title bar
+  EXPECT_TRUE(looksLike(consent, 900, 537, ok));      // its accept button
+  answerConsent();
+  const kb::RgbaImage splash = shot("splash", "--seconds 1");
   EXPECT_TRUE(looksLike(splash, 100, 300, accent));  // the title stripe
   const kb::RgbaImage menu = shot("menu", "--seconds 4.5");
   EXPECT_TRUE(looksLike(menu, 300, 190, info));  // the notice's title bar, over the menu
@@ -43,7 +56,7 @@ TEST_F(Screens, TheObjectiveDialogOpensTheLevel) {
 TEST_F(Screens, DrivingShowsTheDrivingControlsAndCompletionItsDialog) {
   const kb::RgbaImage driving = shot("driving", "--level 1 --autoplay --seconds 12");
   if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
-  EXPECT_TRUE(looksLike(driving, 20, 96, info));  // the camera button of the driving controls
+  EXPECT_TRUE(looksLike(driving, 20, 160, info));  // the camera button of the driving controls
   const kb::RgbaImage done = shot("complete", "--level 1 --autoplay --seconds 40");
   EXPECT_TRUE(looksLike(done, 640, 180, ok));  // "LEVEL COMPLETE!"
 }
@@ -54,7 +67,9 @@ namespace {
 
 TEST_F(Screens, LevelSelectionAfterTheMenuClicksOfAFirstRun) {
   // Recorded clicks: accept the notice, Play, Career, level 1.
-  const std::string replay = (kb::test::assetDir() / "replays" / "to_level_selection.jsonl").string();
+  const std::string replay =
+      (kb::test::assetDir() / "replays" / "to_level_selection.jsonl").string();
+  answerConsent();
   const kb::RgbaImage img = shot("levels", "--replay " + replay);
   if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
   const glm::ivec3 locked = kb::test::pixelAt(img, 445, 250);
@@ -64,6 +79,23 @@ TEST_F(Screens, LevelSelectionAfterTheMenuClicksOfAFirstRun) {
   EXPECT_GT(chosen.r, chosen.b + 20);  // level 1: chosen, glowing orange
   const glm::ivec3 next = kb::test::pixelAt(img, 800, 560);
   EXPECT_GT(next.g, next.r + 30);  // the Next button, armed and pulsing green
+}
+
+TEST_F(Screens, ARecordedSessionPressesTheSameControlsAtAnotherWindowSize) {
+  // Recorded at 1280x720. Twice as large the fractions of the window land on the same controls;
+  // on other shapes, where the panels sit elsewhere, each press goes to the control it landed on.
+  const std::string replay = (kb::test::assetDir() / "replays" / "to_level_selection.jsonl").string();
+  for (const char* size : {"2560 --height 1440", "2340 --height 1080", "720 --height 1560"}) {
+    const std::string data = (dir.path() / size).string();
+    // The player answered the advertising question on an earlier run.
+    ASSERT_EQ(kb::test::runKerbside("--data-dir '" + data + "' settings set ConsentSet 1").code, 0);
+    const Outcome r = kb::test::runKerbside("--screenshot " + (dir.path() / "shot.png").string() +
+                                            " --data-dir '" + data + "' --replay " + replay + " --width " + size);
+    if (kb::test::noGraphicsHere(r)) GTEST_SKIP() << "no OpenGL context can be made here";
+    EXPECT_EQ(r.code, 0) << r.out;
+    const Outcome level = kb::test::runKerbside("--data-dir '" + data + "' settings list");
+    EXPECT_NE(level.out.find("Level_Number = 1 "), std::string::npos) << size << "\n" << level.out;
+  }
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ using kb::test::looksLike;
 constexpr auto at = kb::test::pixelAt;
 using kb::test::Outcome;
 
-Outcome run(const std::string& args) { return kb::test::runKerbside(args); }
+Outcome run(const std::string& args) {
+  return kb::test::runKerbside(args);
+}
 
 TEST(Screenshot, ViewDemoShowsTheStreetAndTheMinimap) {
   kb::test::TempDir dir;
@@ -80,8 +82,9 @@ TEST(Screenshot, BadRequestsGetAClearErrorAndANonZeroExit) {
 TEST(Window, WithoutADisplayThePlayerIsToldWhatToDo) {
   // With no driver named, and with the X11 driver asked for: no invisible game, a clear message.
   for (const char* driver : {"", "SDL_VIDEODRIVER=x11 "}) {
-    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + driver +
-                            std::string(KERBSIDE_BINARY) + " --scene ViewDemo --frames 1 2>&1";
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                            driver + std::string(KERBSIDE_BINARY) +
+                            " --scene ViewDemo --frames 1 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_TRUE(p);
     std::string out;
@@ -90,7 +93,8 @@ TEST(Window, WithoutADisplayThePlayerIsToldWhatToDo) {
     const int status = pclose(p);
     EXPECT_EQ(WEXITSTATUS(status), 3) << driver;
     EXPECT_NE(out.find("kerbside: no display ("), std::string::npos) << driver << out;
-    EXPECT_NE(out.find("use --headless or --screenshot with SDL_VIDEODRIVER=offscreen"), std::string::npos)
+    EXPECT_NE(out.find("use --headless or --screenshot with SDL_VIDEODRIVER=offscreen"),
+              std::string::npos)
         << out;
   }
 }

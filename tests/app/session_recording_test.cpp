@@ -29,7 +29,9 @@ namespace {
 
 using test::Outcome;
 
-Outcome runBinary(const std::string& args) { return test::runKerbside(args); }
+Outcome runBinary(const std::string& args) {
+  return test::runKerbside(args);
+}
 
 std::string readFile(const std::filesystem::path& f) {
   std::ifstream in(f);
@@ -114,6 +116,7 @@ struct Session : ::testing::Test {
     Options o;
     o.headless = true;
     o.dataDir = dir.path() / data;
+    o.ads = "offline";  // no interstitial comes up over the scripted presses
     return o;
   }
   // Plays the script with --record; returns where the character ended.
@@ -153,10 +156,12 @@ TEST_F(Session, AScriptedSessionReplaysToTheSameEndPosition) {
   const std::string text = readFile(file);
   EXPECT_EQ(
       text.substr(0, text.find('\n')),
-      R"({"format":"kerbside-session","version":1,"scene":"GamePlay","level":1,"autoplay":false})");
+      R"({"format":"kerbside-session","version":2,"scene":"GamePlay","level":1,"autoplay":false})");
   EXPECT_NE(text.find(R"("kind":"focus","focused":false)"), std::string::npos);
   // Presses on the interface are the input layer's pointer events, recorded with the rest.
   EXPECT_NE(text.find(R"("kind":"pointer")"), std::string::npos);
+  // With the control each press landed on, for replays on screens of another shape.
+  EXPECT_NE(text.find(R"("kind":"press","pointer":0,"control":"GameCanvas/)"), std::string::npos);
 
   int code = -1;
   const glm::vec3 replayed = replay(file, &code);
@@ -184,6 +189,40 @@ TEST_F(Session, AScriptedSessionReplaysToTheSameEndPosition) {
   EXPECT_NE(r.out.find("PauseOnFocusLoss: focus lost, pausing"), std::string::npos) << r.out;
 }
 
+TEST(SessionFile, VersionOneFilesAreReadWithTheirPixelsAsFractionsOfTheScreen) {
+  const std::string v1 =
+      R"({"format":"kerbside-session","version":1,"scene":"MainMenu","level":0,"autoplay":false}
+{"frame":0,"kind":"screen","width":1280,"height":720}
+{"frame":1,"kind":"pointer","x":640,"y":180,"button":0,"down":true}
+{"frame":1,"kind":"touch","id":2,"x":320,"y":720,"phase":"began"}
+{"frame":1,"kind":"key","key":27,"down":true}
+{"frameLengths":[0.016,0.016]}
+)";
+  std::string error;
+  auto s = parseSession(v1, &error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->input.size(), 3u);
+  EXPECT_EQ(s->input[0].event.position, glm::vec2(0.5f, 0.25f));
+  EXPECT_EQ(s->input[1].event.position, glm::vec2(0.25f, 1.0f));
+  EXPECT_EQ(s->input[2].event.key, KeyCode::Escape);
+  // Written again it is a version 2 file and reads back the same.
+  const std::string v2 = toJsonLines(*s);
+  EXPECT_NE(v2.find(R"("version":2)"), std::string::npos);
+  auto again = parseSession(v2, &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(*again, *s);
+
+  // Pixels with no size to read them against cannot be placed.
+  const std::string noScreen =
+      R"({"format":"kerbside-session","version":1,"scene":"MainMenu","level":0,"autoplay":false}
+{"frame":0,"kind":"pointer","x":640,"y":180,"button":0,"down":true}
+{"frameLengths":[0.016]}
+)";
+  EXPECT_FALSE(parseSession(noScreen, &error));
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  EXPECT_FALSE(parseSession(R"({"format":"kerbside-session","version":3,"scene":"A","level":0})", &error));
+}
+
 TEST(SessionFile, RoundTripsEveryKindOfEvent) {
   SessionRecording s;
   s.header = {"GamePlay", 4, true};
@@ -195,6 +234,7 @@ TEST(SessionFile, RoundTripsEveryKindOfEvent) {
   AppEvent screen{3, AppEvent::Kind::Screen, true, {800, 600}};
   s.app = {focus, screen};
   s.frameLengths = {1.0f / 60.0f, 0.0123456789f, 0.5f, 1e-4f};
+  s.presses = {{2, 0, "MenuCanvas/Play", {0.25f, 0.75f}}};
   std::string error;
   auto back = parseSession(toJsonLines(s), &error);
   ASSERT_TRUE(back) << error;
@@ -220,6 +260,8 @@ TEST(SessionFile, ADamagedRecordingIsRefusedWithItsLine) {
        "line 3: unknown kind \"wave\""},
       {head + "\n" + R"({"frame":2,"kind":"focus"})" + "\n" + lengths,
        "line 2: a focus event needs"},
+      {head + "\n" + R"({"frame":2,"kind":"press","pointer":0,"at":[0.5]})" + "\n" + lengths,
+       "line 2: a press needs"},
       {head + "\n" + R"({"frame":2,"kind":"key","key":4,"down":true})" + "\n" + key + "\n" +
            lengths,
        "line 3: frame 1 comes after frame 2"},

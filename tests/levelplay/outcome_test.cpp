@@ -41,12 +41,12 @@ TEST_F(Outcome, FailureHidesControlsAtOnceAndStopsTimeAfterThreeSeconds) {
   w.seconds(2.9);
   EXPECT_EQ(timeScale(), 1);
   EXPECT_EQ(audio().listenerVolume(), 1);
-  EXPECT_EQ(ads()->rewardedOffers, 0);
+  EXPECT_FALSE(ads()->OnFailReward);  // no rewarded offer yet
   w.seconds(0.2);
   EXPECT_EQ(timeScale(), 0);
   EXPECT_EQ(audio().listenerVolume(), 0);
   EXPECT_EQ(ads()->countRequests(adLocation::LevelFail), 1);
-  EXPECT_EQ(ads()->rewardedOffers, 1);
+  EXPECT_TRUE(ads()->OnFailReward);  // the rewarded offer was made
 }
 
 TEST_F(Outcome, CompletionShowsTheDialogAtFiveSecondsAndSlowsDownAtEight) {

@@ -1,10 +1,12 @@
 // The typewriter reveal: timing per letter, line breaks, held time, letter sounds, and the
 // variants that use it (TextTyper, the objective).
+#include "levelplay/typewriter.h"
+
 #include <gtest/gtest.h>
 
 #include "gameplay_fixture.h"
 #include "levelplay/text_typer.h"
-#include "levelplay/typewriter.h"
+#include "levelplay/typing_skip.h"
 
 namespace kb::test {
 namespace {
@@ -15,7 +17,7 @@ class Typewriter : public ::testing::Test {
   TextTyper* typer = nullptr;
   Text* text = nullptr;
 
-  void load(const std::string& message, bool active = true) {
+  void load(const std::string& message, bool active = true, bool skippable = false) {
     nlohmann::json doc = {{"objects",
                            {{{"name", "Label"},
                              {"active", active},
@@ -23,6 +25,7 @@ class Typewriter : public ::testing::Test {
                               {{{"type", "Text"}, {"text", "old"}},
                                {{"type", "AudioSource"}, {"clip", "tick"}},
                                {{"type", "TextTyper"}, {"objective_text", message}}}}}}}};
+    if (skippable) doc["objects"][0]["components"].push_back({{"type", "TypingSkip"}});
     w.addScene("T", doc.dump());
     ASSERT_TRUE(w.loadScene("T"));
     typer = w.component<TextTyper>("Label");
@@ -40,8 +43,25 @@ TEST_F(Typewriter, TwoLettersAppearOnePerPause) {
   EXPECT_EQ(text->text, "ab");
   EXPECT_EQ(w.engine().routines().countOwnedBy(&typer->gameObject()), 1u);
   w.seconds(0.1);
-  EXPECT_EQ(w.engine().routines().countOwnedBy(&typer->gameObject()), 0u) << "ends after the last pause";
+  EXPECT_EQ(w.engine().routines().countOwnedBy(&typer->gameObject()), 0u)
+      << "ends after the last pause";
   EXPECT_EQ(w.engine().service<AudioSystem>().countPlayed("tick"), 0) << "TextTyper types silently";
+}
+
+TEST_F(Typewriter, APressShowsTheRestAtOnceAndEndsTheReveal) {
+  load("héllo", true, true);
+  auto* skip = w.component<TypingSkip>("Label");
+  skip->SkipToEnd();  // before the reveal began: not for it
+  w.frames(1);
+  EXPECT_EQ(text->text, "h");
+  w.seconds(0.1);
+  text->text += "!";  // others' edits stay, as with typing
+  skip->SkipToEnd();
+  w.seconds(0.1);
+  EXPECT_EQ(text->text, "hé!llo");
+  EXPECT_EQ(w.engine().routines().countOwnedBy(&typer->gameObject()), 0u);
+  w.seconds(1.0);
+  EXPECT_EQ(text->text, "hé!llo") << "nothing typed twice";
 }
 
 TEST_F(Typewriter, LineBreakIsOneStepAndOthersEditsStay) {

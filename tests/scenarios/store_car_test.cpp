@@ -43,6 +43,7 @@ struct StoreToLevel : ::testing::Test {
 TEST_F(StoreToLevel, BuyAndSelectCarThreeThenPlayLevelOneInIt) {
   Settings& s = settingsOf(world.engine());
   s.setInt("Privacy", 1);
+  s.setInt("ConsentSet", 1);  // the advertising consent question is answered too
   s.setInt("Cash", 5000);
   s.setInt("Level_Number", 1);
   ASSERT_TRUE(world.loadScene("MainMenu"));

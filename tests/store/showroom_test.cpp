@@ -159,11 +159,11 @@ TEST_F(Showroom, BackAndTheBackKeyReturnToTheMenuWithoutTheExitDialog) {
   click("MenuCanvas/MenuButtons/Store");
   auto& input = world.engine().service<Input>();
   input.injectKey(KeyCode::Escape, true);
-  world.frames(5);  // held for a while: the store waits for the key to come up
-  EXPECT_TRUE(shown("MenuCanvas/StorePanel"));
+  world.frames(5);  // the press closes the store; held on, it does not reach the menu beneath
+  EXPECT_FALSE(shown("MenuCanvas/StorePanel"));
+  EXPECT_FALSE(shown("MenuCanvas/ExitPanel"));
   input.injectKey(KeyCode::Escape, false);
   world.frames(2);
-  EXPECT_FALSE(shown("MenuCanvas/StorePanel"));
   EXPECT_FALSE(shown("MenuCanvas/ExitPanel"));
 }
 

@@ -52,6 +52,7 @@ std::string StoreScreen::text(const std::string& p) {
 
 void StoreScreen::openShowroom() {
   store().setInt("Privacy", 1);
+  store().setInt("ConsentSet", 1);  // the advertising consent question is answered too
   ASSERT_TRUE(world.loadScene("MainMenu"));
   world.frames(2);
   click("MenuCanvas/MenuButtons/Store");
@@ -59,6 +60,7 @@ void StoreScreen::openShowroom() {
 }
 
 void StoreScreen::openItemStore() {
+  store().setInt("ConsentSet", 1);  // the scenes it leads to ask no consent question
   ASSERT_TRUE(world.loadScene("ItemStore"));
   world.frames(2);
 }

@@ -1,8 +1,9 @@
 """The splash and main-menu scenes, and the sound controller's persistent tree that every scene
 carries (the first copy survives scene loads; later copies remove themselves)."""
 from scenelib import Obj, Call, show
-from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen
+from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen, on_back
 from visuals import COLORS, mesh
+import ads
 import gameplay
 import store
 
@@ -46,7 +47,9 @@ def sounds_tree():
         rect(s, "center", (60, y), (320, 30))
         sliders[name] = s.comp("Slider", minValue=-80, maxValue=0, value=0,
                                 onValueChanged=[Call(sm, op)])
+    ads.consent_setting(box_, (0, -100))
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 30), (200, 60), PALETTE["ok"])
+    on_back(dlg, [Call(sm, "SettingsPanelOk")])
     sm.set(Settings=dlg, SoundsSlider=sliders["SoundsSlider"], MusicSlider=sliders["MusicSlider"],
            Audio_Mixer="Master", **sources)
     return root
@@ -70,7 +73,7 @@ def splash_scene():
     ctrl = Obj("Splash")
     type_sound = ctrl.comp("AudioSource", clip="type", volume=0.6, outputGroup="SFX")
     ctrl.comp("Splash", textComp=text.components[-1], sound=type_sound, SceneTime=3.0, letterPause=0.08)
-    return [cam, ui, ctrl, sounds_tree()]
+    return [cam, ui, ctrl, sounds_tree(), ads.ads_tree()]
 
 
 def menu_backdrop():
@@ -106,10 +109,15 @@ def main_menu_scene():
     rect(col, "left", (60, -20), (360, 420), pivot=(0, 0.5))
     mode_panel = Obj("ModeSelection", parent=ui, active=False)
     stretch(mode_panel)
-    hint = label(ui, "BackHint", "Esc: quit", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
+    hint = label(ui, "BackHint", "Esc: back", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
                  align="MiddleRight")
+    rate_us, _ = ads.rate_us_button(ui, "bottom-left", (20, 16), (200, 56))
     loader = loader_obj.comp("SceneLoader")
-    store_roots, store_group, open_store = store.car_showroom(ui, ctrl, loader, [col, title, hint], fx)
+    extras, _ = button(ui, "Extras", "EFFECTS", [Call(ctrl, "buttonClick"), Call(loader, "LoadLevel", "Showcase")],
+                       "bottom-left", (240, 16), (200, 56), PALETTE["panel_light"], font=24)
+    extras.components[0].set(pivot=[0, 0])
+    store_roots, store_group, open_store = store.car_showroom(ui, ctrl, loader, [col, title, hint, rate_us, extras],
+                                                              fx)
     play, _ = button(col, "Play", "PLAY", [Call(ctrl, "buttonClick"), show(mode_panel, True), show(col, False)],
                      "top", (0, 0), (340, 80), PALETTE["ok"], font=34)
     play.components[0].set(pivot=[0.5, 1])
@@ -124,27 +132,29 @@ def main_menu_scene():
         b.components[0].set(pivot=[0.5, 1])
 
     # Mode selection: career leads to the level selection.
-    box_ = panel(mode_panel, "Panel", "center", (0, -40), (560, 330))
+    box_ = panel(mode_panel, "Panel", "center", (0, -40), (560, 330), fit=True)
     label(box_, "Title", "CHOOSE A MODE", "top", (0, -20), (500, 60), font=34, bold=True).components[0].set(pivot=[0.5, 1])
     levels_panel = Obj("LevelSelection", parent=ui, active=False)
     stretch(levels_panel)
     button(box_, "Career", "CAREER: 10 LEVELS", [Call(ctrl, "buttonClick"), show(levels_panel, True),
                                                   show(mode_panel, False), show(fx, False)], "center", (0, 10),
            (420, 80), PALETTE["ok"])
-    button(box_, "Back", "BACK", [Call(ctrl, "buttonClick"), show(mode_panel, False), show(col, True), show(fx, True)],
-           "bottom", (0, 30), (220, 60), PALETTE["accent"])[0].components[0].set(pivot=[0.5, 0])
+    mode_back = [Call(ctrl, "buttonClick"), show(mode_panel, False), show(col, True), show(fx, True)]
+    button(box_, "Back", "BACK", mode_back, "bottom", (0, 30), (220, 60), PALETTE["accent"])[0] \
+        .components[0].set(pivot=[0.5, 0])
+    on_back(mode_panel, mode_back)
 
     # Level selection.
-    lbox = panel(levels_panel, "Panel", "center", (0, -30), (900, 520))
+    lbox = panel(levels_panel, "Panel", "center", (0, -30), (900, 520), fit=True)
     label(lbox, "Title", "SELECT A LEVEL", "top", (0, -16), (600, 60), font=36, bold=True).components[0].set(pivot=[0.5, 1])
     lm_obj = Obj("LevelManager", parent=lbox)
     stretch(lm_obj)
     lm = lm_obj.comp("levelManager1", LevelsHint=HINTS)
-    buttons = []
+    buttons, locks, ticks = [], [], []
     for i in range(10):
         r, c = divmod(i, 5)
         b = Obj("Level %d" % (i + 1), parent=lbox)
-        rect(b, "top-left", (90 + c * 150, -110 - r * 140), (120, 110), pivot=(0, 1))
+        rect(b, "top-left", (90 + c * 150, -90 - r * 128), (120, 110), pivot=(0, 1))
         b.comp("Image", color=PALETTE["info"])
         btn = b.comp("Button", interactable=True,
                      onClick=[Call(lm, "levelSetting", i + 1), Call(lm, "LevelsHintSettings")])
@@ -158,7 +168,20 @@ def main_menu_scene():
         lab = Obj("Number", parent=b)
         stretch(lab)
         lab.comp("Text", text=str(i + 1), fontSize=44, color=PALETTE["text"], alignment="MiddleCenter", bold=True)
+        tick = Obj("Done", parent=b, active=False)
+        rect(tick, "top-right", (8, 8), (40, 40), pivot=(1, 1))
+        tick.comp("Image", color="#FFFFFF", sprite="icon_tick", raycastTarget=False)
+        # Over a locked level: the lock, which takes the press and says what opens the level.
+        lock = Obj("Lock", parent=b, active=False)
+        stretch(lock)
+        lock.comp("Image", color=PALETTE["shade"])
+        lock.comp("Button", interactable=True, onClick=[Call(lm, "LockedLevel", i + 1)])
+        pad_lock = Obj("Padlock", parent=lock)
+        rect(pad_lock, "top-right", (8, 8), (40, 40), pivot=(1, 1))
+        pad_lock.comp("Image", color="#FFFFFF", sprite="icon_lock", raycastTarget=False)
         buttons.append(btn)
+        locks.append(lock)
+        ticks.append(tick)
     hint_text = label(lbox, "Hint", "Choose a level.", "bottom-left", (40, 110), (560, 60), font=24,
                       align="MiddleLeft")
     nb = Obj("Next", parent=lbox)
@@ -173,7 +196,9 @@ def main_menu_scene():
     back, _ = button(lbox, "Back", "BACK", [Call(ctrl, "LevelsToModeBack")], "bottom-left", (40, 30), (200, 70),
                      PALETTE["accent"])
     back.components[0].set(pivot=[0, 0])
-    lm.set(levelButton=buttons, NextBtn=next_btn, LevelHintTxt=hint_text.components[-1], Loading=loader)
+    on_back(levels_panel, [Call(ctrl, "LevelsToModeBack")])
+    lm.set(levelButton=buttons, LockMarks=locks, DoneMarks=ticks, NextBtn=next_btn,
+           LevelHintTxt=hint_text.components[-1], Loading=loader)
 
     # Privacy notice.
     privacy, pbox = dialog(ui, "PrivacyPanel", "YOUR PRIVACY", PALETTE["info"], (760, 400), active=False)
@@ -186,6 +211,7 @@ def main_menu_scene():
            PALETTE["danger"])[0].components[0].set(pivot=[0.5, 0])
     button(pbox, "Back", "BACK", [Call(ctrl, "PrivacyToMainBack")], "bottom-left", (30, 30), (200, 64),
            PALETTE["panel_light"])[0].components[0].set(pivot=[0, 0])
+    on_back(privacy, [Call(ctrl, "PrivacyToMainBack")])
     button(pbox, "Read", "READ THE POLICY", [Call(ctrl, "OpenPrivacyUrl")], "center", (0, -40), (320, 60),
            PALETTE["info"])
 
@@ -195,6 +221,7 @@ def main_menu_scene():
         .components[0].set(pivot=[0, 0])
     button(ebox, "No", "NO", [Call(ctrl, "ExitNo")], "bottom-right", (-40, 40), (200, 70), PALETTE["ok"])[0] \
         .components[0].set(pivot=[1, 0])
+    on_back(exitp, [Call(ctrl, "ExitNo")])
 
     # Loading screen.
     loading, bar_image = loading_screen(ui)
@@ -204,4 +231,4 @@ def main_menu_scene():
              Store=store_group, levelsSelection=[levels_panel], ModeSelection=[mode_panel], Loading=loader)
     cue = Obj("MenuMusic")
     cue.comp("SoundCue", cue="MainMenu", playOnStart=True)
-    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree()] + store_roots
+    return [cam, sun, fx, ctrl_obj, loader_obj, ui, cue, sounds_tree(), ads.ads_tree()] + store_roots

@@ -1,7 +1,7 @@
 """The gameplay scene: the level controller, the HUD and dialogs, the ten levels and their
 completion cut scenes."""
 from scenelib import Obj, Call, show
-from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen
+from ui import PALETTE, canvas, panel, full, label, button, pad, dialog, rect, stretch, loading_screen, on_back
 from visuals import COLORS, beacon, box, trigger, cylinder, marker, mesh, MAP_LAYER
 from town import parked_car, cone
 import levels as L
@@ -70,26 +70,44 @@ class Scene:
         hud = Obj("HUD", parent=ui)
         stretch(hud)
         self.hud = hud
+        back_key = hud.comp("LevelBackKey", onPaused=[Call(self.cues, "PlayCue", 4)])
+        on_back(hud, [Call(back_key, "PauseIfPlaying")])
         # Time display and low-time alarm.
         time_ui = panel(hud, "TimeUi", "top", (0, -14), (260, 64), PALETTE["panel"], active=False)
         time_ui.components[0].set(pivot=[0.5, 1])
         self.time_text = label(time_ui, "Time", "00:00:00", size=(240, 56), font=38, bold=True)
         alarm = Obj("TimeAlarm", parent=hud, active=False)
-        rect(alarm, "top", (0, -84), (300, 40), pivot=(0.5, 1))
+        rect(alarm, "top", (0, -84), (280, 40), pivot=(0.5, 1))
         alarm.comp("Image", color=PALETTE["danger"])
-        label(alarm, "Hurry", "HURRY UP!", size=(300, 40), font=26, bold=True)
+        label(alarm, "Hurry", "HURRY UP!", size=(280, 40), font=26, bold=True)
         alarm.comp("AudioSource", clip="alarm", loop=True, playOnAwake=True, volume=0.6, outputGroup="SFX")
         self.alarm = alarm
-        # Hits: three lights, the first never goes out.
-        hits = panel(hud, "Hits", "top-left", (120, -14), (200, 56), PALETTE["panel"])
+        # Hits, under the pause button so the timer keeps the top centre to itself: a slot turns red
+        # with each hit, and the third hit ends the level. The level controller counts from the
+        # second toggle (the first never goes out), so that one is kept but not drawn.
+        hits = panel(hud, "Hits", "top-left", (14, -78), (190, 50), PALETTE["panel"])
         hits.components[0].set(pivot=[0, 1])
-        label(hits, "Caption", "HITS", "left", (10, 0), (60, 40), font=20, align="MiddleLeft", color=PALETTE["muted"],)
+        label(hits, "Caption", "HITS", "left", (10, 0), (60, 36), font=20, align="MiddleLeft", color=PALETTE["muted"])
         self.hit_toggles = []
         for i in range(3):
-            t = Obj("Hit %d" % i, parent=hits)
-            rect(t, "left", (80 + i * 38, 0), (30, 30), pivot=(0, 0.5))
-            t.comp("Image", color=PALETTE["ok"])
-            self.hit_toggles.append(t.comp("Toggle", isOn=True))
+            t = Obj("Hit %d" % i, parent=hits, active=i > 0)
+            rect(t, "left", (72 + (i - 1) * 36, 0), (28, 28), pivot=(0, 0.5))
+            t.comp("Image", color=PALETTE["danger"], raycastTarget=False)  # a light, not a switch
+            intact = Obj("Intact", parent=t)
+            stretch(intact, 3, 3, 3, 3)
+            intact.comp("Image", color=PALETTE["panel_light"], raycastTarget=False)
+            self.hit_toggles.append(t.comp("Toggle", isOn=True, graphic=intact))
+        last = Obj("Hit out", parent=hits)
+        rect(last, "left", (72 + 2 * 36, 0), (28, 28), pivot=(0, 0.5))
+        last.comp("Image", color=PALETTE["danger"] + "50", raycastTarget=False)
+        label(last, "X", "X", size=(28, 28), font=18, bold=True, color=PALETTE["danger"])
+        # The keys, shown for the first seconds of play on the first level.
+        keys = panel(hud, "KeyboardHint", "top", (0, -150), (400, 116), PALETTE["shade"], active=False)
+        keys.components[0].set(pivot=[0.5, 1])
+        keys.comp("UI_SlideIn", slideType="FromLeft", smooth=0.15)
+        label(keys, "Keys", "Arrows or WASD: walk, steer, drive\nSpace: jump / hand brake\nC: camera    Esc: pause",
+              size=(380, 104), font=20, align="MiddleCenter")
+        hud.comp("LevelHint", level=1, seconds=20, hint=keys)
         # Pause.
         _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause"), Call(self.cues, "PlayCue", 4)], "top-left", (14, -14), (90, 56),
                               PALETTE["info"], font=30)
@@ -99,73 +117,109 @@ class Scene:
         m = Obj("Map", parent=hud)
         stretch(m)
         self.map = m
-        mx, my, mw, mh = 0.79, 0.60, 0.195, 0.37
-        cam = camera(m, "MinimapCamera", pos=[0, 60, 0], rot=[90, 0, 0], depth=5, rect_=[mx, my, mw, mh],
+        # A square panel in the top-right corner, as big on a phone held upright as on a wide
+        # screen; the camera's picture is kept on it (ViewportFromRect), framed by four bars.
+        frame = Obj("MapFrame", parent=m)
+        rect(frame, "top-right", (-14, -14), (200, 200), pivot=(1, 1))  # clear of the timer at 720 across
+        cam = camera(m, "MinimapCamera", pos=[0, 60, 0], rot=[90, 0, 0], depth=5, rect_=[0.79, 0.6, 0.195, 0.37],
                      clear="#6FAF5A", orthographic=True, size=28, mask=-1)
         self.minimap = cam.comp("MinimapFollow", targets=[], height=60)
-        for nm, a0, a1, size in (("Top", (mx, my + mh), (mx + mw, my + mh), (0, 6)),
-                                  ("Bottom", (mx, my), (mx + mw, my), (0, 6)),
-                                  ("Left", (mx, my), (mx, my + mh), (6, 0)),
-                                  ("Right", (mx + mw, my), (mx + mw, my + mh), (6, 0))):
-            bar = Obj("Frame " + nm, parent=m)
+        m.comp("ViewportFromRect", camera=cam.components[0], frame=frame)
+        for nm, a0, a1, size in (("Top", (0, 1), (1, 1), (0, 6)), ("Bottom", (0, 0), (1, 0), (0, 6)),
+                                  ("Left", (0, 0), (0, 1), (6, 0)), ("Right", (1, 0), (1, 1), (6, 0))):
+            bar = Obj("Frame " + nm, parent=frame)
             bar.comp("UiRect", anchorMin=list(a0), anchorMax=list(a1), pivot=[0.5, 0.5], anchoredPosition=[0, 0],
                      sizeDelta=list(size))
             bar.comp("Image", color=PALETTE["dark"])
-        label(m, "MapCaption", "MAP", anchor=(mx + mw / 2, my), pos=(0, -16), size=(120, 26), font=18,
-              color=PALETTE["text"], bold=True)
+        label(frame, "MapCaption", "MAP", anchor="bottom", pos=(0, -4), size=(120, 26), font=18,
+              color=PALETTE["text"], bold=True).components[0].set(pivot=[0.5, 1])
 
-        # Walking overlay: arrows and jump.
-        joy = Obj("JoyStick", parent=ui, active=False)
-        stretch(joy)
-        self.joystick = joy
+        # The on-screen controls drive the named virtual axes and buttons through CheckInput, as
+        # keys and pads drive the same names.
+        def check(obj, name):
+            return obj.comp("CheckInput", Name=name)
 
-        def axis_pad(parent, name, text, axis, positive, anchor, pos):
-            p = pad(parent, name, text, [], [], anchor, pos)
-            ci = p.comp("CheckInput", Name=axis)
-            events = p.components[2]  # UiRect, Image, PointerEvents
-            events.set(onPointerDown=[Call(ci, "SetAxisPositiveState" if positive else "SetAxisNegativeState")],
-                       onPointerUp=[Call(ci, "SetAxisNeutralState")])
-            return p
+        def axis_calls(ci):
+            return Call(ci, "SetAxisNegativeState"), Call(ci, "SetAxisNeutralState"), Call(ci, "SetAxisPositiveState")
 
         def button_pad(parent, name, text, vbutton, anchor, pos, color=None, size=(120, 120)):
             p = Obj(name, parent=parent)
-            ci = p.comp("CheckInput", Name=vbutton)
+            ci = check(p, vbutton)
             rect(p, anchor, pos, size)
             p.comp("Image", color=color or PALETTE["pad"])
             p.comp("PointerEvents", onPointerDown=[Call(ci, "SetDownState")], onPointerUp=[Call(ci, "SetUpState")])
             lab = Obj("Label", parent=p)
             stretch(lab)
             lab.comp("Text", text=text, fontSize=28, color=PALETTE["text"], alignment="MiddleCenter", bold=True)
+            return p, ci
+
+        def pedal(parent, name, text, picture, axis_ci, positive, pos, size):
+            p = Obj(name, parent=parent)
+            rect(p, "bottom-right", pos, size, pivot=(1, 0))
+            p.comp("Image", color="#FFFFFF", sprite=picture)
+            p.comp("PointerEvents",
+                   onPointerDown=[Call(axis_ci, "SetAxisPositiveState" if positive else "SetAxisNegativeState")],
+                   onPointerUp=[Call(axis_ci, "SetAxisNeutralState")])
+            label(p, "Label", text, "bottom", (0, -22), (size[0] + 40, 24), font=18, bold=True, color=PALETTE["text"])
             return p
 
-        # A pad hidden while pressed leaves its axis held: each overlay lets go of its names when
+        # A control hidden while held leaves its name held: each overlay lets go of its names when
         # it comes up, so the car does not drive off with the finger that walked to it.
-        def release_on_show(overlay, pads):
-            calls = []
-            for p in pads:
-                ci = next(c for c in p.components if c.type == "CheckInput")
-                calls.append(Call(ci, "SetUpState" if ci.fields["Name"] in ("Jump", "HandBrake") else "SetAxisNeutralState"))
-            overlay.comp("LifecycleEvents", onEnabled=calls)
+        def release_on_show(overlay, axes, buttons):
+            overlay.comp("LifecycleEvents", onEnabled=[Call(ci, "SetAxisNeutralState") for ci in axes] +
+                         [Call(ci, "SetUpState") for ci in buttons])
 
-        release_on_show(joy, [
-            axis_pad(joy, "Left", "<", "Horizontal", False, "bottom-left", (40, 150)),
-            axis_pad(joy, "Up", "^", "Vertical", True, "bottom-left", (160, 270)),
-            button_pad(joy, "Jump", "JUMP", "Jump", "bottom-right", (-40, 40), PALETTE["info"] + "C0")])
-        axis_pad(joy, "Right", ">", "Horizontal", True, "bottom-left", (280, 150))
-        axis_pad(joy, "Down", "v", "Vertical", False, "bottom-left", (160, 30))
+        # Walking overlay: a joystick and jump.
+        joy = Obj("JoyStick", parent=ui, active=False)
+        stretch(joy)
+        self.joystick = joy
+        base = Obj("Stick", parent=joy)
+        rect(base, "bottom-left", (40, 40), (240, 240), pivot=(0, 0))
+        base.comp("Image", color="#FFFFFF", sprite="stick_base")
+        knob = Obj("Knob", parent=base)
+        rect(knob, "center", (0, 0), (104, 104))
+        knob.comp("Image", color="#FFFFFF", sprite="stick_knob", raycastTarget=False)
+        walk_x, walk_y = check(base, "Horizontal"), check(base, "Vertical")
+        (xl, xc, xr), (yd, yc, yu) = axis_calls(walk_x), axis_calls(walk_y)
+        base.comp("DragStick", knob=knob, threshold=0.3, onLeft=[xl], onRight=[xr], onHorizontalCentre=[xc],
+                  onDown=[yd], onUp=[yu], onVerticalCentre=[yc])
+        _, jump_ci = button_pad(joy, "Jump", "JUMP", "Jump", "bottom-right", (-40, 40), PALETTE["info"] + "C0")
+        release_on_show(joy, [walk_x, walk_y], [jump_ci])
 
-        # Driving overlay: steering, pedals, hand brake, camera.
+        # Driving overlay: a steering wheel (drag it round; it springs back), the pedals, the hand
+        # brake, the speedometer with its reverse light, and the camera.
         car_hud = Obj("Car_Hud", parent=ui, active=False)
         stretch(car_hud)
         self.car_hud = car_hud
-        release_on_show(car_hud, [
-            axis_pad(car_hud, "SteerLeft", "<", "Horizontal", False, "bottom-left", (40, 40)),
-            axis_pad(car_hud, "Throttle", "GO", "Vertical", True, "bottom-right", (-40, 40)),
-            button_pad(car_hud, "HandBrake", "HB", "HandBrake", "bottom-right", (-115, 190),
-                       PALETTE["danger"] + "C0", size=(90, 90))])
-        axis_pad(car_hud, "SteerRight", ">", "Horizontal", True, "bottom-left", (190, 40))
-        axis_pad(car_hud, "Brake", "BRK", "Vertical", False, "bottom-right", (-190, 40))
-        cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -90), (90, 56),
+        wheel = Obj("SteeringWheel", parent=car_hud)
+        rect(wheel, "bottom-left", (30, 30), (230, 230), pivot=(0, 0))
+        wheel.comp("Image", color="#FFFFFF", sprite="wheel_6")
+        steer = check(wheel, "Horizontal")
+        sl, sc, sr = axis_calls(steer)
+        wheel.comp("DragDial", maxAngle=90, threshold=12, returnSpeed=360, framePrefix="wheel_", frameCount=13,
+                   onTurnLeft=[sl], onTurnRight=[sr], onCentre=[sc])
+        pedals = Obj("Pedals", parent=car_hud)
+        stretch(pedals)
+        drive_axis = check(pedals, "Vertical")
+        pedal(pedals, "Throttle", "GAS", "pedal_gas", drive_axis, True, (-30, 44), (100, 160))
+        pedal(pedals, "Brake", "BRAKE", "pedal_brake", drive_axis, False, (-160, 44), (110, 120))
+        _, hb_ci = button_pad(car_hud, "HandBrake", "HB", "HandBrake", "bottom-right", (-40, 226),
+                              PALETTE["danger"] + "C0", size=(90, 70))
+        hb_obj = car_hud.children[-1]
+        hb_obj.components[1].set(pivot=[1, 0])
+        release_on_show(car_hud, [steer, drive_axis], [hb_ci])
+        speedo = panel(car_hud, "Speedometer", "bottom-right", (-150, 226), (150, 70), PALETTE["panel"])
+        speedo.components[0].set(pivot=[1, 0])
+        speed_text = label(speedo, "Speed", "0", "left", (10, 6), (90, 50), font=38, bold=True, align="MiddleRight")
+        speed_text.components[0].set(pivot=[0, 0.5])
+        label(speedo, "Unit", "km/h", "right", (-8, -14), (50, 24), font=16, color=PALETTE["muted"],
+              align="MiddleRight").components[0].set(pivot=[1, 0.5])
+        reverse = panel(speedo, "Reverse", "right", (-8, 12), (34, 30), PALETTE["danger"], active=False)
+        reverse.components[0].set(pivot=[1, 0.5])
+        label(reverse, "R", "R", size=(34, 30), font=22, bold=True)
+        self.speedometer = speedo.comp("Speedometer", speedText=next(c for c in speed_text.components if c.type == "Text"),
+                                       reverseLight=reverse, cars=[])
+        cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -138), (90, 56),
                                              PALETTE["info"], font=24)
         cam_btn.components[0].set(pivot=[0, 1])
         self.camera_button_obj = cam_btn
@@ -177,39 +231,50 @@ class Scene:
         rect(pic, "left", (30, -10), (260, 260), pivot=(0, 0.5))
         self.objective_image = pic.comp("Image", color="#FFFFFF")
         self.objective_text = label(box_, "Text", "", "left", (310, 10), (420, 240), font=24, align="UpperLeft")
+        # A press anywhere on the dialog but its button shows the rest of the text at once.
+        skip = self.objective_text.comp("TypingSkip")
+        obj_dlg.comp("PointerEvents", onPointerClick=[Call(skip, "SkipToEnd")])
         ok, _ = button(box_, "OK", "LET'S GO", [Call(gm, "OK_Objective")], "bottom", (0, 30), (240, 64), PALETTE["ok"])
         ok.components[0].set(pivot=[0.5, 0])
         obj_dlg.comp("LifecycleEvents", onEnabled=[Call(gm, "StartObjective"), Call(gm, "TypeText")])
+        on_back(obj_dlg, [Call(gm, "OK_Objective")])
 
         # Outcome and pause dialogs.
         self.dialogs = []
         d, b = dialog(ui, "PauseDialog", "PAUSED", PALETTE["info"])
-        button(b, "Resume", "RESUME", [Call(gm, "Resume"), Call(self.cues, "PlayCue", 9)], "center", (0, 20), (300, 70), PALETTE["ok"])
+        resume = [Call(gm, "Resume"), Call(self.cues, "PlayCue", 9)]
+        button(b, "Resume", "RESUME", resume, "center", (0, 20), (300, 70), PALETTE["ok"])
+        on_back(d, resume)
         button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -80), (300, 70), PALETTE["accent"])
         self.dialogs.append(d)
+        # After an outcome the back key leaves for the menu, as the dialogs' Menu buttons do.
         d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"])
         label(b, "Well", "Nicely parked. The next level is unlocked.", "center", (0, 70), (500, 60), font=24)
         button(b, "Next", "NEXT LEVEL", [Call(gm, "Next")], "center", (0, -20), (300, 70), PALETTE["ok"])
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "bottom-left", (40, 30), (220, 60), PALETTE["info"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom-right", (-40, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
+        on_back(d, [Call(gm, "Menu")])
         self.dialogs.append(d)
         d, b = dialog(ui, "GameCompleteDialog", "ALL LEVELS DONE!", PALETTE["accent"])
         label(b, "Well", "You have parked your way through the whole town.", "center", (0, 60), (500, 80), font=24)
         button(b, "Retry", "PLAY AGAIN", [Call(gm, "Retry")], "center", (0, -40), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
+        on_back(d, [Call(gm, "Menu")])
         self.dialogs.append(d)
         d, b = dialog(ui, "LevelFailedDialog", "LEVEL FAILED", PALETTE["danger"])
         self.fail_reason = label(b, "Why", "Careful out there. Try again?", "center", (0, 60), (500, 60), font=24)
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "center", (0, -30), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 6)])
+        on_back(d, [Call(gm, "Menu")])
         self.dialogs.append(d)
 
         # The parked banner and the fade.
         parked = panel(ui, "ParkedImg", "center", (0, 160), (420, 90), PALETTE["ok"], active=False)
         label(parked, "Text", "PARKED!", size=(400, 80), font=48, bold=True)
+        parked.comp("UI_SlideIn", slideType="FromTop", smooth=0.2)
         self.parked = parked
         fade = full(ui, "Fading", "#000000")
         fade.comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)
@@ -402,7 +467,7 @@ class Scene:
         self.camera_button.set(onClick=[Call(relay, "changeCamera")])
         self.gm.set(
             gamePlayTime=self.time_text.components[-1], Objective=self.objective_image, letterPause=0.04,
-            sound=type_sound, objective_text=OBJECTIVE, textComp=self.objective_text.components[-1],
+            sound=type_sound, objective_text=OBJECTIVE, textComp=next(c for c in self.objective_text.components if c.type == "Text"),
             hud=self.hud, TimeUi=self.hud.children[0], timeAlarm=self.alarm, LevelParent=level_parent,
             OnComplete_CS_Parent=cs_parent, Fading=self.fading, Objective_Dialouge=self.objective_dialog,
             Map=self.map, JoyStick=self.joystick, Car_Hud=self.car_hud, ParkedImg=self.parked, BtnSFX=click,
@@ -412,4 +477,5 @@ class Scene:
         story = Obj("Story")
         story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park your car." % lv["number"]
                                      for lv in L.LEVELS})
-        return [places, gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree()] + self.roots
+        return [places, gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree(),
+                frontend.ads.ads_tree(consent=False)] + self.roots

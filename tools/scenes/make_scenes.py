@@ -10,6 +10,7 @@ sys.path.insert(0, HERE)
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 
 from scenelib import write_scene  # noqa: E402
+import ads  # noqa: E402
 import frontend  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
@@ -22,6 +23,7 @@ def main():
     os.makedirs(os.path.join(ASSETS, "sprites"), exist_ok=True)
     for lv in levels.LEVELS:
         pictures.objective_picture(lv, os.path.join(ASSETS, "sprites", "objective_%d.png" % lv["number"]))
+    pictures.interface_pictures(os.path.join(ASSETS, "sprites"))
     scenes = os.path.join(ASSETS, "scenes")
     play = gameplay.Scene()
     write_scene(os.path.join(scenes, "GamePlay.json"), play.build())
@@ -32,6 +34,7 @@ def main():
         write_scene(os.path.join(level_dir, name + ".json"), roots)
     write_scene(os.path.join(scenes, "Splash.json"), frontend.splash_scene())
     write_scene(os.path.join(scenes, "MainMenu.json"), frontend.main_menu_scene())
+    write_scene(os.path.join(scenes, "AdsTest.json"), ads.ads_test_scene())
     write_scene(os.path.join(scenes, "ItemStore.json"), store.item_store_scene())
     write_scene(os.path.join(scenes, "LevelSelection.json"), store.level_selection_scene())
     write_scene(os.path.join(scenes, "Showcase.json"), showcase.scene(os.path.join(ASSETS, "sprites")))

@@ -75,3 +75,149 @@ def objective_picture(lv, path):
     c.rect(cx - 0.9, cz - 2.1, cx + 0.9, cz + 2.1, "#D8412F")
     c.dot(lv["start"][0], lv["start"][1], 1.2, "#2E86DE")
     c.save(path)
+
+
+# ---- interface icons: drawn from distance functions, four samples a pixel ---------------------
+import math
+
+
+def _icon(path, size, shade):
+    """shade(x, y) -> (r, g, b, a) 0..255 or None, with x, y in -1..1 (y down)."""
+    rows = []
+    offs = ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))
+    for py in range(size):
+        row = []
+        for px in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for ox, oy in offs:
+                c = shade((px + ox) / size * 2 - 1, (py + oy) / size * 2 - 1)
+                if c:
+                    a = c[3] / 255.0
+                    acc[0] += c[0] * a
+                    acc[1] += c[1] * a
+                    acc[2] += c[2] * a
+                    acc[3] += a
+            a = acc[3] / 4.0
+            if a > 0:
+                row += [int(acc[0] / acc[3]), int(acc[1] / acc[3]), int(acc[2] / acc[3]), int(a * 255)]
+            else:
+                row += [0, 0, 0, 0]
+        rows.append(row)
+    _png(path, size, size, rows)
+
+
+def _rgba(c, alpha=255):
+    return tuple(_hex(c)[:3]) + (alpha,)
+
+
+def _box(x, y, cx, cy, hw, hh, r=0.0):
+    qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def _segment(x, y, ax, ay, bx, by):
+    px, py, dx, dy = x - ax, y - ay, bx - ax, by - ay
+    t = max(0.0, min(1.0, (px * dx + py * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - dx * t, py - dy * t)
+
+
+def lock_icon(path):
+    gold, dark = _rgba("#F5C542"), _rgba("#6B4E16")
+
+    def shade(x, y):
+        if _box(x, y, 0, 0.3, 0.6, 0.45, 0.12) < 0:
+            if math.hypot(x, y - 0.18) < 0.12 or _box(x, y, 0, 0.38, 0.05, 0.18) < 0:
+                return dark
+            return gold
+        ring = abs(math.hypot(x, y + 0.2) - 0.38)
+        if ring < 0.1 and y < -0.1:
+            return gold
+        if ring < 0.1 and y < 0.0 and abs(x) > 0.28:
+            return gold
+        return None
+    _icon(path, 64, shade)
+
+
+def tick_icon(path):
+    green, white = _rgba("#34B36A"), _rgba("#FFFFFF")
+
+    def shade(x, y):
+        if math.hypot(x, y) > 0.95:
+            return None
+        d = min(_segment(x, y, -0.45, 0.02, -0.12, 0.38), _segment(x, y, -0.12, 0.38, 0.5, -0.35))
+        return white if d < 0.12 else green
+    _icon(path, 64, shade)
+
+
+WHEEL_FRAMES = 13  # -90 .. 90 degrees, 15 apart
+WHEEL_MAX = 90.0
+
+
+def wheel_icon(path, degrees):
+    rim, hub, mark = _rgba("#1E242C", 235), _rgba("#3A4350", 235), _rgba("#F5A623")
+    a = math.radians(degrees)
+    ca, sa = math.cos(a), math.sin(a)
+
+    def shade(x, y):
+        # turn the point back by the wheel's angle (clockwise on screen is a right turn)
+        u, v = ca * x + sa * y, -sa * x + ca * y
+        r = math.hypot(u, v)
+        if r > 0.97:
+            return None
+        if r > 0.78:
+            return mark if abs(u) < 0.1 and v < 0 else rim
+        if r < 0.22:
+            return hub
+        if abs(v) < 0.09 and abs(u) > 0.1:  # the two side spokes
+            return hub
+        if abs(u) < 0.09 and v > 0.1:  # the lower spoke
+            return hub
+        return None
+    _icon(path, 160, shade)
+
+
+def pedal_icon(path, color):
+    body, rib = _rgba(color, 235), _rgba("#0D131B", 150)
+
+    def shade(x, y):
+        if _box(x, y, 0, 0, 0.62, 0.92, 0.18) >= 0:
+            return None
+        if abs(x) < 0.45 and abs(y) < 0.75 and (int((y + 1) * 6) % 2 == 0):
+            return rib
+        return body
+    _icon(path, 96, shade)
+
+
+def stick_base_icon(path):
+    ring, inner = _rgba("#FFFFFF", 120), _rgba("#FFFFFF", 40)
+
+    def shade(x, y):
+        r = math.hypot(x, y)
+        if r > 0.97:
+            return None
+        return ring if r > 0.88 else inner
+    _icon(path, 160, shade)
+
+
+def stick_knob_icon(path):
+    knob, edge = _rgba("#E8ECF2", 230), _rgba("#9AA6B8", 230)
+
+    def shade(x, y):
+        r = math.hypot(x, y)
+        if r > 0.95:
+            return None
+        return edge if r > 0.8 else knob
+    _icon(path, 96, shade)
+
+
+def interface_pictures(folder):
+    import os
+    lock_icon(os.path.join(folder, "icon_lock.png"))
+    tick_icon(os.path.join(folder, "icon_tick.png"))
+    for i in range(WHEEL_FRAMES):
+        deg = -WHEEL_MAX + i * (2 * WHEEL_MAX / (WHEEL_FRAMES - 1))
+        wheel_icon(os.path.join(folder, "wheel_%d.png" % i), deg)
+    pedal_icon(os.path.join(folder, "pedal_gas.png"), "#34B36A")
+    pedal_icon(os.path.join(folder, "pedal_brake.png"), "#E2493B")
+    stick_base_icon(os.path.join(folder, "stick_base.png"))
+    stick_knob_icon(os.path.join(folder, "stick_knob.png"))

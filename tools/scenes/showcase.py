@@ -2,7 +2,7 @@
 import os
 
 from scenelib import Obj, Call
-from ui import PALETTE, canvas, label, button, loading_screen
+from ui import PALETTE, canvas, label, button, loading_screen, on_back
 import showcase_art
 
 CLIPS = 30
@@ -70,6 +70,7 @@ def scene(sprites_dir):
     loader_obj = Obj("Loading")
     screen, bar = loading_screen(ui)
     loader = loader_obj.comp("SceneLoader", loadingScreen=screen, progressBar=bar)
-    button(ui, "BackButton", "BACK", [Call(loader, "LoadLevel", "MainMenu")], "bottom-left", (40, 30), (180, 60),
-           color=PALETTE["info"])
+    back = [Call(loader, "LoadLevel", "MainMenu")]
+    button(ui, "BackButton", "BACK", back, "bottom-left", (40, 30), (180, 60), color=PALETTE["info"])
+    on_back(ui, back)
     return [cam, ground, player, sign, power, coin, boom, spawn, shot, demo_obj, ui, loader_obj]

@@ -1,7 +1,7 @@
 """The stores: the car showroom and model selection panels of the main menu, the item store scene
 "ItemStore" and the "LevelSelection" scene; and the car and item tables the levels share."""
 from scenelib import Obj, Call, show
-from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen
+from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen, on_back
 from visuals import mesh
 
 # The cars, in the order of the game's car models (src/cars/car_shapes.cpp): name, ratings
@@ -153,8 +153,11 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     selected = panel(row, "Selected", "left", (0, 0), (190, 64), PALETTE["panel_light"], active=False)
     selected.components[0].set(pivot=[0, 0.5])
     label(selected, "Label", "SELECTED", size=(180, 60), font=26, bold=True, color=PALETTE["ok"])
-    video, _ = button(row, "WatchVideo", "+1000 VIDEO", [Call(sm, "WatchVideo")], "center", (0, 0), (200, 64),
+    video, video_btn = button(row, "WatchVideo", "+1000 VIDEO", [Call(sm, "WatchVideo")], "center", (0, 0), (200, 64),
                       PALETTE["panel_light"], font=24)
+    # The video itself comes from the ad network; its reward runs the store's adReward.
+    watch = video.comp("RewardedVideoButton", onRewarded=[Call(sm, "adReward")])
+    video_btn.set(onClick=[Call(sm, "WatchVideo"), Call(watch, "ShowVideo")])
     play_obj, play = button(row, "Play", "PLAY", [Call(ctrl, "levelsToGamePlay")], "right", (0, 0), (190, 64),
                             PALETTE["ok"], font=32, active=False)
     play_obj.components[0].set(pivot=[1, 0.5])
@@ -177,7 +180,7 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     i_btn, _ = button(links, "Items", "ITEMS", [Call(sm, "BtnSoundControl"), Call(loader, "LoadLevel", "ItemStore")],
                       "bottom", (0, 0), (170, 56), PALETTE["info"], font=22)
     i_btn.components[0].set(pivot=[0.5, 0])
-    sp.comp("BackKeyClose", onBack=close_store)
+    on_back(sp, close_store)
 
     confirm, cbox = dialog(sp, "ConfirmBuy", "BUY THIS CAR?", PALETTE["accent"], (520, 260))
     label(cbox, "Text", "The price comes off your cash.", "center", (0, 10), (460, 50), font=24)
@@ -185,10 +188,12 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
         .components[0].set(pivot=[0, 0])
     button(cbox, "No", "NO", [Call(sm, "No")], "bottom-right", (-30, 24), (200, 64), PALETTE["danger"])[0] \
         .components[0].set(pivot=[1, 0])
+    on_back(confirm, [Call(sm, "No")])
     nec, nbox = dialog(sp, "NECMessage", "NOT ENOUGH CASH", PALETTE["danger"], (520, 260))
     label(nbox, "Text", "Earn more cash to buy this car.", "center", (0, 10), (460, 50), font=24)
     button(nbox, "OK", "OK", [Call(sm, "OKButton")], "bottom", (0, 24), (200, 64), PALETTE["ok"])[0] \
         .components[0].set(pivot=[0.5, 0])
+    on_back(nec, [Call(sm, "OKButton")])
 
     sm.set(videoButton=video, buyButton=buy, selectButton=select, selectedButton=selected, NECMessage=nec,
            ConfirmBuy=confirm, nextButton=nxt, previousButton=prev, StoreCamera=store_cam.components[0],
@@ -221,17 +226,19 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
                 show(store_cam, True)]
     mback, _ = button(mbar, "Back", "BACK", to_store, "left", (14, 0), (120, 54), PALETTE["accent"], font=24)
     mback.components[0].set(pivot=[0, 0.5])
-    mp.comp("BackKeyClose", onBack=to_store)
+    on_back(mp, to_store)
     mconfirm, mcbox = dialog(mp, "ConfirmBuy", "UNLOCK THIS MODEL?", PALETTE["accent"], (520, 260))
     label(mcbox, "Text", "It is yours for finishing level 4.", "center", (0, 10), (460, 50), font=24)
     button(mcbox, "Yes", "YES", [Call(js, "Yes")], "bottom-left", (30, 24), (200, 64), PALETTE["ok"])[0] \
         .components[0].set(pivot=[0, 0])
     button(mcbox, "No", "NO", [Call(js, "No")], "bottom-right", (-30, 24), (200, 64), PALETTE["danger"])[0] \
         .components[0].set(pivot=[1, 0])
+    on_back(mconfirm, [Call(js, "No")])
     mnec, mnbox = dialog(mp, "NECMessage", "LOCKED", PALETTE["danger"], (520, 260))
     label(mnbox, "Text", "Finish level 4 to unlock models.", "center", (0, 10), (460, 50), font=24)
     button(mnbox, "OK", "OK", [Call(js, "OKButton")], "bottom", (0, 24), (200, 64), PALETTE["ok"])[0] \
         .components[0].set(pivot=[0.5, 0])
+    on_back(mnec, [Call(js, "OKButton")])
     js.set(buyButton=mbuy, selectButton=msel, selectedButton=mseld, NECMessage=mnec, ConfirmBuy=mconfirm,
            nextButton=mnext, previousButton=mprev, hud=hud, StoreCamera=model_cam.components[0],
            cameraOffset=CAMERA_OFFSET, ModelSpecs=[dict(itemPos=item_pos(i)) for i in range(cars_n)],
@@ -366,7 +373,7 @@ def item_store_scene():
     proceed.components[0].set(pivot=[1, 0.5])
     prev, _ = arrow(ui, "Previous", "<", [Call(ps, "BtnController", "Previous")], -1)
     nxt, _ = arrow(ui, "Next", ">", [Call(ps, "BtnController", "Next")], 1)
-    ui.comp("BackKeyClose", onBack=[Call(ps, "BtnController", "Back")])
+    on_back(ui, [Call(ps, "BtnController", "Back")])
 
     confirm, cbox = dialog(ui, "ConfirmBuy", "BUY THIS ITEM?", PALETTE["accent"], (520, 260))
     label(cbox, "Text", "The price comes off your cash.", "center", (0, 10), (460, 50), font=24)
@@ -374,10 +381,12 @@ def item_store_scene():
         .components[0].set(pivot=[0, 0])
     button(cbox, "No", "NO", [Call(ps, "YNButton", "No")], "bottom-right", (-30, 24), (200, 64),
            PALETTE["danger"])[0].components[0].set(pivot=[1, 0])
+    on_back(confirm, [Call(ps, "YNButton", "No")])
     nec, nbox = dialog(ui, "NECMessage", "NOT ENOUGH CASH", PALETTE["danger"], (520, 260))
     label(nbox, "Text", "Earn more cash to buy this item.", "center", (0, 10), (460, 50), font=24)
     button(nbox, "OK", "OK", [Call(ps, "OKButton")], "bottom", (0, 24), (200, 64), PALETTE["ok"])[0] \
         .components[0].set(pivot=[0.5, 0])
+    on_back(nec, [Call(ps, "OKButton")])
 
     ps.set(itemSwipe=hats, ModelSwipe=plates, VideoButton=video, buy_button=buy, select_button=equip,
            selected_button=equipped, NECMessage=nec, ConfirmBuy=confirm, arrayIndex=0,

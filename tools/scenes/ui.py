@@ -25,10 +25,12 @@ ANCHORS = {
 }
 
 
-def rect(obj, anchor="center", pos=(0, 0), size=(100, 100), pivot=None):
+def rect(obj, anchor="center", pos=(0, 0), size=(100, 100), pivot=None, fit=False):
+    """fit: shrink the box (and all in it) where the screen is too narrow or low for it."""
     a = ANCHORS[anchor] if isinstance(anchor, str) else anchor
+    extra = {"shrinkToFit": True, "fitMargin": 10} if fit else {}
     obj.comp("UiRect", anchorMin=list(a), anchorMax=list(a), pivot=list(pivot or a),
-             anchoredPosition=list(pos), sizeDelta=list(size))
+             anchoredPosition=list(pos), sizeDelta=list(size), **extra)
     return obj
 
 
@@ -41,14 +43,16 @@ def stretch(obj, left=0, right=0, bottom=0, top=0):
 
 def canvas(name, sort=0, parent=None, active=True):
     c = Obj(name, parent=parent, active=active)
-    c.comp("Canvas", referenceResolution=[1280, 720], sortOrder=sort)
+    # Sized by the shorter side: 720 reference units across a phone held upright, and corner-anchored
+    # panels follow the corners of wider screens.
+    c.comp("Canvas", referenceResolution=[1280, 720], sortOrder=sort, scaleWithShorterSide=True)
     stretch(c)
     return c
 
 
-def panel(parent, name, anchor="center", pos=(0, 0), size=(400, 300), color=None, active=True):
+def panel(parent, name, anchor="center", pos=(0, 0), size=(400, 300), color=None, active=True, fit=False):
     p = Obj(name, parent=parent, active=active)
-    rect(p, anchor, pos, size)
+    rect(p, anchor, pos, size, fit=fit)
     p.comp("Image", color=color or PALETTE["panel"])
     return p
 
@@ -92,12 +96,18 @@ def pad(parent, name, text, down, up, anchor, pos, size=(110, 110), color=None):
     return b
 
 
+def on_back(obj, calls=()):
+    """What the back key does while obj is the topmost shown panel that has an action."""
+    obj.comp("BackAction", onBack=list(calls))
+    return obj
+
+
 def dialog(parent, name, title, title_color, size=(560, 380), active=False):
     """A centred modal: a shade over the screen and a panel with a title bar."""
     root = Obj(name, parent=parent, active=active)
     stretch(root)
     root.comp("Image", color=PALETTE["shade"])
-    box = panel(root, "Panel", size=size)
+    box = panel(root, "Panel", size=size, fit=True)
     bar = panel(box, "TitleBar", "top", (0, 0), (size[0], 70), color=title_color)
     label(bar, "Title", title, size=(size[0] - 40, 60), font=34, bold=True)
     return root, box
@@ -106,8 +116,9 @@ def dialog(parent, name, title, title_color, size=(560, 380), active=False):
 def loading_screen(parent):
     """The scene loader's screen: returns (screen, bar image) for its loadingScreen/progressBar."""
     loading = full(parent, "LoadingScreen", PALETTE["dark"], active=False)
+    on_back(loading)  # nothing to go back to while a scene loads
     label(loading, "Text", "LOADING...", "center", (0, 40), (500, 60), font=40, bold=True)
-    bar_bg = panel(loading, "BarBack", "center", (0, -30), (600, 24), PALETTE["panel_light"])
+    bar_bg = panel(loading, "BarBack", "center", (0, -30), (600, 24), PALETTE["panel_light"], fit=True)
     bar = Obj("Bar", parent=bar_bg)
     stretch(bar)
     return loading, bar.comp("Image", color=PALETTE["accent"], fillAmount=0.0, fillMethod="Horizontal")

@@ -42,7 +42,12 @@ void AudioSystem::pause(int handle, bool paused) {
 
 void AudioSystem::setListenerVolume(float volume) {
   listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  backend_->setListenerVolume(listenerVolume_);
+  backend_->setListenerVolume(covered_ ? 0.0f : listenerVolume_);
+}
+
+void AudioSystem::setCovered(bool covered) {
+  covered_ = covered;
+  backend_->setListenerVolume(covered_ ? 0.0f : listenerVolume_);
 }
 
 bool AudioSystem::setMixerFloat(const std::string& parameter, float dB) {
@@ -55,7 +60,7 @@ bool AudioSystem::getMixerFloat(const std::string& parameter, float& out) const 
 
 void AudioSystem::setBackend(std::shared_ptr<AudioBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_shared<AudioBackend>();
-  backend_->setListenerVolume(listenerVolume_);
+  backend_->setListenerVolume(covered_ ? 0.0f : listenerVolume_);
 }
 
 int AudioSystem::countPlayed(const std::string& clip) const {

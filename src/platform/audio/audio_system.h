@@ -56,6 +56,10 @@ class AudioSystem {
 
   float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float volume);
+  // Silences everything while the game is covered (a full-screen advertisement), without
+  // touching the listener volume the game set; uncovering restores it.
+  void setCovered(bool covered);
+  bool covered() const { return covered_; }
 
   // Exposed mixer parameters ("BG_Sound", "Music", ...), handed to the backend. False when the
   // backend refuses the name (or, reading, has never been given it).
@@ -77,6 +81,7 @@ class AudioSystem {
   std::shared_ptr<AudioBackend> backend_;
   std::vector<PlayedSound> played_;
   float listenerVolume_ = 1.0f;
+  bool covered_ = false;
 };
 
 }  // namespace kb

@@ -27,6 +27,7 @@ Engine::~Engine() {
 
 void Engine::step(float frameSeconds) {
   const float dt = std::clamp(frameSeconds, 0.0f, kMaxFrameSeconds);
+  if (covered_) return coveredStep(dt);
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * time_.timeScale;
@@ -34,14 +35,7 @@ void Engine::step(float frameSeconds) {
   time_.realTime += dt;
 
   // 1. input and work handed over from other threads
-  {
-    std::vector<std::function<void()>> work;
-    {
-      std::lock_guard<std::mutex> lock(postedMutex_);
-      work.swap(posted_);
-    }
-    for (auto& w : work) w();
-  }
+  runPosted();
   for (auto* s : sortedSystems()) s->frameStart(*this);
 
   // 2. fixed physics steps; first-frame calls come before a component's first step
@@ -85,6 +79,29 @@ void Engine::step(float frameSeconds) {
 
   // 7. end of frame
   endOfFrame();
+}
+
+void Engine::coveredStep(float dt) {
+  time_.frameCount++;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = 0.0f;
+  time_.realTime += dt;
+  runPosted();
+  auto systems = sortedSystems();
+  for (auto* s : systems)
+    if (s->runsWhileCovered()) s->frameStart(*this);
+  for (auto* s : systems)
+    if (s->runsWhileCovered()) s->render(*this);
+  endOfFrame();
+}
+
+void Engine::runPosted() {
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    running_.swap(posted_);
+  }
+  for (auto& w : running_) w();
+  running_.clear();  // keeps its capacity for the next frame
 }
 
 void Engine::runFrames(int frames, float frameSeconds) {
@@ -161,7 +178,9 @@ void Engine::deactivateComponent(Component& c) {
 
 // ---- objects -------------------------------------------------------------------------------
 
-void Engine::attachRoot(std::shared_ptr<GameObject> object) { sceneRoots_.push_back(std::move(object)); }
+void Engine::attachRoot(std::shared_ptr<GameObject> object) {
+  sceneRoots_.push_back(std::move(object));
+}
 
 void Engine::detachRoot(GameObject& object) {
   std::erase_if(sceneRoots_, [&](auto& r) { return r.get() == &object; });
@@ -242,7 +261,8 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;
   while (root->parent_) root = root->parent_;
   if (root->survivor_) return;
-  auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(), [&](auto& r) { return r.get() == root; });
+  auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(),
+                         [&](auto& r) { return r.get() == root; });
   if (it == sceneRoots_.end()) return;
   root->survivor_ = true;
   survivors_.push_back(*it);
@@ -281,9 +301,12 @@ GameObject* Engine::findByName(const std::string& name) const {
 
 // ---- scenes --------------------------------------------------------------------------------
 
-void Engine::addScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::addScene(const std::string& name, SceneBuilder builder) {
+  scenes_[name] = std::move(builder);
+}
 
-void Engine::setSceneSource(std::function<std::optional<SceneBuild>(const std::string&, Engine&)> source) {
+void Engine::setSceneSource(
+    std::function<std::optional<SceneBuild>(const std::string&, Engine&)> source) {
   sceneSource_ = std::move(source);
 }
 
@@ -292,7 +315,9 @@ void Engine::loadScene(const std::string& name) {
   hasPendingScene_ = true;
 }
 
-bool Engine::loadSceneNow(const std::string& name) { return applySceneLoad(name); }
+bool Engine::loadSceneNow(const std::string& name) {
+  return applySceneLoad(name);
+}
 
 void Engine::unloadScene() {
   for (auto& r : std::vector(sceneRoots_)) destroyNow(*r);
@@ -327,14 +352,18 @@ bool Engine::applySceneLoad(const std::string& name) {
 // ---- systems -------------------------------------------------------------------------------
 
 void Engine::addSystem(EngineSystem* system) {
-  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end())
+    systems_.push_back(system);
 }
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::removeSystem(EngineSystem* system) {
+  std::erase(systems_, system);
+}
 
 std::vector<EngineSystem*> Engine::sortedSystems() const {
   auto out = systems_;
-  std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
+  std::stable_sort(out.begin(), out.end(),
+                   [](auto* a, auto* b) { return a->order() < b->order(); });
   return out;
 }
 

@@ -46,6 +46,11 @@ class Engine {
   void runSeconds(double seconds, float frameSeconds = 1.0f / 60.0f);
   // Work handed over from other threads; runs at the start of the next frame, on this thread.
   void post(std::function<void()> work);
+  // While covered (a full-screen advertisement, like an app sent to the background) a frame
+  // runs only the work handed over from other threads, the systems that run while covered, and
+  // the end of the frame: no game time passes and no component or routine runs.
+  void setCovered(bool covered) { covered_ = covered; }
+  bool covered() const { return covered_; }
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -122,6 +127,8 @@ class Engine {
   std::vector<std::shared_ptr<Component>> activeComponents() const;
   void runStarts(const std::vector<std::shared_ptr<Component>>& comps);
   void endOfFrame();
+  void coveredStep(float dt);
+  void runPosted();
   void destroyNow(GameObject& object);
   void destroyComponentNow(Component& c);
   void unloadScene();
@@ -134,6 +141,7 @@ class Engine {
   DelayedCalls delayed_;
   double physicsAccumulator_ = 0.0;
   bool quitRequested_ = false;
+  bool covered_ = false;
 
   std::vector<std::shared_ptr<GameObject>> sceneRoots_;
   std::vector<std::shared_ptr<GameObject>> survivors_;
@@ -148,6 +156,7 @@ class Engine {
 
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> running_;
 
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<EngineSystem*> systems_;

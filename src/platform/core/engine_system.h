@@ -17,6 +17,9 @@ class EngineSystem {
   virtual void render(Engine&) {}
   // Around a scene load, after the old scene is gone and before the new one starts.
   virtual void sceneChanged(Engine&) {}
+  // Whether the system keeps working while the game is covered (Engine::setCovered): input,
+  // the cover itself and drawing do; everything else waits.
+  virtual bool runsWhileCovered() const { return false; }
   // Lower runs first within a step.
   virtual int order() const { return 0; }
 };

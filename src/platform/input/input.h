@@ -14,6 +14,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/input/axis_binding.h"
+#include "platform/input/game_pad.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_recording.h"
 
@@ -89,8 +90,11 @@ class Input : public EngineSystem {
     inject(InputEvent::axisEvent(name, value));
   }
   void clearAxis(const std::string& name) { inject(InputEvent::axisEvent(name, std::nullopt)); }
-  // Translates one SDL event (keys, AC_BACK, mouse, fingers, focus loss) and queues it.
+  // Translates one SDL event (keys, AC_BACK, mouse, fingers, focus loss, game pads) and queues it.
   void handleSdlEvent(const SDL_Event& e);
+  // Starts SDL's game-controller layer, so pads plugged in now or later are opened as they
+  // come (false, and the game goes on without pads, when SDL cannot start it).
+  bool openGamePads();
   // Releases every held key and button (focus lost).
   void releaseAll();
 
@@ -113,6 +117,7 @@ class Input : public EngineSystem {
   void beginFrame(float dt);
   void frameStart(Engine& engine) override;
   int order() const override { return 100; }
+  bool runsWhileCovered() const override { return true; }  // the cover reads its presses here
 
  private:
   void apply(const InputEvent& e);
@@ -140,6 +145,10 @@ class Input : public EngineSystem {
   glm::vec2 pointerDelta_{0.0f};
   glm::vec2 screen_{1280.0f, 720.0f};
   std::vector<Touch> touches_;
+
+  void gamePadEvent(const SDL_Event& e);
+  GamePads pads_;
+  std::map<int, void*> controllers_;  // SDL's open game controllers by joystick instance id
 
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> applied_;

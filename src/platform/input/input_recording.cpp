@@ -126,7 +126,7 @@ std::optional<RecordedEvent> fromJsonLine(const std::string& line, std::string* 
     if (!number("id") || !number("x") || !number("y") || !phase)
       return fail(error, "a touch event needs \"id\", \"x\", \"y\" and a known \"phase\""),
              std::nullopt;
-    if (!intIn(j, "id", 0, std::numeric_limits<int>::max(), code) || !finite(j, "x", at.x) ||
+    if (!intIn(j, "id", 0, std::numeric_limits<int>::max() - 1, code) || !finite(j, "x", at.x) ||
         !finite(j, "y", at.y))
       return fail(error, "a touch event needs a whole \"id\" of 0 or more and finite \"x\", \"y\""),
              std::nullopt;

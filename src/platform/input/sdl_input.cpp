@@ -44,6 +44,40 @@ KeyCode fromSdlKey(SDL_Keycode k) {
   return KeyCode::None;
 }
 
+GamePads::Button fromSdlPadButton(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return GamePads::Button::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return GamePads::Button::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return GamePads::Button::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return GamePads::Button::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return GamePads::Button::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return GamePads::Button::Start;
+    default:
+      return GamePads::Button::Other;
+  }
+}
+
+std::optional<GamePads::Axis> fromSdlPadAxis(Uint8 a) {
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return GamePads::Axis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return GamePads::Axis::LeftY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return GamePads::Axis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return GamePads::Axis::RightTrigger;
+    default:
+      return std::nullopt;
+  }
+}
+
 int fromSdlButton(Uint8 b) {
   switch (b) {
     case SDL_BUTTON_LEFT:
@@ -59,8 +93,60 @@ int fromSdlButton(Uint8 b) {
 
 }  // namespace
 
+bool Input::openGamePads() {
+  return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void Input::gamePadEvent(const SDL_Event& e) {
+  auto queueAxes = [this](const std::vector<GamePads::AxisChange>& changes) {
+    for (const auto& c : changes) c.value ? injectAxis(c.axis, *c.value) : clearAxis(c.axis);
+  };
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+      if (!pad) return;
+      const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (controllers_.count(id)) {
+        SDL_GameControllerClose(pad);  // seen already (opened at start and announced again)
+        return;
+      }
+      controllers_[id] = pad;
+      return;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const int id = e.cdevice.which;
+      for (const auto& k : pads_.removeButtons(id)) injectKey(k.key, k.down);
+      queueAxes(pads_.removeAxes(id));
+      if (auto it = controllers_.find(id); it != controllers_.end()) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        controllers_.erase(it);
+      }
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      if (auto axis = fromSdlPadAxis(e.caxis.axis))
+        queueAxes(pads_.moveAxis(e.caxis.which, *axis, e.caxis.value));
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto k = pads_.pressButton(e.cbutton.which, fromSdlPadButton(e.cbutton.button),
+                                     e.type == SDL_CONTROLLERBUTTONDOWN))
+        injectKey(k->key, k->down);
+      return;
+    default:
+      return;
+  }
+}
+
 void Input::handleSdlEvent(const SDL_Event& e) {
   switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      gamePadEvent(e);
+      return;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) return;  // held keys repeat; a key goes down once

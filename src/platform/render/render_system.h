@@ -60,6 +60,7 @@ class RenderSystem : public EngineSystem {
 
   void render(Engine&) override;
   int order() const override { return 100; }  // after the other systems' drawing work
+  bool runsWhileCovered() const override { return true; }
 
   // Builds (and keeps) the frame the scene shows now.
   const RenderFrame& buildFrame();

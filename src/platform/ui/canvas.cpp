@@ -7,7 +7,8 @@ namespace kb {
 KB_COMPONENT(Canvas) {
   t.field("referenceResolution", &Canvas::referenceResolution)
       .field("sortOrder", &Canvas::sortOrder)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("scaleWithShorterSide", &Canvas::scaleWithShorterSide);
 }
 
 KB_COMPONENT(CanvasGroup) {

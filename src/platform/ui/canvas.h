@@ -13,6 +13,9 @@ class Canvas : public Component {
   // 0 scales with the screen's width, 1 with its height; between, a blend of the two in log
   // space, so a 16:9 screen and a tall phone both keep the layout readable.
   float matchWidthOrHeight = 0.5f;
+  // Scales by the screen's shorter side over the reference's instead (matchWidthOrHeight is then
+  // unused): a landscape screen and a portrait phone of the same width get the same sizes.
+  bool scaleWithShorterSide = false;
 };
 
 // Fades and disables a whole group of widgets at once.

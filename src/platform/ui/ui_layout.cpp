@@ -13,6 +13,32 @@ float canvasScale(glm::vec2 screen, glm::vec2 reference, float match) {
   return std::exp2(glm::mix(byWidth, byHeight, std::clamp(match, 0.0f, 1.0f)));
 }
 
+float canvasScaleByShorterSide(glm::vec2 screen, glm::vec2 reference) {
+  const float ref = std::min(reference.x, reference.y);
+  const float side = std::min(screen.x, screen.y);
+  if (ref <= 0.0f || side <= 0.0f) return 1.0f;
+  return side / ref;
+}
+
+float fittingScale(const LayoutBox& parent, const LayoutBox& box, float scale, float margin) {
+  const glm::vec2 room = parent.size() - glm::vec2(2.0f * margin * scale);
+  const glm::vec2 size = box.size();
+  float f = 1.0f;
+  if (size.x > room.x && size.x > 0.0f) f = std::min(f, std::max(room.x, 0.0f) / size.x);
+  if (size.y > room.y && size.y > 0.0f) f = std::min(f, std::max(room.y, 0.0f) / size.y);
+  return scale * f;
+}
+
+LayoutBox keepInside(const LayoutBox& parent, const LayoutBox& box) {
+  glm::vec2 shift(0.0f);
+  for (int a = 0; a < 2; ++a) {
+    if (box.size()[a] > parent.size()[a]) continue;  // too big to move inside: leave centred
+    if (box.min[a] < parent.min[a]) shift[a] = parent.min[a] - box.min[a];
+    if (box.max[a] > parent.max[a]) shift[a] = parent.max[a] - box.max[a];
+  }
+  return LayoutBox{box.min + shift, box.max + shift};
+}
+
 LayoutBox resolveRect(const LayoutBox& parent, const UiRect& r, float scale) {
   return resolveRect(
       parent, RectPlacement{r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta},

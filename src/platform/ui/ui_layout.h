@@ -23,6 +23,15 @@ struct LayoutBox {
 // by height (match 1) or a log-space blend between.
 float canvasScale(glm::vec2 screen, glm::vec2 referenceResolution, float matchWidthOrHeight);
 
+// Pixels per reference unit by the shorter sides: min(screen) over min(reference).
+float canvasScaleByShorterSide(glm::vec2 screen, glm::vec2 referenceResolution);
+
+// The scale at which a box laid out at `scale` fits inside `parent` less `margin` reference
+// units a side: `scale` itself when it fits, smaller when it does not.
+float fittingScale(const LayoutBox& parent, const LayoutBox& box, float scale, float margin);
+// The box moved (not resized) as little as needed to lie inside `parent`, where it can.
+LayoutBox keepInside(const LayoutBox& parent, const LayoutBox& box);
+
 // A UiRect's placement as a plain value.
 struct RectPlacement {
   glm::vec2 anchorMin{0.5f};

@@ -9,7 +9,9 @@ KB_COMPONENT(UiRect) {
       .field("anchorMax", &UiRect::anchorMax)
       .field("pivot", &UiRect::pivot)
       .field("anchoredPosition", &UiRect::anchoredPosition)
-      .field("sizeDelta", &UiRect::sizeDelta);
+      .field("sizeDelta", &UiRect::sizeDelta)
+      .field("shrinkToFit", &UiRect::shrinkToFit)
+      .field("fitMargin", &UiRect::fitMargin);
 }
 
 }  // namespace kb

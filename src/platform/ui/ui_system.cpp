@@ -1,7 +1,12 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
+#include "platform/ui/drag_dial.h"
+#include "platform/ui/drag_stick.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -32,6 +37,24 @@ void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*font
 
 std::vector<UiNode> UiSystem::layout() const {
   return layoutInterface(engine_, screen_);
+}
+
+bool UiSystem::backPressed() {
+  const auto nodes = layout();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (auto* b = enabledComponent<BackAction>(*it->object)) {
+      b->back();
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<glm::vec2> UiSystem::pointOn(const std::string& controlPath, glm::vec2 at) const {
+  for (const UiNode& n : layout())
+    if (n.widgets.hasControl() && n.object->path() == controlPath)
+      return glm::vec2(n.rect.x, n.rect.y) + at * glm::vec2(n.rect.w, n.rect.h);
+  return std::nullopt;
 }
 
 bool UiSystem::pointerOverInterface(glm::vec2 position) const {
@@ -81,15 +104,23 @@ void UiSystem::press(const Pending& e) {
   Pointer& p = pointers_[e.pointer];
   // A second press on a pointer still held means its release was lost (focus left the
   // window): let the old control go first so a pedal never sticks down.
-  if (GameObject* held = p.control.get())
+  if (GameObject* held = p.control.get()) {
     if (auto* pe = enabledComponent<PointerEvents>(*held)) pe->pointerUp();
+    letGoHeld(*held);
+  }
   p = Pointer{};
   p.overInterface = overInterface;
+  if (control >= 0 && pressObserver_) {
+    const PixelRect& r = nodes[control].rect;
+    const glm::vec2 size{std::max(r.w, 1.0f), std::max(r.h, 1.0f)};
+    pressObserver_(e.pointer, *nodes[control].object, (e.position - glm::vec2(r.x, r.y)) / size);
+  }
   if (control >= 0 && controlInteractable(nodes[control])) {
     GameObject& o = *nodes[control].object;
     p.control = &o;
     p.overControl = true;
     if (enabledComponent<Slider>(o)) dragSlider(nodes, o, e.position);
+    dragHeld(nodes, o, e.position, true);
     if (auto* pe = enabledComponent<PointerEvents>(o)) pe->pointerDown();
   }
   InterfaceEvent ev{InterfaceEvent::Kind::Press, e.position, e.pointer, overInterface};
@@ -104,6 +135,7 @@ void UiSystem::drag(const Pending& e) {
   if (GameObject* o = p.control.get()) {
     p.overControl = hit(nodes, e.position).first == nodeOf(nodes, o) && nodeOf(nodes, o) >= 0;
     if (enabledComponent<Slider>(*o)) dragSlider(nodes, *o, e.position);
+    dragHeld(nodes, *o, e.position, false);
   }
   InterfaceEvent ev{InterfaceEvent::Kind::Drag, e.position, e.pointer, p.overInterface};
   broadcast(ev);
@@ -122,6 +154,7 @@ void UiSystem::release(const Pending& e) {
   if (GameObject* o = p.control.get()) {
     const int at = nodeOf(nodes, o);
     const bool over = at >= 0 && control == at && controlInteractable(nodes[at]);
+    letGoHeld(*o);
     if (auto* pe = enabledComponent<PointerEvents>(*o)) {
       pe->pointerUp();
       if (over) pe->pointerClick();
@@ -141,6 +174,24 @@ void UiSystem::dragSlider(const std::vector<UiNode>& nodes, GameObject& control,
   auto* s = enabledComponent<Slider>(control);
   if (at < 0 || !s || !controlInteractable(nodes[at])) return;
   s->setNormalizedValue(sliderFraction(nodes[at].rect, position, s->direction));
+}
+
+void UiSystem::dragHeld(const std::vector<UiNode>& nodes, GameObject& control, glm::vec2 position,
+                        bool pressed) {
+  auto* dial = enabledComponent<DragDial>(control);
+  auto* stick = enabledComponent<DragStick>(control);
+  if (!dial && !stick) return;
+  const int at = nodeOf(nodes, &control);
+  if (at < 0) return;  // hidden while held: it keeps its place until let go
+  const PixelRect& r = nodes[at].rect;
+  const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  if (dial) pressed ? dial->grab(centre, position) : dial->dragTo(centre, position);
+  if (stick) stick->dragTo(centre, std::min(r.w, r.h) * 0.5f, position, nodes[at].scale);
+}
+
+void UiSystem::letGoHeld(GameObject& control) {
+  if (auto* dial = enabledComponent<DragDial>(control)) dial->letGo();
+  if (auto* stick = enabledComponent<DragStick>(control)) stick->letGo();
 }
 
 void UiSystem::broadcast(InterfaceEvent& event) {

@@ -8,7 +8,10 @@
 // buildOverlay call (or setScreenSize), so they match what was drawn.
 #pragma once
 #include <glm/glm.hpp>
+#include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/contact.h"
@@ -43,10 +46,23 @@ class UiSystem : public EngineSystem {
   // Handles the queued pointer events now; the frame's interface step calls it.
   void dispatchPending();
 
+  // Hands a press of the back key to the topmost shown BackAction (in drawing order) and runs
+  // it; false when none is shown, so the caller may treat the press as its own.
+  bool backPressed();
+
   // The laid-out interface at the current screen size.
   std::vector<UiNode> layout() const;
   // Whether a press here would land on a widget rather than the world behind.
   bool pointerOverInterface(glm::vec2 position) const;
+  // Told of every press that lands on a control: the pointer, the control and where on it
+  // (0..1 across and down its rectangle). Session recordings keep this to replay presses on the
+  // same control wherever a different screen puts it.
+  using PressObserver = std::function<void(int pointer, const GameObject& control, glm::vec2 at)>;
+  void setPressObserver(PressObserver observer) { pressObserver_ = std::move(observer); }
+  // Where on the screen (framebuffer pixels) a point of the control with this path lies now:
+  // `at` 0..1 across and down its rectangle; nullopt when it is not laid out.
+  std::optional<glm::vec2> pointOn(const std::string& controlPath, glm::vec2 at) const;
+
   // Pointers held down right now.
   int pointersDown() const { return static_cast<int>(pointers_.size()); }
 
@@ -71,6 +87,10 @@ class UiSystem : public EngineSystem {
   // The control under a point (or -1) and whether any widget caught the point.
   std::pair<int, bool> hit(const std::vector<UiNode>& nodes, glm::vec2 position) const;
   void dragSlider(const std::vector<UiNode>& nodes, GameObject& control, glm::vec2 position);
+  // Turns a dial or moves a stick held on this control to the pointer.
+  void dragHeld(const std::vector<UiNode>& nodes, GameObject& control, glm::vec2 position,
+                bool pressed);
+  static void letGoHeld(GameObject& control);
   void broadcast(InterfaceEvent& event);
   bool pressed(const GameObject& control) const;
 
@@ -80,6 +100,7 @@ class UiSystem : public EngineSystem {
   WidgetLook look_;
   std::vector<Pending> pending_;
   std::map<int, Pointer> pointers_;
+  PressObserver pressObserver_;
 };
 
 }  // namespace kb

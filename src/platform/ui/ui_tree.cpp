@@ -6,6 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/drag_dial.h"
+#include "platform/ui/drag_stick.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/slider.h"
@@ -32,7 +34,17 @@ struct Walker {
     if (!o.activeSelf() || hidden.count(&o)) return;
     const UiWidgets w = widgetsOf(o);
     LayoutBox box = parentBox;
-    if (parentIndex >= 0 && w.rect) box = resolveRect(parentBox, *w.rect, inherited.scale);
+    if (parentIndex >= 0 && w.rect) {
+      box = resolveRect(parentBox, *w.rect, inherited.scale);
+      if (w.rect->shrinkToFit) {
+        const float fit = fittingScale(parentBox, box, inherited.scale, w.rect->fitMargin);
+        if (fit < inherited.scale) {
+          inherited.scale = fit;
+          box = resolveRect(parentBox, *w.rect, fit);
+        }
+        box = keepInside(parentBox, box);
+      }
+    }
     if (auto* g = w.group) {
       inherited.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
       inherited.interactable = inherited.interactable && g->interactable;
@@ -69,7 +81,9 @@ std::vector<UiNode> layoutInterface(const Engine& engine, glm::vec2 screen) {
   const LayoutBox full{glm::vec2(0.0f), screen};
   for (auto& [canvas, object] : roots) {
     UiNode base;
-    base.scale = canvasScale(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
+    base.scale = canvas->scaleWithShorterSide
+                     ? canvasScaleByShorterSide(screen, canvas->referenceResolution)
+                     : canvasScale(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
     walker.visit(*object, -1, full, base);
   }
   return out;
@@ -88,7 +102,9 @@ UiWidgets widgetsOf(const GameObject& o) {
     if (!w.group && (w.group = dynamic_cast<CanvasGroup*>(p))) continue;
     if (!w.toggle && (w.toggle = dynamic_cast<Toggle*>(p))) continue;
     if (!w.slider && (w.slider = dynamic_cast<Slider*>(p))) continue;
-    if (!w.pointerEvents) w.pointerEvents = dynamic_cast<PointerEvents*>(p);
+    if (!w.pointerEvents && (w.pointerEvents = dynamic_cast<PointerEvents*>(p))) continue;
+    if (!w.dial && (w.dial = dynamic_cast<DragDial*>(p))) continue;
+    if (!w.stick) w.stick = dynamic_cast<DragStick*>(p);
   }
   return w;
 }
@@ -113,6 +129,8 @@ bool controlInteractable(const UiNode& node) {
   if (w.button && !w.button->interactable) return false;
   if (w.toggle && !w.toggle->interactable) return false;
   if (w.slider && !w.slider->interactable) return false;
+  if (w.dial && !w.dial->interactable) return false;
+  if (w.stick && !w.stick->interactable) return false;
   return true;
 }
 

@@ -18,6 +18,8 @@ class Button;
 class Toggle;
 class Slider;
 class PointerEvents;
+class DragDial;
+class DragStick;
 
 // The first enabled component of a type on an object: disabled widgets neither draw nor react.
 template <class T>
@@ -38,7 +40,9 @@ struct UiWidgets {
   Toggle* toggle = nullptr;
   Slider* slider = nullptr;
   PointerEvents* pointerEvents = nullptr;
-  bool hasControl() const { return button || toggle || slider || pointerEvents; }
+  DragDial* dial = nullptr;
+  DragStick* stick = nullptr;
+  bool hasControl() const { return button || toggle || slider || pointerEvents || dial || stick; }
 };
 UiWidgets widgetsOf(const GameObject& object);
 

@@ -1,0 +1,26 @@
+// The ad test screen: buttons that drive the ad network wrapper directly, and counters of the
+// rewarded successes and failures it was told about.
+#pragma once
+#include "platform/core/component.h"
+
+namespace kb {
+
+class Text;
+
+class AdsCallingScript : public Component {
+ public:
+  int success = 0;
+  int fails = 0;
+  Ref<Text> successCount;
+  Ref<Text> failCOunt;
+
+  void InitializeAds();
+  void ShowIntersitial();
+  void ShowBanner();
+  void HideBanner();
+  void ShowRewardedAd();
+  void RewardSuccessfull();
+  void RewardFailed();
+};
+
+}  // namespace kb

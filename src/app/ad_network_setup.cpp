@@ -1,0 +1,27 @@
+#include "app/ad_network_setup.h"
+
+#include "app/options.h"
+#include "platform/adnetwork/ad_network.h"
+#include "platform/adnetwork/ad_screen.h"
+#include "platform/core/engine.h"
+#include "platform/services/app_services.h"
+
+namespace kb {
+
+void installAdNetwork(Engine& engine, const Options& options) {
+  AdNetworkConfig config;
+  config.mode = parseAdNetworkMode(options.ads).value_or(AdNetworkMode::Fill);
+  config.seed = options.adsSeed;
+  // With nobody at the keys (headless, screenshots, the game's own driver, replays) a viewer
+  // closes each full-screen advertisement once it may be closed, so a run never stalls on one.
+  config.autoClose = options.headless || !options.screenshot.empty() || options.autoplay ||
+                     !options.replay.empty();
+  // Runs at fixed frames are repeatable; a player's run gets its events as a real SDK sends them.
+  config.lockstep = options.headless || !options.screenshot.empty() || !options.replay.empty();
+  auto network = std::make_shared<AdNetwork>(config);
+  engine.provide<AdNetwork>(network);
+  engine.service<AppServices>().setReachability([net = network.get()] { return net->online(); });
+  engine.service<AdScreen>();
+}
+
+}  // namespace kb

@@ -1,0 +1,31 @@
+// How the test network behaves: its fill, latency, failures and connectivity. Chosen with
+// `kerbside --ads MODE`; tests add a manual mode in which they decide when each event arrives.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kb {
+
+enum class AdNetworkMode { Fill, NoFill, Offline, Slow, Flaky };
+
+std::optional<AdNetworkMode> parseAdNetworkMode(const std::string& text);
+const char* adNetworkModeName(AdNetworkMode mode);
+// "fill|nofill|offline|slow|flaky", for help texts.
+const char* adNetworkModeList();
+
+struct AdNetworkConfig {
+  AdNetworkMode mode = AdNetworkMode::Fill;
+  std::uint32_t seed = 1;  // flaky mode's random failures
+  // Events are held until the test delivers them (AdNetwork::deliverNext/deliverAll) instead of
+  // arriving from the network's thread after their latency.
+  bool manual = false;
+  // A viewer closes full-screen advertisements by themselves (runs with no player at the keys).
+  bool autoClose = false;
+  // Each frame start waits until the events due by then have been raised (repeatable runs at
+  // fixed frames); off, the events arrive whenever the network's thread gets to them, as from a
+  // real SDK, in the middle of a frame or not.
+  bool lockstep = true;
+};
+
+}  // namespace kb

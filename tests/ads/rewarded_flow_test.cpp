@@ -1,0 +1,133 @@
+// The rewarded flow of a failed level, end to end in the gameplay scene file, with the player's
+// presses going through the interface: failure, the offer, the video (the game covered, paused
+// and silent), the reward that counts the level as passed, Claim and the next level.
+#include <gtest/gtest.h>
+
+#include "ads_fixture.h"
+#include "app/app_hooks.h"
+#include "levelplay/game_manager.h"
+#include "platform/adnetwork/ad_screen.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
+
+using namespace kb;
+using namespace kb::test;
+
+namespace {
+
+struct RewardedFlow : ::testing::Test, AdsWorld {
+  void SetUp() override { connectGameInput(w.engine()); }
+  void pressAt(glm::vec2 at) {
+    auto& input = w.engine().service<Input>();
+    input.injectPointer(at, 0, true);
+    w.frames(2);
+    input.injectPointer(at, 0, false);
+    w.frames(2);
+  }
+  void click(const std::string& name) {
+    w.frames(1);
+    GameObject* target = w.find(name);
+    ASSERT_NE(target, nullptr) << name << " is not shown";
+    glm::vec2 centre(-1.0f);
+    for (const UiNode& n : w.engine().service<UiSystem>().layout())
+      if (n.object == target) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
+    ASSERT_GE(centre.x, 0.0f) << name << " is not laid out";
+    pressAt(centre);
+  }
+};
+
+TEST_F(RewardedFlow, WatchingTheOfferedVideoPassesTheLevelAndClaimPlaysTheNext) {
+  store().setInt("Level_Number", 1);
+  ASSERT_TRUE(w.loadAssetScene("GamePlay"));
+  w.frames(1);
+  initialiseAndLoad();
+  gameManager* gm = gameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_EQ(gm->LevelNumber, 0);
+
+  gm->OnLevelFail();
+  w.seconds(3.2);
+  EXPECT_EQ(w.engine().time().timeScale, 0.0f);
+  ASSERT_TRUE(shown("UnlockLevelPopup"));
+  ASSERT_TRUE(shown("LevelFailedDialog"));
+  if (net().fullScreen()) {  // the failure's interstitial comes first; the player closes it
+    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
+    pressAt({1200, 60});
+    deliver();
+  }
+  ASSERT_FALSE(net().fullScreen());
+
+  click("Watch");
+  EXPECT_FALSE(shown("UnlockLevelPopup"));
+  ASSERT_TRUE(net().fullScreen());
+  EXPECT_TRUE(w.engine().covered());
+  EXPECT_TRUE(w.engine().service<AudioSystem>().covered());
+  const double gameTime = w.engine().time().time;
+  const long frames = w.engine().time().frameCount;
+  w.seconds(AdNetwork::kRewardedLength);
+  EXPECT_EQ(w.engine().time().time, gameTime);  // nothing of the game ran under the video
+  EXPECT_GT(w.engine().time().frameCount, frames);
+  deliver();  // the reward is earned: the level counts as passed
+  EXPECT_TRUE(shown("YourRewardIsHere"));
+  EXPECT_EQ(store().getInt("Level_Number"), 2);
+  const PixelRect close =
+      AdScreen::closeControl(glm::vec2(w.engine().service<UiSystem>().screenSize()));
+  pressAt({close.x + close.w / 2, close.y + close.h / 2});
+  deliver();
+  EXPECT_FALSE(net().fullScreen());
+  EXPECT_FALSE(w.engine().covered());
+  EXPECT_FALSE(w.engine().service<AudioSystem>().covered());
+  EXPECT_EQ(logged("RewardedAdClosed event received"), 1);
+
+  click("Claim");
+  w.seconds(1.0);
+  gm = gameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->LevelNumber, 1);  // level 2
+  EXPECT_EQ(w.engine().time().timeScale, 1.0f);
+  EXPECT_FALSE(shown("YourRewardIsHere"));
+  EXPECT_EQ(store().getInt("Level_Number"), 2);
+}
+
+TEST_F(RewardedFlow, OfflineTheFailedLevelOffersNoVideoAndPlaysOn) {
+  online = false;
+  store().setInt("Level_Number", 1);
+  ASSERT_TRUE(w.loadAssetScene("GamePlay"));
+  w.frames(1);
+  gameManager::instance->OnLevelFail();
+  w.seconds(3.2);
+  EXPECT_FALSE(shown("UnlockLevelPopup"));
+  EXPECT_TRUE(shown("LevelFailedDialog"));
+  EXPECT_EQ(logged("Rewarded ad is not ready yet"), 1);
+  EXPECT_EQ(w.log().errorCount(), 0);
+  EXPECT_EQ(store().getInt("Level_Number"), 1);
+}
+
+TEST_F(RewardedFlow, ASceneLoadDuringTheVideoLosesNothing) {
+  store().setInt("Level_Number", 1);
+  ASSERT_TRUE(w.loadAssetScene("GamePlay"));
+  w.frames(1);
+  initialiseAndLoad();
+  gameManager::instance->OnLevelFail();
+  w.seconds(3.2);
+  if (net().fullScreen()) {
+    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
+    net().viewerClose();
+    deliver();
+  }
+  manager().RewardedVideo();
+  w.frames(1);
+  w.engine().loadScene("GamePlay");  // the level reloads under the video
+  w.seconds(AdNetwork::kRewardedLength + 0.1);
+  deliver();
+  net().viewerClose();
+  deliver();
+  // The reward reached the new level's controller: progress advanced once, nothing broke.
+  EXPECT_EQ(store().getInt("Level_Number"), 2);
+  EXPECT_FALSE(w.engine().covered());
+  EXPECT_EQ(w.log().errorCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The car store's watch-video button: the video comes from the ad network, and its reward runs
+// the store's adReward (+1000 cash, the button hidden); with no video loaded nothing is granted.
+#include <gtest/gtest.h>
+
+#include "ads_fixture.h"
+#include "app/app_hooks.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
+
+using namespace kb;
+using namespace kb::test;
+
+namespace {
+
+const std::string kVideo = "MenuCanvas/StorePanel/BottomPanel/Content/Buttons/WatchVideo";
+
+struct StoreVideo : ::testing::Test, AdsWorld {
+  void SetUp() override {
+    connectGameInput(w.engine());
+    store().setInt("Privacy", 1);
+    store().setInt("ConsentSet", 1);
+    store().setInt("Cash", 250);
+    ASSERT_TRUE(w.loadAssetScene("MainMenu"));
+    w.frames(2);
+  }
+  GameObject* path(const std::string& p) {
+    for (auto& r : w.engine().sceneRoots())
+      if (p.rfind(r->name + "/", 0) == 0)
+        if (GameObject* o = r->findPath(p.substr(r->name.size() + 1))) return o;
+    return nullptr;
+  }
+  void click(const std::string& p) {
+    w.frames(1);
+    GameObject* target = path(p);
+    ASSERT_TRUE(target && target->activeInHierarchy()) << p;
+    glm::vec2 centre(-1.0f);
+    for (const UiNode& n : w.engine().service<UiSystem>().layout())
+      if (n.object == target) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
+    auto& input = w.engine().service<Input>();
+    input.injectPointer(centre, 0, true);
+    w.frames(2);
+    input.injectPointer(centre, 0, false);
+    w.frames(2);
+  }
+};
+
+TEST_F(StoreVideo, AWatchedVideoAddsAThousandAndHidesTheButton) {
+  initialiseAndLoad();
+  click("MenuCanvas/MenuButtons/Store");
+  click(kVideo);
+  ASSERT_TRUE(net().fullScreen());
+  w.seconds(AdNetwork::kRewardedLength + 0.1);
+  deliver();
+  EXPECT_EQ(store().getInt("Cash"), 1250);
+  net().viewerClose();
+  deliver();
+  EXPECT_FALSE(path(kVideo)->activeInHierarchy());
+}
+
+TEST_F(StoreVideo, NoVideoLoadedGrantsNothing) {
+  click("MenuCanvas/MenuButtons/Store");
+  click(kVideo);
+  EXPECT_FALSE(net().fullScreen());
+  EXPECT_EQ(logged("Rewarded ad is not ready yet"), 1);
+  EXPECT_EQ(store().getInt("Cash"), 250);
+}
+
+}  // namespace
