@@ -1,5 +1,7 @@
 #include "app/audio_setup.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/audio/device_backend.h"
@@ -9,6 +11,28 @@
 
 namespace kb {
 
+namespace {
+
+// Whether there is anything to play into: a sound card, or a sound server's socket. Without
+// one the sound driver would fill the terminal with its failed attempts, so it is not tried.
+// A driver the user names in SDL_AUDIODRIVER is always tried.
+bool soundDevicePresent() {
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+  if (std::getenv("PULSE_SERVER")) return true;
+  std::error_code ignored;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    const std::filesystem::path dir = runtime;
+    if (std::filesystem::exists(dir / "pulse" / "native", ignored) ||
+        std::filesystem::exists(dir / "pipewire-0", ignored))
+      return true;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ignored))
+    if (entry.path().filename().string().starts_with("pcm")) return true;
+  return false;
+}
+
+}  // namespace
+
 void installAudio(Engine& engine, bool real) {
   // Sounds are made when first played; for play they are made ahead on a worker thread, so
   // neither the first frame nor a headless run waits for sounds it does not need yet.
@@ -17,6 +41,10 @@ void installAudio(Engine& engine, bool real) {
   if (real) bank->prepareInBackground();
   std::shared_ptr<const SoundBank> sounds = std::move(bank);
   std::unique_ptr<AudioDevice> device;
+  if (real && !soundDevicePresent()) {
+    engine.log().plain("audio: no sound card or sound server found, running silent");
+    real = false;
+  }
   if (real) {
     Log& log = engine.log();
     device = std::make_unique<SdlMixerDevice>(

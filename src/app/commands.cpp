@@ -12,13 +12,17 @@ namespace {
 std::vector<std::filesystem::path> sceneFiles(const std::vector<std::filesystem::path>& given) {
   std::vector<std::filesystem::path> out;
   for (auto& f : given) {
-    if (!std::filesystem::is_directory(f)) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(f, error)) {
       out.push_back(f);
       continue;
     }
+    // Parts that cannot be listed are skipped rather than ending the command.
     std::vector<std::filesystem::path> found;
-    for (auto& e : std::filesystem::recursive_directory_iterator(f))
-      if (e.is_regular_file() && e.path().extension() == ".json") found.push_back(e.path());
+    const auto skip = std::filesystem::directory_options::skip_permission_denied;
+    for (std::filesystem::recursive_directory_iterator it(f, skip, error), end; !error && it != end;
+         it.increment(error))
+      if (it->is_regular_file(error) && it->path().extension() == ".json") found.push_back(it->path());
     std::sort(found.begin(), found.end());
     out.insert(out.end(), found.begin(), found.end());
   }

@@ -9,6 +9,7 @@
 #include "app/session_player.h"
 #include "app/session_recorder.h"
 #include "app/window_loop.h"
+#include "platform/checks/input_checks.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/scenefile/scene_file.h"
@@ -88,9 +89,15 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   const bool screenshot = !options.screenshot.empty();
   engine.service<AssetDirectory>().root = assetDirectory();
   useSceneDirectory(engine, assetDirectory() / "scenes");
+  // The terminal shows the whole engine log in headless and screenshot runs and with --verbose;
+  // otherwise only errors. The log file in the data directory always has every line.
+  engine.log().setEchoErrorsOnly(!(options.headless || screenshot || options.verbose));
   // Saved settings and progress: a damaged file is set aside with one error line (in the log).
   engine.service<SettingsService>().store = std::shared_ptr<Settings>(
       SettingsStore::open(dataDirectory(options), [&engine](const std::string& line) { engine.log().error(line); }));
+  if (auto* store = dynamic_cast<SettingsStore*>(engine.service<SettingsService>().store.get());
+      store && store->isPersistent())
+    engine.log().openFile(dataDirectory(options) / "kerbside.log");
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   engine.service<RenderSystem>();
@@ -102,7 +109,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (options.scene.empty() && (options.level > 0 || options.autoplay)) first = "GamePlay";
   if (!engine.loadSceneNow(first)) {
-    std::cerr << "kerbside: cannot start in scene \"" << first << "\"\n";
+    std::cerr << "kerbside: cannot start in scene " << checks::quoted(first) << "\n";
     return 1;
   }
   if (options.autoplay) engine.createObject("AutoPilot").addComponent<AutoPilot>();

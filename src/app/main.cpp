@@ -1,11 +1,16 @@
 // Kerbside: the program. Parses the command line and runs the game or a developer command.
+// No exception leaves main: an unexpected one is reported on one line with exit code 2.
+#include <exception>
 #include <iostream>
 
 #include "app/commands.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "platform/checks/input_checks.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   kb::Options options;
   if (auto code = kb::parseOptions(argc, argv, options)) return *code;
   switch (options.command) {
@@ -21,4 +26,17 @@ int main(int argc, char** argv) {
       break;
   }
   return kb::runGame(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "kerbside: unexpected error: " << kb::checks::printable(e.what(), 200) << "\n";
+  } catch (...) {
+    std::cerr << "kerbside: unexpected error of an unknown kind\n";
+  }
+  return 2;
 }

@@ -1,32 +1,99 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
+#include <charconv>
+#include <cmath>
+
+#include "platform/checks/input_checks.h"
 
 namespace kb {
+
+namespace {
+
+constexpr double kMaxSeconds = 1e6;  // eleven and a half days of play
+constexpr long kMaxFrames = 100'000'000;
+
+// Validators see the option's text before it is converted, so a value that would not convert
+// cleanly (nan, 1e400, twenty digits) is refused here with a message naming the option.
+CLI::Validator secondsCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double v = 0.0;
+        const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (err != std::errc{} || end != text.data() + text.size() || !std::isfinite(v) || v <= 0.0 ||
+            v > kMaxSeconds)
+          return "expected a number of seconds above 0 and at most " + std::to_string(long(kMaxSeconds)) +
+                 ", not " + checks::quoted(text);
+        return {};
+      },
+      "SECONDS");
+}
+
+CLI::Validator framesCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        long v = 0;
+        const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (err != std::errc{} || end != text.data() + text.size() || v <= 0 || v > kMaxFrames)
+          return "expected a whole number of frames from 1 to " + std::to_string(kMaxFrames) + ", not " +
+                 checks::quoted(text);
+        return {};
+      },
+      "FRAMES");
+}
+
+CLI::Validator pathCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (std::string bad = checks::checkPath(text); !bad.empty())
+          return "the path " + checks::quoted(text) + " " + bad;
+        return {};
+      },
+      "PATH");
+}
+
+CLI::Validator sceneCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (std::string bad = checks::checkFileName(text + ".json"); !bad.empty())
+          return "the scene name " + checks::quoted(text) + " " + bad;
+        return {};
+      },
+      "NAME");
+}
+
+}  // namespace
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   CLI::App app{"Kerbside: walk to the car, drive it through town and park it in the marked bay."};
   app.set_help_all_flag("--help-all", "Show help for every command");
   app.add_flag("--headless", o.headless,
                "Run with no window and no sound, at a fixed 1/60 s a frame");
-  app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
+  app.add_flag("--verbose", o.verbose,
+               "Print the engine log on the terminal (headless runs always do)");
+  app.add_option("--scene", o.scene, "Start in this scene instead of the first one")
+      ->check(sceneCheck());
   auto* secs = app.add_option("--seconds", o.seconds, "Stop after this many seconds of play")
-                   ->check(CLI::PositiveNumber);
+                   ->check(secondsCheck());
   app.add_option("--frames", o.frames, "Stop after this many frames")
-      ->check(CLI::PositiveNumber)
+      ->check(framesCheck())
       ->excludes(secs);
-  app.add_option("--data-dir", o.dataDir, "Keep saved settings and progress in this directory");
+  app.add_option("--data-dir", o.dataDir, "Keep saved settings and progress in this directory")
+      ->check(pathCheck());
   app.add_option("--screenshot", o.screenshot,
-                 "Render, write the last frame to this PNG file and exit");
+                 "Render, write the last frame to this PNG file and exit")
+      ->check(pathCheck());
   app.add_option("--level", o.level, "Start this level (1-10) as if level selection had stored it")
       ->check(CLI::Range(1, 10));
   app.add_flag("--autoplay", o.autoplay,
                "Play the stored level with the game's own driver; exit 0 when it is completed");
   auto* record = app.add_option("--record", o.record,
-                                "Record the player's input with frame times into this file (written at the end)");
+                                "Record the player's input with frame times into this file (written at the end)")
+                     ->check(pathCheck());
   auto* replay = app.add_option("--replay", o.replay,
                                 "Replay a session recorded with --record; ends when the recording ends")
-                     ->check(CLI::ExistingFile);
+                     ->check(pathCheck() & CLI::ExistingFile);
   app.add_flag("--gizmos", o.gizmos, "Draw the markers scenes place for their designers");
   app.add_option(
          "--ads", o.ads,
@@ -53,7 +120,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       "Read and write saved settings: list | get KEY | set KEY VALUE [--float] | reset");
   settings->prefix_command();  // everything after "settings" is the command's own
   auto* validate = app.add_subcommand("validate", "Check scene files without running them");
-  validate->add_option("files", o.files, "Scene files, or directories of them")->required()->check(CLI::ExistingPath);
+  validate->add_option("files", o.files, "Scene files, or directories of them")
+      ->required()
+      ->check(pathCheck() & CLI::ExistingPath);
   app.add_subcommand("components", "List every component type with its fields and operations");
 
   try {
@@ -61,12 +130,18 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  auto refuse = [](const std::string& message) -> std::optional<int> {
+    std::cerr << "kerbside: " << message << "\n";
+    return 2;
+  };
   if (settings->parsed()) {
     o.command = Options::Command::Settings;
     for (auto& extra : settings->remaining()) o.settingsArgs.push_back(extra);
     // "--data-dir DIR" may also come after the word "settings".
     for (std::size_t i = 0; i + 1 < o.settingsArgs.size(); ++i)
       if (o.settingsArgs[i] == "--data-dir") {
+        if (std::string bad = checks::checkPath(o.settingsArgs[i + 1]); !bad.empty())
+          return refuse("--data-dir: the path " + checks::quoted(o.settingsArgs[i + 1]) + " " + bad);
         o.dataDir = o.settingsArgs[i + 1];
         o.settingsArgs.erase(o.settingsArgs.begin() + i, o.settingsArgs.begin() + i + 2);
         break;

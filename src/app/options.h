@@ -9,6 +9,7 @@ namespace kb {
 
 struct Options {
   bool headless = false;
+  bool verbose = false;  // the engine log on the terminal too (headless runs always print it)
   std::string scene;  // empty: the game's first scene
   std::optional<double> seconds;
   std::optional<long> frames;

@@ -11,6 +11,9 @@
 // Event lines come in frame order; the frame-lengths line last, so a file cut short is noticed.
 #include "app/session_recording.h"
 
+#include "app/session_header_check.h"
+#include "platform/checks/input_checks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -42,6 +45,7 @@ std::string appLine(const AppEvent& e) {
 std::optional<AppEvent> appEvent(const json& j, std::string& why) {
   AppEvent e;
   e.frame = j["frame"].get<long>();
+  int side = 0;
   if (j["kind"] == "focus") {
     if (!j.contains("focused") || !j["focused"].is_boolean())
       return why = "a focus event needs \"focused\"", std::nullopt;
@@ -49,10 +53,11 @@ std::optional<AppEvent> appEvent(const json& j, std::string& why) {
     e.focused = j["focused"].get<bool>();
     return e;
   }
-  auto side = [&](const char* key) {
-    return j.contains(key) && j[key].is_number_integer() && j[key].get<int>() > 0;
+  auto sideOk = [&](const char* key) {
+    return j.contains(key) && j[key].is_number_integer() && checks::readInt32(j[key], side).empty() &&
+           side > 0 && side <= 65536;
   };
-  if (!side("width") || !side("height"))
+  if (!sideOk("width") || !sideOk("height"))
     return why = "a screen event needs a whole \"width\" and \"height\" above 0", std::nullopt;
   e.kind = AppEvent::Kind::Screen;
   e.screen = {j["width"].get<int>(), j["height"].get<int>()};
@@ -76,32 +81,20 @@ std::optional<PressAnchor> pressAnchor(const json& j, std::string& why) {
                   j["at"].is_array() && j["at"].size() == 2 && j["at"][0].is_number() &&
                   j["at"][1].is_number();
   if (!ok) return why = "a press needs \"pointer\", \"control\" and \"at\": [x, y]", std::nullopt;
-  p.pointer = j["pointer"].get<int>();
+  // Checked conversions: a pointer id that fits, a control name of sane length, finite places.
+  if (!checks::readInt32(j["pointer"], p.pointer).empty() || p.pointer < 0 ||
+      !checks::readFloat(j["at"][0], p.at.x).empty() ||
+      !checks::readFloat(j["at"][1], p.at.y).empty() ||
+      j["control"].get<std::string>().size() > checks::kMaxNameBytes)
+    return why = "a press needs a whole \"pointer\", a \"control\" name of at most " +
+                 std::to_string(checks::kMaxNameBytes) + " bytes and finite \"at\"",
+           std::nullopt;
   p.control = j["control"].get<std::string>();
-  p.at = {j["at"][0].get<float>(), j["at"][1].get<float>()};
   return p;
 }
 
 std::optional<SessionHeader> header(const json& j, std::string& why, int& version) {
-  if (!j.is_object() || !j.contains("format") || j["format"] != kFormat)
-    return why = "not a session recording (no \"format\": \"" + std::string(kFormat) + "\")",
-           std::nullopt;
-  if (!j.contains("version") || !j["version"].is_number_integer() ||
-      j["version"].get<int>() < 1 || j["version"].get<int>() > kSessionFormatVersion)
-    return why = "format version " +
-                 (j.contains("version") ? j["version"].dump() : std::string("missing")) +
-                 " is not 1 to " + std::to_string(kSessionFormatVersion),
-           std::nullopt;
-  if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
-    return why = "the header needs a \"scene\"", std::nullopt;
-  if (!j.contains("level") || !j["level"].is_number_integer())
-    return why = "the header needs a whole-number \"level\"", std::nullopt;
-  SessionHeader h;
-  version = j["version"].get<int>();
-  h.scene = j["scene"].get<std::string>();
-  h.level = j["level"].get<int>();
-  h.autoplay = j.value("autoplay", false);
-  return h;
+  return checkedSessionHeader(j, kFormat, why, version);
 }
 
 std::optional<std::vector<float>> frameLengths(const json& j, std::string& why) {
@@ -176,6 +169,7 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
     ++number;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (haveLengths) return bad("nothing may follow the frame lengths");
+    if (!checks::checkJsonDepth(line, 4).empty()) return bad("nested too deeply for a session line");
     const json j = json::parse(line, nullptr, false);
     if (!j.is_object()) return bad("not a JSON object (a damaged or cut-off line)");
     std::string why;
@@ -245,13 +239,12 @@ bool writeSession(const std::filesystem::path& file, const SessionRecording& ses
 }
 
 std::optional<SessionRecording> readSession(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(error, file.string() + ": cannot be read"), std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::string label = checks::printable(file.string(), checks::kMaxPathBytes);
   std::string why;
-  auto session = parseSession(text.str(), &why);
-  if (!session) fail(error, file.string() + ": " + why);
+  const std::optional<std::string> text = checks::readTextFile(file, why);
+  if (!text) return fail(error, label + ": " + why), std::nullopt;
+  auto session = parseSession(*text, &why);
+  if (!session) fail(error, label + ": " + why);
   return session;
 }
 

@@ -95,6 +95,7 @@ Routine gameManager::MissionCompleted() {
 
 void gameManager::progressAdvance() {
   Settings& s = settingsOf(engine());
+  const SettingsBatch oneChange(s);
   if (s.getInt(keys::LevelCompleted) == s.getInt(keys::LevelNumber) + 1) {
     s.setInt(keys::LevelCompleted, s.getInt(keys::LevelCompleted) + 1);
     s.setInt(keys::LevelNumber, s.getInt(keys::LevelNumber) + 1);
@@ -133,6 +134,7 @@ void gameManager::Next() {
 void gameManager::Retry() {
   if (isLevelCompButRetry || progressAdvanced_) {
     Settings& s = settingsOf(engine());
+    const SettingsBatch oneChange(s);
     if (raisedLevelCompleted_) s.setInt(keys::LevelCompleted, s.getInt(keys::LevelCompleted) - 1);
     LevelNumber = playedLevel_;
     s.setInt(levelUnlockKey(s.getInt(keys::SceneNumber), LevelNumber), 1);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "support/kerbside_run.h"
 #include "support/world.h"
@@ -27,22 +28,46 @@ TEST(CommandLine, HeadlessRunPrintsTheSceneLogAndEnds) {
   EXPECT_EQ(r.out.find("CoreDemo: beat 5"), std::string::npos) << r.out;
 }
 
+TEST(CommandLine, APlayedGameKeepsItsLogInTheDataDirectoryAndOffTheTerminal) {
+  kb::test::TempDir data;
+  const std::string args = "--scene CoreDemo --seconds 1 --data-dir " + data.path().string();
+  const Outcome quiet = run(args);
+  if (kb::test::noGraphicsHere(quiet)) GTEST_SKIP() << quiet.out;
+  EXPECT_EQ(quiet.code, 0) << quiet.out;
+  EXPECT_EQ(quiet.out.find("CoreDemo: beat 1"), std::string::npos) << quiet.out;
+  std::ifstream log(data.path() / "kerbside.log");
+  const std::string logged{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+  EXPECT_NE(logged.find("CoreDemo: beat 1"), std::string::npos) << logged;
+  EXPECT_NE(run(args + " --verbose").out.find("CoreDemo: beat 1"), std::string::npos);
+}
+
 TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
   struct Case {
-    const char* args;
+    std::string args;
     const char* says;
   } cases[] = {
       {"--headless --scene NoSuchScene --frames 1", "there is no scene \"NoSuchScene\""},
       {"--no-such-option", "--no-such-option"},
       {"--headless --seconds -3", "--seconds"},
       {"settings set Cash lots", "not a whole 32-bit number"},
+      {"--headless --seconds nan", "--seconds"},
+      {"--headless --seconds inf", "--seconds"},
+      {"--headless --frames 99999999999999999999", "--frames"},
+      {"--headless --frames 1 --scene " + std::string(300, 'S'), "longer than a file name"},
+      {"validate /proc/self/mem", "/proc/self/mem: cannot be read"},
+      {"--data-dir '' settings list", "--data-dir"},
+      {"settings --data-dir '' list", "--data-dir"},
+      {"settings set \"$(printf 'Ca\\001sh')\" 5", "control character"},
+      {"settings set \"$(printf 'Ca\\377sh')\" 5", "not valid UTF-8"},
       {"--headless --frames 1 --ads sometimes", "--ads: sometimes not in {fill,nofill,offline,slow,flaky}"},
       {"--headless --frames 1 --ads-seed many", "--ads-seed"},
   };
+  kb::test::TempDir data;
   for (auto& c : cases) {
-    const Outcome r = run(c.args);
+    const Outcome r = run("--data-dir " + data.path().string() + " " + c.args);
     EXPECT_NE(r.code, 0) << c.args;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
   }
 }
 

@@ -26,6 +26,8 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_s
 int AudioSystem::play(PlayedSound sound) {
   sound.time = engine_.time().time;
   if (GameObject* o = sound.source.get()) sound.sourceName = o->name;
+  if (played_.size() >= kPlayedHistory)
+    played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kPlayedHistory / 2));
   played_.push_back(sound);
   return backend_->play(played_.back());
 }

@@ -68,6 +68,9 @@ class AudioSystem {
 
   void setBackend(std::shared_ptr<AudioBackend> backend);
 
+  // The sounds played, oldest first: the latest ones only, so that a long session does not
+  // keep every sound it ever played (the oldest half goes once kPlayedHistory are kept).
+  static constexpr std::size_t kPlayedHistory = 8192;
   const std::vector<PlayedSound>& played() const { return played_; }
   int countPlayed(const std::string& clip) const;
   int countPlayedBy(const GameObject* source) const;

@@ -48,6 +48,8 @@ void HeadlessAudioDevice::record(AudioEventKind kind, VoiceId id, const Voice& v
     ++nextSequence_;
     return;
   }
+  if (events_.size() >= kEventHistory)
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kEventHistory / 2));
   events_.push_back(AudioEvent{nextSequence_++, kind, id, voice.clip.name(), voice.group,
                                voice.gain, effectiveGain, voice.loop});
 }

@@ -27,6 +27,9 @@ struct AudioEvent {
 
 class HeadlessAudioDevice final : public AudioDevice {
  public:
+  // The latest events, oldest first; the oldest half goes once kEventHistory are kept, so a
+  // long headless run does not grow without end.
+  static constexpr std::size_t kEventHistory = 8192;
   const std::vector<AudioEvent>& events() const { return events_; }
   // Events of one kind, optionally only for the clip of that name.
   std::size_t count(AudioEventKind kind, std::string_view clip = {}) const;

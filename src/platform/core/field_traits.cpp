@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/checks/input_checks.h"
+
 namespace kb {
 
 std::string jsonKind(const json& j) {
@@ -19,19 +21,25 @@ std::string jsonKind(const json& j) {
   }
 }
 
+std::string quotedForMessage(const std::string& text) { return checks::quoted(text); }
+
 ReadResult FieldTraits<int>::read(int& out, const json& j, LoadContext&) {
-  if (j.is_number_integer()) {
-    const auto v = j.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-      return fieldError("integer out of range");
-    out = static_cast<int>(v);
-    return std::nullopt;
-  }
-  if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-    out = static_cast<int>(j.get<double>());
-    return std::nullopt;
-  }
-  return fieldError("expected int, got " + jsonKind(j));
+  if (!j.is_number()) return fieldError("expected int, got " + jsonKind(j));
+  if (std::string why = checks::readInt32(j, out); !why.empty()) return fieldError(why);
+  return std::nullopt;
+}
+
+ReadResult FieldTraits<float>::read(float& out, const json& j, LoadContext&) {
+  if (!j.is_number()) return fieldError("expected float, got " + jsonKind(j));
+  if (std::string why = checks::readFloat(j, out); !why.empty()) return fieldError(why);
+  return std::nullopt;
+}
+
+ReadResult FieldTraits<double>::read(double& out, const json& j, LoadContext&) {
+  if (!j.is_number()) return fieldError("expected float, got " + jsonKind(j));
+  if (!std::isfinite(j.get<double>())) return fieldError("the number is not finite");
+  out = j.get<double>();
+  return std::nullopt;
 }
 
 ReadResult FieldTraits<Color>::read(Color& out, const json& j, LoadContext&) {
@@ -39,7 +47,7 @@ ReadResult FieldTraits<Color>::read(Color& out, const json& j, LoadContext&) {
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s = s.substr(1);
     if ((s.size() != 6 && s.size() != 8) || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      return fieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + j.get<std::string>() + "\"");
+      return fieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + checks::quoted(j.get<std::string>()));
     const unsigned long v = std::stoul(s, nullptr, 16);
     if (s.size() == 6)
       out = Color::hex(static_cast<unsigned>(v));
@@ -51,7 +59,7 @@ ReadResult FieldTraits<Color>::read(Color& out, const json& j, LoadContext&) {
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) return fieldError("expected numbers in the colour");
-      c[i] = j[i].get<float>();
+      if (std::string why = checks::readFloat(j[i], c[i]); !why.empty()) return fieldError(why);
     }
     out = {c[0], c[1], c[2], c[3]};
     return std::nullopt;
@@ -68,7 +76,7 @@ ReadResult FieldTraits<Ref<GameObject>>::read(Ref<GameObject>& out, const json& 
   const std::string id = j.get<std::string>();
   ctx.defer([&out, id, &ctx]() -> ReadResult {
     GameObject* o = ctx.object(id);
-    if (!o) return fieldError("\"" + id + "\" is not an object of this file");
+    if (!o) return fieldError(checks::quoted(id) + " is not an object of this file");
     out = Ref<GameObject>(o);
     return std::nullopt;
   });
@@ -95,10 +103,11 @@ ReadResult readEnum(std::type_index type, int& out, const json& j) {
       }
     std::string names;
     for (auto& [name, value] : e->values) names += (names.empty() ? "" : ", ") + name;
-    return fieldError("\"" + j.get<std::string>() + "\" is not a value of " + e->name + " (" + names + ")");
+    return fieldError(checks::quoted(j.get<std::string>()) + " is not a value of " + e->name + " (" + names + ")");
   }
   if (j.is_number_integer()) {
-    const int v = j.get<int>();
+    int v = 0;
+    if (std::string why = checks::readInt32(j, v); !why.empty()) return fieldError(why);
     for (auto& [name, value] : e->values)
       if (value == v) {
         out = v;
@@ -113,7 +122,7 @@ ReadResult readRecord(const TypeInfo& info, void* self, const json& j, LoadConte
   if (!j.is_object()) return fieldError("expected a " + info.name + " record, got " + jsonKind(j));
   for (auto& [key, value] : j.items()) {
     const FieldInfo* f = info.findField(key);
-    if (!f) return FieldError{"unknown field of " + info.name, "." + key};
+    if (!f) return FieldError{"unknown field of " + info.name, "." + checks::printable(key, checks::kMaxQuotedBytes)};
     if (auto err = f->read(self, value, ctx)) {
       err->where = "." + key + err->where;
       return err;

@@ -21,6 +21,8 @@ using nlohmann::json;
 
 inline ReadResult fieldError(std::string message) { return FieldError{std::move(message), ""}; }
 std::string jsonKind(const json& j);
+// A name from the file, quoted and cut short for a message.
+std::string quotedForMessage(const std::string& text);
 
 template <class T, class Enable = void>
 struct FieldTraits;  // primary: records and enumerations below
@@ -38,10 +40,23 @@ struct FieldTraits;  // primary: records and enumerations below
   };
 
 KB_SIMPLE_TRAITS(bool, "bool", j.is_boolean(), j.get<bool>())
-KB_SIMPLE_TRAITS(float, "float", j.is_number(), j.get<float>())
-KB_SIMPLE_TRAITS(double, "float", j.is_number(), j.get<double>())
 KB_SIMPLE_TRAITS(std::string, "string", j.is_string(), j.get<std::string>())
 #undef KB_SIMPLE_TRAITS
+
+// Numbers must be finite and fit their type; a field cannot hold 1e300 or an infinity.
+template <>
+struct FieldTraits<float> {
+  static std::string name() { return "float"; }
+  static ReadResult read(float& out, const json& j, LoadContext&);
+  static void copy(const float& from, float& to, const CloneMap&) { to = from; }
+};
+
+template <>
+struct FieldTraits<double> {
+  static std::string name() { return "float"; }
+  static ReadResult read(double& out, const json& j, LoadContext&);
+  static void copy(const double& from, double& to, const CloneMap&) { to = from; }
+};
 
 template <>
 struct FieldTraits<int> {
@@ -54,12 +69,12 @@ template <int N>
 struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static std::string name() { return "vector" + std::to_string(N); }
-  static ReadResult read(V& out, const json& j, LoadContext&) {
+  static ReadResult read(V& out, const json& j, LoadContext& ctx) {
     if (!j.is_array() || j.size() != N)
       return fieldError("expected an array of " + std::to_string(N) + " numbers, got " + jsonKind(j));
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) return fieldError("expected numbers in the vector, got " + jsonKind(j[i]));
-      out[i] = j[i].get<float>();
+      if (auto err = FieldTraits<float>::read(out[i], j[i], ctx)) return err;
     }
     return std::nullopt;
   }
@@ -99,7 +114,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     const std::string id = j.get<std::string>();
     ctx.defer([&out, id, &ctx]() -> ReadResult {
       Component* c = resolveComponentRef(id, ctx, [](Component* c) { return dynamic_cast<T*>(c); });
-      if (!c) return fieldError("\"" + id + "\" is not a " + name() + " of this file");
+      if (!c) return fieldError(quotedForMessage(id) + " is not a " + name() + " of this file");
       out = Ref<T>(static_cast<T*>(dynamic_cast<T*>(c)));
       return std::nullopt;
     });

@@ -1,6 +1,9 @@
 // The engine log: plain and error entries, printed as they come and kept so tests can read them.
 #pragma once
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +30,19 @@ class Log {
 
   // Printing goes to stdout by default; tests switch it off to keep output quiet.
   void setEcho(bool echo) { echo_ = echo; }
+  // With errorsOnly, plain entries are not printed (they still reach the log file).
+  void setEchoErrorsOnly(bool errorsOnly) { errorsOnly_ = errorsOnly; }
+  // Every entry is also written to this file (emptied first; opened close-on-exec); false when it cannot be.
+  bool openFile(const std::filesystem::path& file);
 
  private:
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
   std::vector<LogEntry> entries_;
+  std::unique_ptr<std::FILE, FileCloser> file_;
   bool echo_ = true;
+  bool errorsOnly_ = false;
 };
 
 }  // namespace kb

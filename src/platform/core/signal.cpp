@@ -1,5 +1,6 @@
 #include "platform/core/signal.h"
 
+#include "platform/checks/input_checks.h"
 #include "platform/core/log.h"
 #include "platform/core/engine.h"
 
@@ -35,14 +36,20 @@ ReadResult readArgument(const json& j, ArgKind kind, Value& out, LoadContext& ct
       if (!j.is_boolean()) return fieldError("the argument must be a bool, got " + jsonKind(j));
       out = j.get<bool>();
       return std::nullopt;
-    case ArgKind::Int:
+    case ArgKind::Int: {
       if (!j.is_number_integer()) return fieldError("the argument must be an int, got " + jsonKind(j));
-      out = j.get<int>();
+      int v = 0;
+      if (auto why = checks::readInt32(j, v); !why.empty()) return fieldError("the argument: " + why);
+      out = v;
       return std::nullopt;
-    case ArgKind::Float:
+    }
+    case ArgKind::Float: {
+      float v = 0.0f;
       if (!j.is_number()) return fieldError("the argument must be a number, got " + jsonKind(j));
-      out = j.get<float>();
+      if (auto why = checks::readFloat(j, v); !why.empty()) return fieldError("the argument: " + why);
+      out = v;
       return std::nullopt;
+    }
     case ArgKind::String:
       if (!j.is_string()) return fieldError("the argument must be a string, got " + jsonKind(j));
       out = j.get<std::string>();
@@ -50,7 +57,7 @@ ReadResult readArgument(const json& j, ArgKind kind, Value& out, LoadContext& ct
     case ArgKind::Object: {
       if (!j.is_string()) return fieldError("the argument must be an object id, got " + jsonKind(j));
       GameObject* o = ctx.object(j.get<std::string>());
-      if (!o) return fieldError("\"" + j.get<std::string>() + "\" is not an object of this file");
+      if (!o) return fieldError(checks::quoted(j.get<std::string>()) + " is not an object of this file");
       out = Ref<GameObject>(o);
       return std::nullopt;
     }
@@ -63,7 +70,8 @@ ReadResult resolveCall(Signal::Call& call, const std::string& targetId, const st
                        const json* argument, LoadContext& ctx) {
   Component* target = ctx.component(targetId);
   GameObject* object = ctx.object(targetId);
-  if (!target && !object) return fieldError("\"" + targetId + "\" is not an object or component of this file");
+  if (!target && !object)
+    return fieldError(checks::quoted(targetId) + " is not an object or component of this file");
   if (!target && typeName.empty() && call.operation == "SetActive") {
     call.object = Ref<GameObject>(object);
     if (argument) {
@@ -83,12 +91,15 @@ ReadResult resolveCall(Signal::Call& call, const std::string& targetId, const st
       }
     }
     if (!target)
-      return fieldError("object \"" + targetId + "\" has no " + (typeName.empty() ? "component" : typeName) +
-                        " with the operation " + call.operation);
+      return fieldError("object " + checks::quoted(targetId) + " has no " +
+                        (typeName.empty() ? "component" : checks::quoted(typeName)) + " with the operation " +
+                        checks::quoted(call.operation));
   }
   const TypeInfo* info = target->typeInfo();
   const OpInfo* op = info ? info->findOp(call.operation) : nullptr;
-  if (!op) return fieldError((info ? info->name : std::string("the target")) + " has no operation " + call.operation);
+  if (!op)
+    return fieldError((info ? info->name : std::string("the target")) + " has no operation " +
+                      checks::quoted(call.operation));
   call.target = Ref<Component>(target);
   if (argument) {
     if (auto err = readArgument(*argument, op->arg, call.argument, ctx)) return err;
@@ -109,13 +120,15 @@ ReadResult FieldTraits<Signal>::read(Signal& out, const json& j, LoadContext& ct
     if (!c.is_object()) return FieldError{"expected a bound call {\"target\", \"operation\"}", where};
     for (auto& [k, v] : c.items())
       if (k != "target" && k != "operation" && k != "argument" && k != "component")
-        return FieldError{"unknown key of a bound call", where + "." + k};
+        return FieldError{"unknown key of a bound call", where + "." + checks::printable(k, checks::kMaxQuotedBytes)};
     if (!c.contains("target") || !c["target"].is_string()) return FieldError{"a bound call needs a \"target\" id", where};
     if (!c.contains("operation") || !c["operation"].is_string())
       return FieldError{"a bound call needs an \"operation\" name", where};
     Signal::Call& call = out.calls[i];
     call.operation = c["operation"].get<std::string>();
     const std::string target = c["target"].get<std::string>();
+    if (c.contains("component") && !c["component"].is_string())
+      return FieldError{"a bound call's \"component\" must be a type name, got " + jsonKind(c["component"]), where};
     const std::string type = c.value("component", "");
     const json* argument = c.contains("argument") ? &c["argument"] : nullptr;
     json argCopy = argument ? *argument : json();

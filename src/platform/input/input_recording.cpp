@@ -1,8 +1,11 @@
 #include "platform/input/input_recording.h"
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/checks/input_checks.h"
 
 namespace kb {
 
@@ -71,7 +74,22 @@ std::string toJsonLine(const RecordedEvent& r) {
   return j.dump();
 }
 
+namespace {
+
+// Whole numbers within [lo, hi] and finite float coordinates; a recording cannot smuggle a key
+// code, button or touch id past its range, nor a position that is not a number.
+bool intIn(const json& j, const char* key, int lo, int hi, int& out) {
+  return j.contains(key) && checks::readInt32(j[key], out).empty() && out >= lo && out <= hi;
+}
+bool finite(const json& j, const char* key, float& out) {
+  return j.contains(key) && checks::readFloat(j[key], out).empty();
+}
+
+}  // namespace
+
 std::optional<RecordedEvent> fromJsonLine(const std::string& line, std::string* error) {
+  if (!checks::checkJsonDepth(line, 4).empty())
+    return fail(error, "nested too deeply for an event"), std::nullopt;
   const json j = json::parse(line, nullptr, false);
   if (!j.is_object()) return fail(error, "not a JSON object"), std::nullopt;
   if (!j.contains("frame") || !j["frame"].is_number_integer())
@@ -84,17 +102,23 @@ std::optional<RecordedEvent> fromJsonLine(const std::string& line, std::string* 
   RecordedEvent r;
   r.frame = j["frame"].get<long>();
   const std::string kind = j["kind"].get<std::string>();
+  int code = 0;
+  glm::vec2 at{0.0f};
   if (kind == "key") {
     if (!number("key") || !flag("down"))
       return fail(error, "a key event needs \"key\" and \"down\""), std::nullopt;
-    r.event =
-        InputEvent::keyEvent(static_cast<KeyCode>(j["key"].get<int>()), j["down"].get<bool>());
+    if (!intIn(j, "key", 0, keyIndex(KeyCode::Mouse2), code))
+      return fail(error, "the key code " + j["key"].dump().substr(0, 40) + " is not a key"),
+             std::nullopt;
+    r.event = InputEvent::keyEvent(static_cast<KeyCode>(code), j["down"].get<bool>());
   } else if (kind == "pointer") {
     if (!number("x") || !number("y") || !number("button") || !flag("down"))
       return fail(error, "a pointer event needs \"x\", \"y\", \"button\" and \"down\""),
              std::nullopt;
-    r.event = InputEvent::pointerEvent({j["x"].get<float>(), j["y"].get<float>()},
-                                       j["button"].get<int>(), j["down"].get<bool>());
+    if (!intIn(j, "button", -1, 2, code) || !finite(j, "x", at.x) || !finite(j, "y", at.y))
+      return fail(error, "a pointer event needs finite \"x\", \"y\" and a \"button\" from -1 to 2"),
+             std::nullopt;
+    r.event = InputEvent::pointerEvent(at, code, j["down"].get<bool>());
   } else if (kind == "touch") {
     const auto phase = j.contains("phase") && j["phase"].is_string()
                            ? phaseFromName(j["phase"].get<std::string>())
@@ -102,18 +126,27 @@ std::optional<RecordedEvent> fromJsonLine(const std::string& line, std::string* 
     if (!number("id") || !number("x") || !number("y") || !phase)
       return fail(error, "a touch event needs \"id\", \"x\", \"y\" and a known \"phase\""),
              std::nullopt;
-    r.event = InputEvent::touchEvent(j["id"].get<int>(), {j["x"].get<float>(), j["y"].get<float>()},
-                                     *phase);
+    if (!intIn(j, "id", 0, std::numeric_limits<int>::max() - 1, code) || !finite(j, "x", at.x) ||
+        !finite(j, "y", at.y))
+      return fail(error, "a touch event needs a whole \"id\" of 0 or more and finite \"x\", \"y\""),
+             std::nullopt;
+    r.event = InputEvent::touchEvent(code, at, *phase);
   } else if (kind == "axis") {
     if (!j.contains("axis") || !j["axis"].is_string() || !j.contains("value") ||
         !(j["value"].is_number() || j["value"].is_null()))
       return fail(error, "an axis event needs \"axis\" and a number or null \"value\""),
              std::nullopt;
     std::optional<float> value;
-    if (j["value"].is_number()) value = j["value"].get<float>();
+    float v = 0.0f;
+    if (j["value"].is_number()) {
+      if (!finite(j, "value", v)) return fail(error, "an axis value must be finite"), std::nullopt;
+      value = v;
+    }
+    if (j["axis"].get<std::string>().size() > checks::kMaxNameBytes)
+      return fail(error, "the axis name is too long"), std::nullopt;
     r.event = InputEvent::axisEvent(j["axis"].get<std::string>(), value);
   } else {
-    return fail(error, "unknown kind \"" + kind + "\""), std::nullopt;
+    return fail(error, "unknown kind " + checks::quoted(kind)), std::nullopt;
   }
   return r;
 }

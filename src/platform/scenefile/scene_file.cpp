@@ -1,10 +1,10 @@
 #include "platform/scenefile/scene_file.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "platform/checks/input_checks.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/load_context.h"
 #include "platform/core/transform.h"
@@ -14,6 +14,9 @@ namespace kb {
 using nlohmann::json;
 
 namespace {
+
+// Objects inside objects deeper than this are refused (the file's JSON depth is limited too).
+constexpr int kMaxObjectDepth = 32;
 
 struct BuildError {
   std::string message;
@@ -28,9 +31,9 @@ class Builder {
     try {
       if (!doc.is_object()) fail("", "the file must hold a JSON object with \"objects\"");
       for (auto& [k, v] : doc.items())
-        if (k != "objects" && k != "scene") fail("", "unknown key \"" + k + "\"");
+        if (k != "objects" && k != "scene") fail("", "unknown key " + checks::quoted(k));
       if (!doc.contains("objects") || !doc["objects"].is_array()) fail("", "\"objects\" must be an array");
-      for (auto& o : doc["objects"]) out.roots.push_back(buildObject(o, ""));
+      for (auto& o : doc["objects"]) out.roots.push_back(buildObject(o, "", 1));
       for (auto& f : ctx_.takeFixups())
         if (auto err = f.resolve()) fail(f.place + err->where, err->message);
       for (auto& c : checks_)
@@ -39,23 +42,41 @@ class Builder {
     } catch (const BuildError& e) {
       out.roots.clear();
       out.error = e.message;
+    } catch (const std::exception& e) {
+      // A gap in the checks above: still one message, and nothing of the file is kept.
+      out.roots.clear();
+      out.error = file_ + ": unexpected problem (" + checks::printable(e.what(), 160) + ")";
     }
     return out;
   }
 
  private:
   [[noreturn]] void fail(const std::string& place, const std::string& message) {
-    throw BuildError{file_ + (place.empty() ? "" : ": " + place) + ": " + message};
+    throw BuildError{file_ + (place.empty() ? "" : ": " + shortPlace(place)) + ": " + message};
   }
 
-  std::shared_ptr<GameObject> buildObject(const json& j, const std::string& parentPath) {
+  // A deep object path keeps its last objects, which say the most.
+  static std::string shortPlace(const std::string& place) {
+    constexpr std::size_t kKeep = 200;
+    if (place.size() <= kKeep) return place;
+    std::size_t from = place.find('/', place.size() - kKeep);
+    if (from == std::string::npos) from = place.size() - kKeep;
+    while (from < place.size() && (static_cast<unsigned char>(place[from]) & 0xC0) == 0x80) ++from;
+    return "..." + place.substr(from);
+  }
+
+  std::shared_ptr<GameObject> buildObject(const json& j, const std::string& parentPath, int depth) {
     if (!j.is_object()) fail(parentPath, "an object must be a JSON object");
-    const std::string name = j.value("name", "GameObject");
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (depth > kMaxObjectDepth)
+      fail(parentPath, "objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    const std::string name = j.contains("name") ? expect<std::string>(j["name"], parentPath, "name") : "GameObject";
+    const std::string shown = checks::printable(name, checks::kMaxQuotedBytes);
+    const std::string path = parentPath.empty() ? shown : parentPath + "/" + shown;
+    if (name.size() > checks::kMaxNameBytes) fail(path, "the name is longer than " + std::to_string(checks::kMaxNameBytes) + " bytes");
     static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation",
                                                "scale", "components", "children"};
     for (auto& [k, v] : j.items())
-      if (!keys.count(k)) fail(path, "unknown key \"" + k + "\"");
+      if (!keys.count(k)) fail(path, "unknown key " + checks::quoted(k));
     auto obj = std::make_shared<GameObject>(name);
     if (j.contains("id")) registerId(j["id"], path, [&](const std::string& id) { ctx_.addObject(id, obj.get()); });
     if (j.contains("tag")) obj->tag = expect<std::string>(j["tag"], path, "tag");
@@ -70,7 +91,7 @@ class Builder {
     }
     if (j.contains("children")) {
       if (!j["children"].is_array()) fail(path, "\"children\" must be an array");
-      for (auto& c : j["children"]) buildObject(c, path)->setParent(obj.get(), false);
+      for (auto& c : j["children"]) buildObject(c, path, depth + 1)->setParent(obj.get(), false);
     }
     return obj;
   }
@@ -80,8 +101,8 @@ class Builder {
       fail(path, "a component needs a \"type\"");
     const std::string type = j["type"].get<std::string>();
     const TypeInfo* info = TypeRegistry::global().find(type);
-    if (!info || !info->isComponent) fail(path, "unknown component type \"" + type + "\"");
-    if (!info->create) fail(path, "component type \"" + type + "\" cannot be placed in a scene");
+    if (!info || !info->isComponent) fail(path, "unknown component type " + checks::quoted(type));
+    if (!info->create) fail(path, "component type " + checks::quoted(type) + " cannot be placed in a scene");
     auto comp = info->create();
     if (j.contains("id")) registerId(j["id"], path, [&](const std::string& id) { ctx_.addComponent(id, comp.get()); });
     if (j.contains("enabled")) comp->setEnabled(expect<bool>(j["enabled"], path, type + ".enabled"));
@@ -90,7 +111,7 @@ class Builder {
     for (auto& [key, value] : j.items()) {
       if (key == "type" || key == "id" || key == "enabled") continue;
       const FieldInfo* f = info->findField(key);
-      const std::string place = path + ": " + type + "." + key;
+      const std::string place = path + ": " + type + "." + checks::printable(key, checks::kMaxQuotedBytes);
       if (!f) fail(place, "unknown field");
       ctx_.setPlace(place);
       if (auto err = f->read(info->self(*comp), value, ctx_)) fail(place + err->where, err->message);
@@ -101,7 +122,8 @@ class Builder {
   void registerId(const json& id, const std::string& path, F add) {
     if (!id.is_string() || id.get<std::string>().empty()) fail(path, "an \"id\" must be a non-empty string");
     const std::string s = id.get<std::string>();
-    if (ctx_.hasId(s)) fail(path, "the id \"" + s + "\" is used twice");
+    if (s.size() > checks::kMaxNameBytes) fail(path, "the id " + checks::quoted(s) + " is too long");
+    if (ctx_.hasId(s)) fail(path, "the id " + checks::quoted(s) + " is used twice");
     add(s);
   }
 
@@ -109,7 +131,7 @@ class Builder {
   T expect(const json& j, const std::string& path, const std::string& what) {
     LoadContext scratch;
     T v{};
-    if (auto err = FieldTraits<T>::read(v, j, scratch)) fail(path + ": " + what, err->message);
+    if (auto err = FieldTraits<T>::read(v, j, scratch)) fail(path.empty() ? what : path + ": " + what, err->message);
     return v;
   }
   glm::vec3 vec3(const json& j, const std::string& path, const std::string& what) {
@@ -133,16 +155,19 @@ SceneBuild buildScene(const json& doc, const std::string& fileLabel, Engine* eng
   return Builder(fileLabel, engine).run(doc);
 }
 
+SceneBuild buildSceneText(std::string_view text, const std::string& fileLabel, Engine* engine) {
+  std::string error;
+  const std::optional<json> doc = checks::parseJson(text, error, /*allowComments=*/true);
+  if (!doc) return {{}, fileLabel + ": " + error};
+  return buildScene(*doc, fileLabel, engine);
+}
+
 SceneBuild buildSceneFile(const std::filesystem::path& file, Engine* engine) {
-  std::ifstream in(file);
-  if (!in) return {{}, file.string() + ": cannot be read"};
-  json doc;
-  try {
-    doc = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    return {{}, file.string() + ": not valid JSON (" + e.what() + ")"};
-  }
-  return buildScene(doc, file.string(), engine);
+  const std::string label = checks::printable(file.string(), checks::kMaxPathBytes);
+  std::string error;
+  const std::optional<std::string> text = checks::readTextFile(file, error);
+  if (!text) return {{}, label + ": " + error};
+  return buildSceneText(*text, label, engine);
 }
 
 std::string validateSceneFile(const std::filesystem::path& file) {
@@ -151,8 +176,10 @@ std::string validateSceneFile(const std::filesystem::path& file) {
 
 void useSceneDirectory(Engine& engine, const std::filesystem::path& dir) {
   engine.setSceneSource([dir](const std::string& name, Engine& e) -> std::optional<SceneBuild> {
+    if (!checks::checkFileName(name + ".json").empty()) return std::nullopt;
     const auto file = dir / (name + ".json");
-    if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(file)) return std::nullopt;
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return std::nullopt;
     return buildSceneFile(file, &e);
   });
 }

@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/core/engine.h"
 
 namespace kb {
 
 SceneBuild buildScene(const nlohmann::json& doc, const std::string& fileLabel, Engine* engine);
+// The same from the file's text: depth, size and JSON checked before anything is built.
+SceneBuild buildSceneText(std::string_view text, const std::string& fileLabel, Engine* engine);
 SceneBuild buildSceneFile(const std::filesystem::path& file, Engine* engine);
 // Empty when the file would load; otherwise the message the loader would give.
 std::string validateSceneFile(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "platform/services/url_opener.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,21 +32,23 @@ SystemUrlOpener::~SystemUrlOpener() {
 bool SystemUrlOpener::open(const std::string& url) {
   reap();
   if (!urlAllowed(url)) return false;
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    // The child: keep the game's terminal quiet, then become the opener.
-    const int null = ::open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      dup2(null, STDIN_FILENO);
-      dup2(null, STDOUT_FILENO);
-    }
-    std::string program = program_;
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    execvp(argv[0], argv);
-    _exit(127);
-  }
+  // Everything the child needs is made here, before it exists: posix_spawn runs nothing of
+  // ours between the fork and the exec (no allocation, no locks taken in the child).
+  std::string program = program_;
+  std::string address = url;
+  char* argv[] = {program.data(), address.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  // Keep the game's terminal quiet: the opener reads nothing and prints nowhere.
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  // The game's own files (fonts, the log, the settings database) are opened close-on-exec
+  // where the game opens them; libraries may not, so the child closes whatever is left too.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return false;
   children_.push_back(pid);
   return true;
 }

@@ -1,6 +1,6 @@
 // Opening web and store addresses with the desktop's opener. Only http, https and the store's
 // "market" scheme are let through, and the address reaches the opener as one argument of
-// execvp — never through a shell — so nothing in it can run as a command.
+// posix_spawnp — never through a shell — so nothing in it can run as a command.
 #pragma once
 #include <sys/types.h>
 

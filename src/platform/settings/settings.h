@@ -16,6 +16,24 @@ class Settings {
   virtual float getFloat(const std::string& key) const = 0;
   virtual void setFloat(const std::string& key, float value) = 0;
   virtual bool hasKey(const std::string& key) const = 0;
+
+  // Writes between these two (they nest) are kept all together or not at all, even if the
+  // game is killed between two of them; every other write is committed on its own at once.
+  // Use SettingsBatch rather than calling them.
+  virtual void beginBatch() {}
+  virtual void endBatch() {}
+};
+
+// Holds a batch open for its scope: the writes of one outcome (several keys) become one change.
+class SettingsBatch {
+ public:
+  explicit SettingsBatch(Settings& settings) : settings_(settings) { settings_.beginBatch(); }
+  SettingsBatch(const SettingsBatch&) = delete;
+  SettingsBatch& operator=(const SettingsBatch&) = delete;
+  ~SettingsBatch() { settings_.endBatch(); }
+
+ private:
+  Settings& settings_;
 };
 
 // The engine's store; an in-memory one until a persistent store is provided.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/checks/input_checks.h"
 #include "platform/settings/settings_store.h"
 
 namespace kb {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kStoreError = 1;
+constexpr std::size_t kMaxKeyBytes = 255;
 
 constexpr const char* kUsage =
     "usage: kerbside settings list\n"
@@ -72,19 +74,28 @@ std::optional<SettingEntry> parseSet(std::vector<std::string> words, std::ostrea
     usage(err, "the key must not be empty");
     return std::nullopt;
   }
+  if (std::string bad = checks::checkPlainText(entry.key); !bad.empty()) {
+    err << "kerbside settings: the key " << checks::quoted(entry.key) << " " << bad << "\n";
+    return std::nullopt;
+  }
+  if (entry.key.size() > kMaxKeyBytes) {
+    err << "kerbside settings: the key " << checks::quoted(entry.key) << " is longer than "
+        << kMaxKeyBytes << " bytes\n";
+    return std::nullopt;
+  }
   if (asFloat) {
     entry.type = SettingType::Float;
     const std::optional<float> value = parseFloat(words[1]);
     if (!value) {
-      err << "kerbside settings: \"" << words[1] << "\" is not a finite 32-bit float\n";
+      err << "kerbside settings: " << checks::quoted(words[1]) << " is not a finite 32-bit float\n";
       return std::nullopt;
     }
     entry.floatValue = *value;
   } else {
     const std::optional<std::int32_t> value = parseInt(words[1]);
     if (!value) {
-      err << "kerbside settings: \"" << words[1]
-          << "\" is not a whole 32-bit number (add --float for a float)\n";
+      err << "kerbside settings: " << checks::quoted(words[1])
+          << " is not a whole 32-bit number (add --float for a float)\n";
       return std::nullopt;
     }
     entry.intValue = *value;
@@ -109,7 +120,7 @@ int runSettingsCommand(const std::vector<std::string>& args, const std::filesyst
   } else if (command == "list" || command == "reset") {
     if (!rest.empty()) return usage(err, command + " takes no arguments");
   } else {
-    return usage(err, "unknown command \"" + command + "\"");
+    return usage(err, "unknown command " + checks::quoted(command));
   }
 
   bool storeFailed = false;
@@ -118,7 +129,11 @@ int runSettingsCommand(const std::vector<std::string>& args, const std::filesyst
     storeFailed = true;
   });
   // Reading defaults from an in-memory stand-in would mislead; writing to it would be lost.
-  if (!store->isPersistent()) return kStoreError;
+  if (!store->isPersistent() && store->readFrom().empty()) return kStoreError;
+  if (!store->isPersistent() && (command == "set" || command == "reset")) {
+    err << "kerbside settings: " << store->readFrom().string() << " cannot be written; nothing was changed\n";
+    return kStoreError;
+  }
 
   if (command == "list") {
     for (const SettingEntry& entry : store->list()) out << formatEntry(entry) << "\n";

@@ -1,8 +1,15 @@
 #include "platform/settings/settings_file.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -10,8 +17,8 @@
 namespace kb::settings_file {
 namespace {
 
-// The stored text of this statement is compared verbatim on open, so any change here
-// needs a migration (and a new user_version) rather than an edit.
+// The table a new file gets. An existing file is accepted when its settings table has these
+// columns, whatever its CREATE text; a change of meaning needs a new user_version.
 constexpr const char* kSchemaSql =
     "CREATE TABLE settings (\n"
     "  key TEXT PRIMARY KEY NOT NULL,\n"
@@ -72,25 +79,40 @@ Step createSchema(sqlite3* db) {
   return {};
 }
 
-// Looks at what the file holds without changing it. `empty` is set for a new database.
+// Result codes of our own for inspectSchema, beside SQLite's.
+constexpr int kNewerSchema = 1000;
+constexpr int kForeignTable = 1001;
+
+// Looks at what the file holds without changing it. `empty` is set when it has no settings
+// table yet (a new database, or one holding only other tables, which are left alone). A
+// settings table is accepted whatever its CREATE text says, and beside any other index or
+// table, as long as it has the columns the store uses.
 Step inspectSchema(sqlite3* db, bool& empty) {
-  std::vector<std::string> objects;
-  if (Step step =
-          queryColumn(db, "SELECT type || ' ' || name || ' ' || sql FROM sqlite_schema", objects);
+  std::vector<std::string> columns;
+  if (Step step = queryColumn(db, "SELECT name FROM pragma_table_info('settings')", columns);
       !step.problem.empty())
     return step;
-  empty = objects.empty();
+  empty = columns.empty();
   if (empty) return {};
-  const std::string expected = std::string("table settings ") + kSchemaSql;
-  if (objects.size() != 1 || objects.front() != expected)
-    return {SQLITE_CORRUPT, "it does not hold the expected settings table"};
+  for (const char* needed : {"key", "type", "value"})
+    if (std::find(columns.begin(), columns.end(), needed) == columns.end())
+      return {kForeignTable, std::string("its settings table has no \"") + needed + "\" column"};
   std::vector<std::string> version;
   if (Step step = queryColumn(db, "PRAGMA user_version", version); !step.problem.empty())
     return step;
-  if (version.empty() || version.front() != std::to_string(kSchemaVersion))
-    return {SQLITE_CORRUPT,
-            "unexpected schema version " + (version.empty() ? "?" : version.front())};
+  const int found = version.empty() ? 0 : std::atoi(version.front().c_str());
+  if (found > kSchemaVersion)
+    return {kNewerSchema, "it was written by a newer version of the game (schema " +
+                              std::to_string(found) + ", this game knows " +
+                              std::to_string(kSchemaVersion) + ")"};
   return {};
+}
+
+// The first line of what the integrity check found, cut short.
+std::string firstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (line.size() > 120) line = line.substr(0, 117) + "...";
+  return line;
 }
 
 // Sets up a fresh connection and checks what it opened. Nothing is written to the file
@@ -103,7 +125,8 @@ Step prepareConnection(sqlite3* db) {
   if (Step step = queryColumn(db, "PRAGMA quick_check", check); !step.problem.empty()) return step;
   if (check.empty() || check.front() != "ok")
     return {SQLITE_CORRUPT,
-            "integrity check failed: " + (check.empty() ? "no result" : check.front())};
+            "integrity check failed: " + (check.empty() ? "no result" : firstLine(check.front())) +
+                (check.size() > 1 ? " (and " + std::to_string(check.size() - 1) + " more)" : "")};
   bool empty = false;
   if (Step step = inspectSchema(db, empty); !step.problem.empty()) return step;
 
@@ -114,6 +137,13 @@ Step prepareConnection(sqlite3* db) {
   // only a power cut can drop the last few, and the file stays consistent either way.
   // FULL would add an fsync to every slider movement.
   if (Step step = exec(db, "PRAGMA synchronous = NORMAL"); !step.problem.empty()) return step;
+  // Whether a write can start at all (a read-only directory cannot hold the write-ahead log);
+  // a lock held by another writer is not a reason to stop.
+  if (Step step = exec(db, "BEGIN IMMEDIATE"); !step.problem.empty()) {
+    if ((step.code & 0xff) != SQLITE_BUSY && (step.code & 0xff) != SQLITE_LOCKED) return step;
+  } else {
+    exec(db, "ROLLBACK");
+  }
   if (!empty) return {};
 
   Step created = createSchema(db);
@@ -148,32 +178,110 @@ bool nameTaken(const std::filesystem::path& target) {
 
 }  // namespace
 
+namespace {
+
+// A URI for sqlite3_open_v2 that names `file` whatever characters its path holds.
+std::string fileUri(const std::filesystem::path& file, const char* query) {
+  std::string uri = "file:";
+  std::error_code noCwd;
+  std::filesystem::path full = std::filesystem::absolute(file, noCwd);
+  if (noCwd) full = file;
+  for (unsigned char c : full.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      static const char* digits = "0123456789ABCDEF";
+      uri += '%';
+      uri += digits[c >> 4];
+      uri += digits[c & 15];
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Opens an existing file for reading only (read-only directory or file, newer schema), first as
+// a normal reader and, when even that needs to write beside it, as an unchanging file.
+OpenResult openForReading(const std::filesystem::path& file, const std::string& why) {
+  OpenResult result;
+  Step last;
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(fileUri(file, query).c_str(), &raw,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                     nullptr);
+    SqliteDb db(raw);
+    if (code != SQLITE_OK) {
+      last = {code, std::string("cannot open it: ") + (raw ? sqlite3_errmsg(raw) : "out of memory")};
+      continue;
+    }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db.get(), 1);
+    std::vector<std::string> check;
+    last = queryColumn(db.get(), "PRAGMA quick_check", check);
+    if (last.problem.empty() && (check.empty() || check.front() != "ok"))
+      last = {SQLITE_CORRUPT, "integrity check failed: " +
+                                  (check.empty() ? "no result" : firstLine(check.front()))};
+    bool empty = false;
+    if (last.problem.empty()) last = inspectSchema(db.get(), empty);
+    if (last.code == kNewerSchema) last = {};
+    if (!last.problem.empty()) {
+      if (isDamageCode(last.code)) break;
+      continue;
+    }
+    result.outcome = empty ? OpenOutcome::Failed : OpenOutcome::ReadOnly;
+    result.problem = empty ? why + " and it holds no settings" : why;
+    if (!empty) result.db = std::move(db);
+    return result;
+  }
+  result.problem = why + "; reading it failed too (" + last.problem + ")";
+  result.outcome = isDamageCode(last.code) ? OpenOutcome::Damaged : OpenOutcome::Failed;
+  return result;
+}
+
+}  // namespace
+
 OpenResult openFile(const std::filesystem::path& file) {
   OpenResult result;
   std::error_code ignored;
   const bool existed = std::filesystem::exists(file, ignored);
+  // A file we may not read is left exactly where it is: it is not damaged.
+  if (existed && ::access(file.c_str(), R_OK) != 0) {
+    result.problem = std::string("cannot read it (") + std::strerror(errno) + ")";
+    return result;
+  }
   sqlite3* raw = nullptr;
   const int code =
       sqlite3_open_v2(file.c_str(), &raw,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   SqliteDb db(raw);
   if (code != SQLITE_OK) {
-    result.problem =
+    const std::string problem =
         std::string("cannot open it: ") + (raw ? sqlite3_errmsg(raw) : "out of memory");
-    // A file we cannot open at all is as lost to us as a damaged one.
-    result.outcome =
-        existed && (code & 0xff) == SQLITE_CANTOPEN ? OpenOutcome::Damaged : OpenOutcome::Failed;
-    if (isDamageCode(code)) result.outcome = OpenOutcome::Damaged;
+    if (isDamageCode(code)) return {OpenOutcome::Damaged, nullptr, problem};
+    if (existed) return openForReading(file, problem);
+    result.problem = problem;
     return result;
   }
   // A file we turn down must be set aside as it was: closing must not fold its
   // write-ahead log into it. Turned back on once the file is accepted.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  const bool writable = sqlite3_db_readonly(db.get(), "main") == 0;
   Step step = prepareConnection(db.get());
   if (!step.problem.empty()) {
+    if (isDamageCode(step.code)) return {OpenOutcome::Damaged, nullptr, step.problem};
+    // A newer schema, a read-only file or place: keep reading what is there, write nothing.
+    if (existed && (step.code == kNewerSchema || !writable || (step.code & 0xff) == SQLITE_READONLY ||
+                    (step.code & 0xff) == SQLITE_CANTOPEN || (step.code & 0xff) == SQLITE_IOERR)) {
+      db.reset();
+      return openForReading(file, step.code == kNewerSchema ? step.problem
+                                                             : "cannot write it (" + step.problem + ")");
+    }
     result.problem = step.problem;
-    result.outcome = isDamageCode(step.code) ? OpenOutcome::Damaged : OpenOutcome::Failed;
     return result;
+  }
+  if (!writable) {
+    db.reset();
+    return openForReading(file, "cannot write it (the file is read-only)");
   }
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   result.outcome = OpenOutcome::Ready;

@@ -14,12 +14,13 @@ enum class OpenOutcome {
   Ready,    // connection open, schema in place
   Damaged,  // the file is not a usable settings database: set it aside and start over
   Failed,   // something else went wrong (no permission, locked): leave the file alone
+  ReadOnly, // readable but not to be written (newer schema, read-only place): db is set
 };
 
 struct OpenResult {
   OpenOutcome outcome = OpenOutcome::Failed;
-  SqliteDb db;          // set when Ready
-  std::string problem;  // what went wrong, when not Ready
+  SqliteDb db;          // set when Ready or ReadOnly
+  std::string problem;  // what went wrong, when not Ready (one short line)
 };
 
 // Opens (creating when missing) and verifies the database at `file`.

@@ -47,7 +47,21 @@ float columnFloat(sqlite3_stmt* statement, int column) {
   // SQLite cannot hold a NaN; it is written as NULL and comes back as NaN.
   if (sqlite3_column_type(statement, column) == SQLITE_NULL)
     return std::numeric_limits<float>::quiet_NaN();
-  return static_cast<float>(sqlite3_column_double(statement, column));
+  // A file whose table lacks our checks may hold anything: a value no float can hold reads as
+  // the missing-key default.
+  const double v = sqlite3_column_double(statement, column);
+  if (std::isinf(v)) return static_cast<float>(v);
+  if (std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
+  return static_cast<float>(v);
+}
+
+// Likewise an integer outside 32 bits, or one stored as text or a real, reads as 0.
+std::int32_t columnInt(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) != SQLITE_INTEGER) return 0;
+  const sqlite3_int64 v = sqlite3_column_int64(statement, column);
+  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    return 0;
+  return static_cast<std::int32_t>(v);
 }
 
 }  // namespace
@@ -72,7 +86,24 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
   const std::filesystem::path file = dataDir / kFileName;
   settings_file::OpenResult opened = settings_file::openFile(file);
   if (opened.outcome == settings_file::OpenOutcome::Failed)
-    return inMemory("settings: cannot use " + file.string() + " (" + opened.problem + ")");
+    return inMemory("settings: cannot use " + file.string() + " (" + opened.problem +
+                    "); it is left as it is");
+  if (opened.outcome == settings_file::OpenOutcome::ReadOnly) {
+    // Everything it holds is read into memory; nothing is written back to it.
+    report("settings: " + file.string() + ": " + opened.problem +
+           "; its settings are read, and changes are kept in memory only this run");
+    SettingsStore reader(Key{}, std::move(opened.db), file, nullptr);
+    auto copy = std::make_unique<SettingsStore>(Key{}, settings_file::openInMemory(),
+                                                std::filesystem::path{}, std::move(onError));
+    for (const SettingEntry& entry : reader.list()) {
+      if (entry.type == SettingType::Int)
+        copy->setInt(entry.key, entry.intValue);
+      else
+        copy->setFloat(entry.key, entry.floatValue);
+    }
+    copy->readFrom_ = file;
+    return copy;
+  }
 
   if (opened.outcome == settings_file::OpenOutcome::Damaged) {
     const std::string damage =
@@ -122,7 +153,7 @@ std::int32_t SettingsStore::getInt(const std::string& key) const {
   ResetOnExit reset(select_.get());
   sqlite3_stmt* row = lookUp(key);
   if (!row || !columnIs(row, 0, kIntType)) return 0;
-  return sqlite3_column_int(row, 1);
+  return columnInt(row, 1);
 }
 
 float SettingsStore::getFloat(const std::string& key) const {
@@ -137,6 +168,23 @@ bool SettingsStore::hasKey(const std::string& key) const {
   std::lock_guard lock(mutex_);
   ResetOnExit reset(select_.get());
   return lookUp(key) != nullptr;
+}
+
+void SettingsStore::beginBatch() {
+  std::lock_guard lock(mutex_);
+  if (batchDepth_++ > 0 || !db_) return;
+  batchOpen_ = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SettingsStore::endBatch() {
+  std::lock_guard lock(mutex_);
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchOpen_) return;
+  batchOpen_ = false;
+  const int code = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    reportWrite(code, "committing a group of changes");
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
 }
 
 void SettingsStore::setInt(const std::string& key, std::int32_t value) {
@@ -164,7 +212,7 @@ void SettingsStore::write(const std::string& key, SettingType type, std::int32_t
     else
       sqlite3_bind_double(statement, 3, floatValue);
   }
-  // Outside any explicit transaction, so the step is its own committed transaction.
+  // Outside a batch the step is its own committed transaction.
   reportWrite(sqlite3_step(statement), "writing " + key);
 }
 
@@ -172,7 +220,7 @@ SettingEntry SettingsStore::readEntry(sqlite3_stmt* row, int typeColumn, std::st
   SettingEntry entry;
   entry.key = std::move(key);
   if (columnIs(row, typeColumn, kIntType)) {
-    entry.intValue = sqlite3_column_int(row, typeColumn + 1);
+    entry.intValue = columnInt(row, typeColumn + 1);
   } else {
     entry.type = SettingType::Float;
     entry.floatValue = columnFloat(row, typeColumn + 1);

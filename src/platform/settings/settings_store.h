@@ -33,10 +33,11 @@ class SettingsStore : public Settings {
 
   static constexpr const char* kFileName = "settings.db";
 
-  // Opens `<dataDir>/settings.db`, creating the directory and file as needed. A damaged or
-  // unreadable file is moved aside and the store starts empty; if no file can be used
-  // at all the store lives in memory. Either way `onError` hears one line, and this
-  // never fails.
+  // Opens `<dataDir>/settings.db`, creating the directory and file as needed. Only a file that
+  // fails its integrity check is moved aside (and the store starts empty). A file that can be
+  // read but not written (newer schema, read-only place) is read into memory and left as it
+  // is; one that cannot be read at all is left as it is and the store lives in memory. Each
+  // case gives `onError` one line; this never fails.
   static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dataDir,
                                              ErrorSink onError);
 
@@ -54,6 +55,9 @@ class SettingsStore : public Settings {
   void setInt(const std::string& key, std::int32_t value) override;
   void setFloat(const std::string& key, float value) override;
   bool hasKey(const std::string& key) const override;
+  // A transaction around the batch's writes, committed when the outermost batch ends.
+  void beginBatch() override;
+  void endBatch() override;
 
   // The entry under `key` with its type, or nothing when the key is missing.
   std::optional<SettingEntry> find(const std::string& key) const;
@@ -66,6 +70,9 @@ class SettingsStore : public Settings {
   bool isPersistent() const { return !file_.empty(); }
   // The database file, or empty for an in-memory store.
   const std::filesystem::path& file() const { return file_; }
+  // The file an in-memory store was filled from when that file could be read but not written
+  // (a newer schema, a read-only place); empty otherwise.
+  const std::filesystem::path& readFrom() const { return readFrom_; }
 
  private:
   struct Key {
@@ -90,8 +97,11 @@ class SettingsStore : public Settings {
   SqliteStatement selectAll_;
   SqliteStatement deleteAll_;
   std::filesystem::path file_;
+  std::filesystem::path readFrom_;
   ErrorSink onError_;
   bool writesFailing_ = false;
+  int batchDepth_ = 0;
+  bool batchOpen_ = false;  // the transaction began (it may not have, on a locked file)
 };
 
 }  // namespace kb

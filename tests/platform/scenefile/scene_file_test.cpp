@@ -114,7 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown component", R"([{"name": "Btn", "components": [{"type": "Rocket"}]}])",
                 "Btn: unknown component type \"Rocket\""},
         BadCase{"unknown operation", R"([{"name": "Btn", "id": "b", "components": [{"type": "Probe", "id": "p", "clicked": [{"target": "p", "operation": "Fly"}]}]}])",
-                "Probe.clicked[0]: Probe has no operation Fly"},
+                "Probe.clicked[0]: Probe has no operation \"Fly\""},
+        // Values of the wrong type or out of their field's range.
+        BadCase{"name given as a number", R"([{"name": 5}])", "name: expected string"},
+        BadCase{"bound call's component given as a number",
+                R"([{"name": "Btn", "id": "b", "components": [{"type": "Probe", "id": "p", "clicked": [{"target": "p", "operation": "Bump", "component": 3}]}]}])",
+                "Probe.clicked[0]: a bound call's \"component\" must be a type name"},
+        BadCase{"int field given 1e10", R"([{"name": "Btn", "components": [{"type": "Probe", "counter": 1e10}]}])",
+                "Btn: Probe.counter: the number 10000000000.0 does not fit a 32-bit integer"},
+        BadCase{"int field given 2^32 + 1", R"([{"name": "Btn", "components": [{"type": "Probe", "counter": 4294967297}]}])",
+                "does not fit a 32-bit integer"},
+        BadCase{"int argument out of range",
+                R"([{"name": "Btn", "components": [{"type": "Probe", "id": "p", "clicked": [{"target": "p", "operation": "Add", "argument": 3000000000}]}]}])",
+                "does not fit a 32-bit integer"},
+        BadCase{"float field beyond a float", R"([{"name": "Btn", "components": [{"type": "Probe", "speed": 1e300}]}])",
+                "Btn: Probe.speed: the number 1e+300 does not fit a float"},
+        BadCase{"name longer than a name may be", R"([{"name": "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"}])",
+                "n...: the name is longer than 255 bytes"},
         BadCase{"argument of the wrong type", R"([{"name": "Btn", "components": [{"type": "Probe", "id": "p", "clicked": [{"target": "p", "operation": "Add", "argument": "x"}]}]}])",
                 "Probe.clicked[0]: the argument must be an int"},
         BadCase{"duplicate id", R"([{"name": "Btn", "id": "x"}, {"name": "Other", "id": "x"}])",
@@ -151,3 +167,19 @@ TEST(SceneFile, EveryShippedSceneValidates) {
 }
 
 }  // namespace
+
+namespace kb::test {
+namespace {
+
+TEST(SceneFileLimits, ObjectsNestedTooDeeplyAreRefusedWithoutOverflowingTheStack) {
+  // 20,000 objects deep, built as JSON directly so that only the loader's own limit applies.
+  nlohmann::json root = {{"name", "Leaf"}};
+  for (int i = 0; i < 20000; ++i) root = {{"name", "Box"}, {"children", nlohmann::json::array({std::move(root)})}};
+  const SceneBuild built = buildScene({{"objects", nlohmann::json::array({std::move(root)})}}, "Deep", nullptr);
+  EXPECT_TRUE(built.roots.empty());
+  EXPECT_NE(built.error.find("nested deeper than"), std::string::npos) << built.error.substr(0, 300);
+  EXPECT_LT(built.error.size(), 400u) << "the object path in the message is not cut short";
+}
+
+}  // namespace
+}  // namespace kb::test

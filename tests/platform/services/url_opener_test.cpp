@@ -92,6 +92,22 @@ TEST(SystemUrlOpener, PassesTheAddressAsOneArgumentAndReapsTheChild) {
   EXPECT_EQ(opener.running(), 0u);
 }
 
+TEST(SystemUrlOpener, TheChildInheritsNoFileOfTheGame) {
+  test::TempDir dir;
+  const auto script = dir.path() / "fds.sh";
+  // The shell's own descriptors are 0-2 (and 255 while reading a script); count the rest.
+  std::ofstream(script) << "#!/bin/sh\nls /proc/$$/fd | grep -v -x -e 0 -e 1 -e 2 -e 255 -e 10 | wc -l > \""
+                        << (dir.path() / "n.tmp").string() << "\"\nmv \"" << (dir.path() / "n.tmp").string()
+                        << "\" \"" << (dir.path() / "n").string() << "\"\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  FILE* inheritable = std::fopen(script.c_str(), "r");  // opened without close-on-exec
+  ASSERT_NE(inheritable, nullptr);
+  SystemUrlOpener opener(script.string());
+  ASSERT_TRUE(opener.open("https://example.org/"));
+  EXPECT_EQ(waitForFile(dir.path() / "n"), "0\n");
+  std::fclose(inheritable);
+}
+
 TEST(SystemUrlOpener, RefusedAddressesStartNothing) {
   test::TempDir dir;
   SystemUrlOpener opener(recordingOpener(dir.path()).string());

@@ -17,15 +17,6 @@ using test::readFile;
 using test::TempDir;
 using test::writeFile;
 
-// Builds a database at `file` by running `sql` with the sqlite library directly.
-void makeDatabase(const std::filesystem::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-      << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
-
 class DamagedFileTest : public ::testing::Test {
  protected:
   std::filesystem::path file() const { return dir.path() / "settings.db"; }
@@ -94,15 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"Garbage", [](const auto& f) { writeFile(f, std::string(4096, '\x5a')); }},
         DamageCase{"ShortGarbage", [](const auto& f) { writeFile(f, "not a database at all"); }},
-        DamageCase{
-            "OtherTables",
-            [](const auto& f) { makeDatabase(f, "CREATE TABLE scores (name TEXT, points INT);"); }},
-        DamageCase{"SettingsTableOfAnotherShape",
-                   [](const auto& f) {
-                     makeDatabase(f,
-                                  "CREATE TABLE settings (key TEXT PRIMARY KEY, value INT);"
-                                  "INSERT INTO settings VALUES ('Cash', 5);");
-                   }},
         DamageCase{"OverwrittenPage",
                    [](const auto& f) {
                      // A healthy store with enough rows for several pages, then one
@@ -120,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DamagedFileTest, ItsWriteAheadLogMovesWithItUntouched) {
-  // A foreign database whose writer died without closing: its latest rows are only in
-  // the -wal file, which must travel with it rather than be folded in or deleted.
+  // A damaged database whose writer died without closing: its -wal file must travel with it
+  // rather than be folded in, replayed or deleted.
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -136,11 +118,17 @@ TEST_F(DamagedFileTest, ItsWriteAheadLogMovesWithItUntouched) {
   ASSERT_EQ(waitpid(child, nullptr, 0), child);
   const std::filesystem::path wal = dir.path() / "settings.db-wal";
   ASSERT_TRUE(std::filesystem::exists(wal));
+  // Then both files are trampled: the main file's header, and the log's salt, so that none
+  // of its pages count. (An intact log would supply the first page and heal the file.)
+  writeFile(file(), std::string(4096, '\x5a'));
+  std::string log = readFile(wal);
+  log[16] = static_cast<char>(log[16] ^ 0x5a);
+  writeFile(wal, log);
   const std::string walBytes = readFile(wal);
   const std::string mainBytes = readFile(file());
 
   auto store = openStore();
-  ASSERT_EQ(setAside().size(), 1u);
+  ASSERT_EQ(setAside().size(), 1u) << (errors.empty() ? "" : errors.front());
   std::filesystem::path movedWal = setAside().front();
   movedWal += "-wal";
   EXPECT_TRUE(readFile(setAside().front()) == mainBytes);

@@ -1,0 +1,117 @@
+// Soak: one engine plays the ten levels over and over headless with the game's own driver
+// (Next after each completion, Retry after a failure; after the tenth level, the first again),
+// for KB_SOAK_LEVELS levels (default 20), and reports the resident memory at the start (after
+// the first level, once caches are warm) and at the end. Goal: memory stays flat, the end
+// within 10% (or 8 MiB) of the start.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/app_hooks.h"
+#include "app/audio_setup.h"
+#include "app/game_app.h"
+#include "levelplay/game_manager.h"
+#include "levelplay/progress_keys.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/scenefile/scene_file.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/sprite.h"
+#include "player/auto_pilot.h"
+
+namespace {
+
+double heapInUseMiB() {
+  return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+double residentMiB() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
+}
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr long kFramesPerLevelCap = 60L * 60 * 6;  // six minutes of game time
+
+// Steps until a gameplay scene other than `previous` runs; false when none comes.
+bool waitForNewLevel(kb::Engine& engine, kb::gameManager* previous) {
+  for (int i = 0; i < 60 * 30; ++i) {
+    kb::gameManager* now = kb::gameManager::instance.get();
+    if (now && now != previous) return true;
+    engine.step(kFrame);
+  }
+  return false;
+}
+
+void BM_SoakTenLevels(benchmark::State& state) {
+  const char* env = std::getenv("KB_SOAK_LEVELS");
+  const int levels = env ? std::max(2, std::atoi(env)) : 20;
+  kb::Engine engine;
+  engine.log().setEcho(false);
+  engine.service<kb::AssetDirectory>().root = kb::assetDirectory();
+  kb::useSceneDirectory(engine, kb::assetDirectory() / "scenes");
+  kb::installAudio(engine, false);
+  engine.service<kb::RenderSystem>();
+  kb::connectOverlay(engine);
+  kb::connectGameInput(engine);
+  kb::settingsOf(engine).setInt(kb::keys::LevelNumber, 1);
+  if (!engine.loadSceneNow("GamePlay")) return state.SkipWithError("GamePlay does not load");
+
+  double startMiB = 0.0, startHeapMiB = 0.0;
+  int completed = 0, failed = 0;
+  for (auto _ : state) {
+    for (int played = 0; played < levels; ++played) {
+      if (played == 1) {
+        startMiB = residentMiB();
+        startHeapMiB = heapInUseMiB();
+      }
+      engine.createObject("AutoPilot").addComponent<kb::AutoPilot>();
+      auto& outcome = engine.service<kb::AutoplayOutcome>();
+      outcome.code = -1;
+      for (long f = 0; f < kFramesPerLevelCap && outcome.code < 0; ++f) engine.step(kFrame);
+      kb::gameManager* gm = kb::gameManager::instance.get();
+      if (!gm) return state.SkipWithError("the level controller went away");
+      const int level = kb::settingsOf(engine).getInt(kb::keys::LevelNumber);
+      if (outcome.code == 0) {
+        ++completed;
+        if (gm->LevelNumber >= 9) kb::settingsOf(engine).setInt(kb::keys::LevelNumber, 1);
+        gm->Next();
+      } else {
+        ++failed;
+        gm->Retry();
+      }
+      if (!waitForNewLevel(engine, gm))
+        return state.SkipWithError(("no level came after level " + std::to_string(level)).c_str());
+    }
+  }
+  const double endMiB = residentMiB();
+  const double allowed = std::max(startMiB * 0.10, 8.0);
+  state.counters["levels"] = levels;
+  state.counters["completed"] = completed;
+  state.counters["failed"] = failed;
+  state.counters["rss_start_MiB"] = startMiB;
+  state.counters["rss_end_MiB"] = endMiB;
+  state.counters["heap_start_MiB"] = startHeapMiB;
+  state.counters["heap_end_MiB"] = heapInUseMiB();
+  state.counters["log_entries"] = static_cast<double>(engine.log().entries().size());
+  std::printf(
+      "soak: %d levels (%d completed, %d failed); memory %.1f MiB at the start, %.1f MiB at the "
+      "end "
+      "(goal: growth at most %.1f MiB) %s\n",
+      levels, completed, failed, startMiB, endMiB, allowed,
+      endMiB - startMiB <= allowed ? "ok" : "OVER");
+  std::fflush(stdout);
+  // For a heap profiler: end here, so what the run still holds shows as not freed.
+  if (std::getenv("KB_SOAK_EXIT_AT_END")) _exit(0);
+}
+BENCHMARK(BM_SoakTenLevels)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,65 @@
+// The checks every outside input goes through before the game uses it: scene files, session
+// files, saved values, command-line values and the data directory. Each check either passes or
+// gives one short line saying what is wrong; callers add the file, object path and field.
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kb::checks {
+
+// Nesting deeper than this (objects inside objects, arrays inside arrays) is refused.
+inline constexpr int kMaxJsonDepth = 64;
+// Files read whole larger than this are refused, so a device file or a runaway file cannot
+// hang the reader or exhaust memory.
+inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+// Longest file name (one path component) and whole path the file system takes.
+inline constexpr std::size_t kMaxNameBytes = 255;
+inline constexpr std::size_t kMaxPathBytes = 4095;
+// A name, key or type quoted in a message is cut to this many bytes.
+inline constexpr std::size_t kMaxQuotedBytes = 60;
+
+bool isValidUtf8(std::string_view text);
+
+// `text` safe to print: control characters and bytes that are not UTF-8 appear as \xNN, and
+// anything past maxBytes is cut with "...".
+std::string printable(std::string_view text, std::size_t maxBytes);
+// `text` in double quotes, safe to print: control characters and bytes that are not UTF-8
+// appear as \xNN, and anything past kMaxQuotedBytes is cut with "...".
+std::string quoted(std::string_view text, std::size_t maxBytes = kMaxQuotedBytes);
+
+// Empty when `text` holds no control characters and is valid UTF-8; otherwise why not.
+std::string checkPlainText(std::string_view text);
+
+// Empty when `name` can be one file name: not empty, no '/', no NUL, not too long, UTF-8.
+std::string checkFileName(std::string_view name);
+// Empty when `path` is not empty and no component nor the whole is too long.
+std::string checkPath(const std::filesystem::path& path);
+
+// Whole numbers that fit a 32-bit int, and finite numbers that fit a float.
+std::optional<int> toInt32(double value);
+std::optional<int> toInt32(long long value);
+std::optional<float> toFiniteFloat(double value);
+
+// A JSON value as a 32-bit int: an integer, or a number with no fraction, in range.
+// Empty string on success; `out` is set only then.
+std::string readInt32(const nlohmann::json& j, int& out);
+// A JSON number that is finite as a float.
+std::string readFloat(const nlohmann::json& j, float& out);
+
+// Empty when no bracket nesting in the JSON text goes past kMaxJsonDepth (strings are skipped).
+std::string checkJsonDepth(std::string_view text, int maxDepth = kMaxJsonDepth);
+
+// Parses JSON text (comments allowed when asked) through the depth check, without throwing.
+// On failure returns nullopt and sets `error` to one short line.
+std::optional<nlohmann::json> parseJson(std::string_view text, std::string& error,
+                                        bool allowComments = false);
+
+// Reads a regular file whole (up to kMaxFileBytes). On failure returns nullopt with one line
+// in `error` such as "cannot be read (Input/output error)" or "is not a regular file".
+std::optional<std::string> readTextFile(const std::filesystem::path& file, std::string& error);
+
+}  // namespace kb::checks
