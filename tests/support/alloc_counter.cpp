@@ -2,6 +2,19 @@
 // is built on them, so each allocation is counted exactly once.
 #include "support/alloc_counter.h"
 
+// Sanitizers replace malloc themselves (and ThreadSanitizer calls it while it starts, before
+// an instrumented hook could run), so the hooks are only built without them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KB_ALLOC_HOOKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KB_ALLOC_HOOKS 0
+#endif
+#endif
+#ifndef KB_ALLOC_HOOKS
+#define KB_ALLOC_HOOKS 1
+#endif
+
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
@@ -59,7 +72,7 @@ bool fromAttributedLibrary() {
   return false;
 }
 
-void note(std::size_t bytes) {
+[[maybe_unused]] void note(std::size_t bytes) {
   ++tAllocations;
   tBytes += bytes;
   if (tAttributing && !tInHook) {
@@ -154,8 +167,13 @@ void stopTracing(std::FILE* out) {
   tInHook = false;
 }
 
+bool counting() {
+  return KB_ALLOC_HOOKS != 0;
+}
+
 }  // namespace kb::alloc
 
+#if KB_ALLOC_HOOKS
 extern "C" {
 
 void* malloc(std::size_t size) {
@@ -233,3 +251,4 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
   free(p);
 }
+#endif  // KB_ALLOC_HOOKS

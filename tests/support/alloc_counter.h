@@ -14,6 +14,10 @@ struct Counts {
   std::uint64_t bytes = 0;
 };
 
+// Whether allocations are counted at all: sanitizer builds bring their own allocator, so the
+// counting hooks are left out there and every count reads 0.
+bool counting();
+
 // What this thread allocated since it started.
 Counts thisThread();
 
