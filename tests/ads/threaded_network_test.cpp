@@ -1,6 +1,6 @@
 // The wrapper on the test network as it runs in the game: every event raised on the network's
 // own thread after its latency, the game's side on the main thread. Built and run under
-// ThreadSanitizer by scripts/tsan_ads.sh.
+// ThreadSanitizer by scripts/tsan.sh.
 #include <gtest/gtest.h>
 
 #include <chrono>
