@@ -17,6 +17,7 @@ import levels  # noqa: E402
 import pictures  # noqa: E402
 import showcase  # noqa: E402
 import store  # noqa: E402
+import textures  # noqa: E402
 
 
 def main():
@@ -24,6 +25,7 @@ def main():
     for lv in levels.LEVELS:
         pictures.objective_picture(lv, os.path.join(ASSETS, "sprites", "objective_%d.png" % lv["number"]))
     pictures.interface_pictures(os.path.join(ASSETS, "sprites"))
+    textures.write_all(os.path.join(ASSETS, "textures"))
     scenes = os.path.join(ASSETS, "scenes")
     play = gameplay.Scene()
     write_scene(os.path.join(scenes, "GamePlay.json"), play.build())
