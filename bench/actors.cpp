@@ -20,6 +20,7 @@
 #include "app/game_app.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_system.h"
 #include "platform/render/camera.h"
@@ -38,14 +39,15 @@ namespace {
 
 using namespace kb;
 
-std::unique_ptr<Engine> level(int number) {
+std::unique_ptr<Engine> level(int number, bool baked = false, int frames = 3) {
   auto engine = std::make_unique<Engine>();
   engine->log().setEcho(false);
   engine->service<AssetDirectory>().root = assetDirectory();
   useSceneDirectory(*engine, assetDirectory() / "scenes");
+  if (baked) engine->service<NavSystem>().useBakedMeshes(assetDirectory() / "scenes" / "nav");
   settingsOf(*engine).setInt("Level_Number", number);
   if (!engine->loadSceneNow("GamePlay")) return nullptr;
-  engine->runFrames(3);
+  engine->runFrames(frames);
   return engine;
 }
 
@@ -276,12 +278,74 @@ void BM_BuildALevelsNavigationMesh(benchmark::State& state) {
     ++builds;
   }
   const double ms = (threadCpuMs() - t0) / static_cast<double>(builds);
+  // Of it, gathering the colliders' triangles (the rest is Recast and Detour).
+  const double g0 = threadCpuMs();
+  int triangles = 0;
+  for (int i = 0; i < 10; ++i) triangles = gatherStaticGeometry(*engine).triangleCount();
+  const double gatherMs = (threadCpuMs() - g0) / 10.0;
   state.counters["polygons"] = nav.mesh().polygonCount();
   report(
       "navigation mesh build, level 1 (" + std::to_string(nav.mesh().polygonCount()) + " polygons)",
       fmt("%.1f ms", ms), "<= 500 ms", ms <= 500.0);
+  report("  of it, gathering " + std::to_string(triangles) + " collider triangles",
+         fmt("%.2f ms", gatherMs), "", true);
 }
 BENCHMARK(BM_BuildALevelsNavigationMesh)->Unit(benchmark::kMillisecond);
+
+// The same mesh loaded from its bake (tools/nav_bake.cpp), as the game does when there is one.
+void BM_LoadALevelsBakedNavigationMesh(benchmark::State& state) {
+  auto engine = level(1, true);
+  if (!engine) return state.SkipWithError("GamePlay does not load");
+  auto& nav = engine->service<NavSystem>();
+  long loads = 0;
+  bool fromBake = true;
+  const double t0 = threadCpuMs();
+  for (auto _ : state) {
+    nav.invalidate();
+    benchmark::DoNotOptimize(nav.rebuild());
+    fromBake = fromBake && nav.meshFromBake();
+    ++loads;
+  }
+  const double ms = (threadCpuMs() - t0) / static_cast<double>(loads);
+  report(fromBake ? "navigation mesh from its bake, level 1"
+                  : "navigation mesh from its bake, level 1: the bake is stale, built instead",
+         fmt("%.2f ms", ms), "<= 5 ms", fromBake && ms <= 5.0);
+}
+BENCHMARK(BM_LoadALevelsBakedNavigationMesh)->Unit(benchmark::kMillisecond);
+
+// Level 1's start headless: loading GamePlay with the level, then its first two seconds of
+// frames, in which the guard's mesh is made; the longest of those frames is the hitch a player
+// sees. Built at start against loaded from the bake.
+void BM_GuardedLevelStart(benchmark::State& state) {
+  const bool baked = state.range(0) != 0;
+  double total = 0, longest = 0;
+  int runs = 0;
+  bool fromBake = true;
+  for (auto _ : state) {
+    const double t0 = threadCpuMs();
+    auto engine = level(1, baked, 0);
+    if (!engine) return state.SkipWithError("GamePlay does not load");
+    double worst = 0;
+    for (int f = 0; f < 120; ++f) {
+      const double f0 = threadCpuMs();
+      engine->step(1.0f / 60.0f);
+      worst = std::max(worst, threadCpuMs() - f0);
+    }
+    total += threadCpuMs() - t0;
+    longest += worst;
+    ++runs;
+    fromBake = fromBake && engine->service<NavSystem>().meshFromBake() == baked;
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  const char* how = baked ? "mesh from its bake" : "mesh built at start";
+  report(std::string("level 1 start, load + 2 s of frames, ") + how, fmt("%.1f ms", total / runs),
+         "", true);
+  report(std::string("  longest frame of those, ") + how, fmt("%.1f ms", longest / runs),
+         "<= 16.7 ms", longest / runs <= 16.7 && fromBake);
+}
+BENCHMARK(BM_GuardedLevelStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<Engine> crowdOfHumanoids(int n) {
   auto engine = std::make_unique<Engine>();

@@ -1,8 +1,10 @@
-"""Writes the game's generated scene files and pictures into assets/.
+"""Writes the game's generated scene files and pictures into assets/, then bakes the levels'
+navigation meshes again when the bake tool is built (build/kerbside_nav_bake).
 
     python3 tools/scenes/make_scenes.py
 """
 import os
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -41,6 +43,11 @@ def main():
     write_scene(os.path.join(scenes, "LevelSelection.json"), store.level_selection_scene())
     write_scene(os.path.join(scenes, "Showcase.json"), showcase.scene(os.path.join(ASSETS, "sprites")))
     print("scenes written")
+    bake = os.path.join(HERE, "..", "..", "build", "kerbside_nav_bake")
+    if os.path.exists(bake):
+        subprocess.run([bake, os.path.normpath(scenes)], check=True)
+    else:
+        print("navigation not baked: build kerbside_nav_bake and run it (levels build their mesh at load)")
 
 
 if __name__ == "__main__":
