@@ -1,17 +1,26 @@
-// Characters: 50 navigation agents crossing a level's town on its real mesh, and 30 skinned
-// humanoids animated and drawn (headless: the pose and the frame's skinned draws; drawn: the
-// offscreen GL context too). Each figure is printed beside its goal; "allocs/frame" counts heap
-// allocations of the steady frames and should be 0 for the steps these parts add.
+// Characters: 50 navigation agents walking to and fro on a level's real mesh, the mesh's build,
+// 30 skinned humanoids animated (headless) and animated and drawn (offscreen GL), and the
+// busiest level's whole headless frame with 50 agents of which 30 are skinned humanoids. The
+// figures are printed at the end beside their goals; allocations are counted by the shared
+// counter (tests/support/alloc_counter) over the steady steps and must be 0.
+//
+// KB_ALLOC_TRACE=N prints the call stacks of the first N allocations of the counted steps.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
+#include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_system.h"
 #include "platform/render/camera.h"
@@ -23,90 +32,237 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/sprite.h"
 #include "support/alloc_counter.h"
-
-// Allocations counted by the shared counter (tests/support/alloc_counter), on this thread.
-namespace {
-long allocationsSoFar() { return static_cast<long>(kb::alloc::thisThread().allocations); }
-}  // namespace
+#include "support/goals.h"
+#include "support/level_session.h"
 
 namespace {
 
 using namespace kb;
 
-std::unique_ptr<Engine> level(int number) {
+std::unique_ptr<Engine> level(int number, bool baked = false, int frames = 3) {
   auto engine = std::make_unique<Engine>();
   engine->log().setEcho(false);
   engine->service<AssetDirectory>().root = assetDirectory();
   useSceneDirectory(*engine, assetDirectory() / "scenes");
+  if (baked) engine->service<NavSystem>().useBakedMeshes(assetDirectory() / "scenes" / "nav");
   settingsOf(*engine).setInt("Level_Number", number);
   if (!engine->loadSceneNow("GamePlay")) return nullptr;
-  engine->runFrames(3);
+  engine->runFrames(frames);
   return engine;
 }
 
-void goal(benchmark::State& state, const char* text) {
-  state.SetLabel(text);
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
 }
 
-// 50 agents walking between the two sidewalks and up and down the main street, steering round
-// each other; one physics step of the crowd per iteration.
+// Benchmark runs a function several times while it settles its iteration count: each figure
+// keeps the last run's value and all are reported once, at the end, in the order first seen.
+struct Figure {
+  std::string name, measured, goal;
+  bool met;
+};
+std::vector<Figure>& figures() {
+  static std::vector<Figure> f;
+  return f;
+}
+void report(const std::string& name, const std::string& measured, const std::string& goal,
+            bool met) {
+  for (Figure& f : figures())
+    if (f.name == name) return void(f = {name, measured, goal, met});
+  figures().push_back({name, measured, goal, met});
+}
+
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// Counts the allocations of a run of steady steps, and how many of the steps allocated.
+struct StepAllocations {
+  alloc::Counts total;
+  long steps = 0, allocating = 0;
+  std::string where;  // the first few steps that allocated, as step:count
+
+  template <class F>
+  void step(F&& f) {
+    const alloc::Scope scope;
+    f();
+    const auto n = scope.counted().allocations;
+    total.allocations += n;
+    if (n > 0 && ++allocating <= 8) where += " " + std::to_string(steps) + ":" + std::to_string(n);
+    ++steps;
+  }
+  std::string text() const {
+    return std::to_string(total.allocations) + " in " + std::to_string(allocating) + " of " +
+           std::to_string(steps);
+  }
+  void explain(const char* what) const {
+    if (allocating > 0)
+      std::fprintf(stderr, "%s: %ld steps allocated (step:count)%s\n", what, allocating,
+                   where.c_str());
+  }
+};
+
+void traceIfAsked() {
+  if (const char* n = std::getenv("KB_ALLOC_TRACE")) alloc::startTracing(std::atoi(n));
+}
+void stopTrace() {
+  if (std::getenv("KB_ALLOC_TRACE")) alloc::stopTracing(stderr);
+}
+
+struct Characters {
+  std::vector<NavMeshAgent*> agents;
+  std::vector<glm::vec3> ends[2];
+};
+
+// `agents` walkers from ends(i).first to ends(i).second and back; the first `skinned` of them
+// skinned humanoids playing their walk.
+template <class Ends>
+Characters addCharacters(Engine& engine, int agents, int skinned, Ends ends) {
+  Characters c;
+  for (int i = 0; i < agents; ++i) {
+    const auto [from, to] = ends(i);
+    GameObject& o = engine.createObject("Walker " + std::to_string(i));
+    o.transform().setPosition(from);
+    if (i < skinned) {
+      auto& a = o.addComponent<Animator>();
+      a.avatar = "Humanoid";
+      AnimatorState walk;
+      walk.name = walk.parameter = walk.clip = "Walk";
+      a.states.push_back(walk);
+      a.SetBool("Walk", true);
+      o.addComponent<SkinnedMeshRenderer>();
+    }
+    auto& agent = o.addComponent<NavMeshAgent>();
+    agent.speed = 3.0f + static_cast<float>(i % 3) * 0.5f;
+    c.agents.push_back(&agent);
+    c.ends[0].push_back(from);
+    c.ends[1].push_back(to);
+  }
+  return c;
+}
+
+// Sends every agent that has arrived back to the other end of its walk.
+void keepWalking(Characters& c) {
+  for (std::size_t i = 0; i < c.agents.size(); ++i) {
+    NavMeshAgent* a = c.agents[i];
+    if (a->hasDestination() && a->remainingDistance() > 1.0f) continue;
+    const bool atFar = glm::distance(a->transform().position(), c.ends[1][i]) < 2.0f;
+    a->SetDestination(atFar ? c.ends[0][i] : c.ends[1][i]);
+  }
+}
+
+// 50 agents walking between the two sidewalks and up and down the main street of level 1,
+// steering round each other and sent back when they arrive; one crowd step per iteration.
 void BM_Crowd50AgentsOnALevelMesh(benchmark::State& state) {
   auto engine = level(1);
   if (!engine) return state.SkipWithError("GamePlay does not load");
-  std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < 50; ++i) {
-    GameObject& o = engine->createObject("Agent " + std::to_string(i));
-    const float x = (i % 2 ? 7.5f : -7.5f);
-    o.transform().setPosition({x, 0.15f, -40.0f + static_cast<float>(i) * 1.6f});
-    auto& a = o.addComponent<NavMeshAgent>();
-    a.speed = 3.5f;
-    agents.push_back(&a);
-  }
+  Characters c = addCharacters(*engine, 50, 0, [](int i) {
+    const glm::vec3 from{i % 2 ? 7.5f : -7.5f, 0.15f, -40.0f + static_cast<float>(i) * 1.6f};
+    return std::pair{from, glm::vec3{-from.x, 0.1f, -from.z * 0.8f}};
+  });
   engine->runFrames(3);
   auto& nav = engine->service<NavSystem>();
-  int placed = 0;
-  for (NavMeshAgent* a : agents) {
-    placed += a->isOnNavMesh() ? 1 : 0;
-    const glm::vec3 p = a->transform().position();
-    a->SetDestination({-p.x, 0.1f, -p.z * 0.8f});
-  }
-  for (int i = 0; i < 20; ++i) nav.physicsStep(*engine, 0.02f);
-  const long before = allocationsSoFar();
-  long steps = 0;
-  for (auto _ : state) {
+  for (int i = 0; i < 200; ++i) {
+    keepWalking(c);
     nav.physicsStep(*engine, 0.02f);
-    ++steps;
   }
-  state.counters["agents on mesh"] = placed;
-  state.counters["allocs/frame"] =
-      static_cast<double>(allocationsSoFar() - before) / static_cast<double>(steps);
-  goal(state, "goal: <= 1 ms a step for 50 agents, 0 allocs");
+  StepAllocations allocs;
+  traceIfAsked();
+  const double t0 = threadCpuMs();
+  for (auto _ : state) {
+    allocs.step([&] {
+      keepWalking(c);  // destinations set as the patrols set theirs: counted too
+      nav.physicsStep(*engine, 0.02f);
+    });
+  }
+  const double us = (threadCpuMs() - t0) * 1e3 / static_cast<double>(allocs.steps);
+  stopTrace();
+  allocs.explain("crowd of 50");
+  int placed = 0, walking = 0;
+  for (NavMeshAgent* a : c.agents) {
+    placed += a->isOnNavMesh() ? 1 : 0;
+    walking += glm::length(a->velocity()) > 0.5f ? 1 : 0;
+  }
+  state.counters["agents_on_mesh"] = placed;
+  state.counters["walking_at_end"] = walking;
+  report("crowd step, 50 agents on level 1's mesh", fmt("%.1f us", us), "<= 1000 us", us <= 1000.0);
+  report("  allocations in the steady crowd steps", allocs.text(), "0",
+         allocs.total.allocations == 0);
+  report("  agents on level 1's mesh / walking at the end",
+         std::to_string(placed) + " / " + std::to_string(walking), "50 / >= 25",
+         placed == 50 && walking >= 25);
 }
 BENCHMARK(BM_Crowd50AgentsOnALevelMesh)->Unit(benchmark::kMicrosecond);
 
-// The whole headless frame of a guarded level with 50 more agents.
-void BM_GuardedLevelFrameWith50Agents(benchmark::State& state) {
-  auto engine = level(1);
-  if (!engine) return state.SkipWithError("GamePlay does not load");
-  for (int i = 0; i < 50; ++i) {
-    GameObject& o = engine->createObject("Agent " + std::to_string(i));
-    o.transform().setPosition({i % 2 ? 7.5f : -7.5f, 0.15f, -40.0f + static_cast<float>(i) * 1.6f});
-    o.addComponent<NavMeshAgent>().SetDestination(
-        {i % 2 ? -7.5f : 7.5f, 0.1f, 30.0f - static_cast<float>(i)});
-  }
-  engine->runFrames(60);
-  const long before = allocationsSoFar();
-  long frames = 0;
+// The busiest level's whole headless frame (the game's own driver at the wheel) with 50 more
+// agents walking to and fro across the yard, 30 of them skinned humanoids animated as they go.
+// The driver's steady stretch is timed and counted; the agents are sent back when they
+// arrive, just before the frame (counted, not timed).
+constexpr int kBusiest = 7;  // the dearest level in the steady-frame benchmark
+// The driver's steady stretch of that level: the walk, the cut scene and the mission start are
+// over (they allocate as they open their texts and switch their objects), and the bay, whose
+// trigger starts a timed routine, is not yet reached.
+constexpr long kFirst = 600, kLast = 1100;
+
+void BM_BusiestLevelFrameWith50AgentsAnd30Humanoids(benchmark::State& state) {
+  LevelSession session({.level = kBusiest, .autoplay = true, .rendered = false});
+  if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
+  session.frame();
+  // Two open stretches of the yard, its south-east and its north-west, each walked to its middle.
+  Characters c = addCharacters(session.engine(), 50, 30, [](int i) {
+    const bool east = i % 2 == 0;
+    const float u = static_cast<float>(i / 2 % 5), v = static_cast<float>(i / 10);
+    const glm::vec3 from = east ? glm::vec3{9.0f + u * 3.0f, 0.1f, -28.0f + v * 1.5f}
+                                : glm::vec3{-28.0f + u * 3.0f, 0.1f, 27.0f - v * 1.5f};
+    const glm::vec3 to = east ? glm::vec3{-6.0f + u * 2.0f, 0.1f, 6.0f + v * 1.5f}
+                              : glm::vec3{-10.0f + u * 2.0f, 0.1f, 13.0f - v * 1.5f};
+    return std::pair{from, to};
+  });
+  std::vector<double> ms;
+  ms.reserve(kLast - kFirst);
+  StepAllocations allocs;
   for (auto _ : state) {
-    engine->step(1.0f / 60.0f);
-    ++frames;
+    while (session.frames() < kFirst) {
+      keepWalking(c);
+      session.frame();
+    }
+    traceIfAsked();
+    while (session.frames() < kLast) {
+      allocs.step([&] {
+        keepWalking(c);
+        const double t0 = threadCpuMs();
+        session.frame();
+        ms.push_back(threadCpuMs() - t0);
+      });
+    }
+    stopTrace();
   }
-  // The whole frame's count, the engine's own passes included (not only these parts).
-  state.counters["allocs/frame"] =
-      static_cast<double>(allocationsSoFar() - before) / static_cast<double>(frames);
-  goal(state, "goal: <= 16.7 ms a frame");
+  allocs.explain("busiest level with characters, from its first steady frame");
+  int onMesh = 0, walking = 0;
+  for (NavMeshAgent* a : c.agents) {
+    onMesh += a->isOnNavMesh() ? 1 : 0;
+    walking += glm::length(a->velocity()) > 0.5f ? 1 : 0;
+  }
+  std::sort(ms.begin(), ms.end());
+  const double median = ms[ms.size() / 2], p99 = ms[ms.size() * 99 / 100];
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = p99;
+  const std::string at = " (level " + std::to_string(kBusiest) + " + 50 agents, 30 skinned)";
+  report("headless frame CPU, median" + at, fmt("%.3f ms", median), "<= 1 ms", median <= 1.0);
+  report("headless frame CPU, p99" + at, fmt("%.3f ms", p99), "<= 2 ms", p99 <= 2.0);
+  report("  allocations, frames " + std::to_string(kFirst) + "-" + std::to_string(kLast),
+         allocs.text(), "0", allocs.total.allocations == 0);
+  report("  agents on level 7's mesh / walking at the end",
+         std::to_string(onMesh) + " / " + std::to_string(walking), "50 / >= 25",
+         onMesh == 50 && walking >= 25);
 }
-BENCHMARK(BM_GuardedLevelFrameWith50Agents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrameWith50AgentsAnd30Humanoids)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Building the navigation mesh of a level from its static colliders, as happens when the level
 // (and its guards) become active.
@@ -114,14 +270,82 @@ void BM_BuildALevelsNavigationMesh(benchmark::State& state) {
   auto engine = level(1);
   if (!engine) return state.SkipWithError("GamePlay does not load");
   auto& nav = engine->service<NavSystem>();
+  long builds = 0;
+  const double t0 = threadCpuMs();
   for (auto _ : state) {
     nav.invalidate();
     benchmark::DoNotOptimize(nav.rebuild());
+    ++builds;
   }
+  const double ms = (threadCpuMs() - t0) / static_cast<double>(builds);
+  // Of it, gathering the colliders' triangles (the rest is Recast and Detour).
+  const double g0 = threadCpuMs();
+  int triangles = 0;
+  for (int i = 0; i < 10; ++i) triangles = gatherStaticGeometry(*engine).triangleCount();
+  const double gatherMs = (threadCpuMs() - g0) / 10.0;
   state.counters["polygons"] = nav.mesh().polygonCount();
-  goal(state, "goal: <= 500 ms, once at level start");
+  report(
+      "navigation mesh build, level 1 (" + std::to_string(nav.mesh().polygonCount()) + " polygons)",
+      fmt("%.1f ms", ms), "<= 500 ms", ms <= 500.0);
+  report("  of it, gathering " + std::to_string(triangles) + " collider triangles",
+         fmt("%.2f ms", gatherMs), "", true);
 }
 BENCHMARK(BM_BuildALevelsNavigationMesh)->Unit(benchmark::kMillisecond);
+
+// The same mesh loaded from its bake (tools/nav_bake.cpp), as the game does when there is one.
+void BM_LoadALevelsBakedNavigationMesh(benchmark::State& state) {
+  auto engine = level(1, true);
+  if (!engine) return state.SkipWithError("GamePlay does not load");
+  auto& nav = engine->service<NavSystem>();
+  long loads = 0;
+  bool fromBake = true;
+  const double t0 = threadCpuMs();
+  for (auto _ : state) {
+    nav.invalidate();
+    benchmark::DoNotOptimize(nav.rebuild());
+    fromBake = fromBake && nav.meshFromBake();
+    ++loads;
+  }
+  const double ms = (threadCpuMs() - t0) / static_cast<double>(loads);
+  report(fromBake ? "navigation mesh from its bake, level 1"
+                  : "navigation mesh from its bake, level 1: the bake is stale, built instead",
+         fmt("%.2f ms", ms), "<= 5 ms", fromBake && ms <= 5.0);
+}
+BENCHMARK(BM_LoadALevelsBakedNavigationMesh)->Unit(benchmark::kMillisecond);
+
+// Level 1's start headless: loading GamePlay with the level, then its first two seconds of
+// frames, in which the guard's mesh is made; the longest of those frames is the hitch a player
+// sees. Built at start against loaded from the bake.
+void BM_GuardedLevelStart(benchmark::State& state) {
+  const bool baked = state.range(0) != 0;
+  double total = 0, longest = 0;
+  int runs = 0;
+  bool fromBake = true;
+  for (auto _ : state) {
+    const double t0 = threadCpuMs();
+    auto engine = level(1, baked, 0);
+    if (!engine) return state.SkipWithError("GamePlay does not load");
+    double worst = 0;
+    for (int f = 0; f < 120; ++f) {
+      const double f0 = threadCpuMs();
+      engine->step(1.0f / 60.0f);
+      worst = std::max(worst, threadCpuMs() - f0);
+    }
+    total += threadCpuMs() - t0;
+    longest += worst;
+    ++runs;
+    fromBake = fromBake && engine->service<NavSystem>().meshFromBake() == baked;
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  const char* how = baked ? "mesh from its bake" : "mesh built at start";
+  report(std::string("level 1 start, load + 2 s of frames, ") + how, fmt("%.1f ms", total / runs),
+         "", true);
+  report(std::string("  longest frame of those, ") + how, fmt("%.1f ms", longest / runs),
+         "<= 16.7 ms", longest / runs <= 16.7 && fromBake);
+}
+BENCHMARK(BM_GuardedLevelStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<Engine> crowdOfHumanoids(int n) {
   auto engine = std::make_unique<Engine>();
@@ -153,15 +377,19 @@ std::unique_ptr<Engine> crowdOfHumanoids(int n) {
 void BM_Animate30HumanoidsHeadless(benchmark::State& state) {
   auto engine = crowdOfHumanoids(30);
   std::vector<Animator*> animators = engine->findComponents<Animator>();
-  const long before = allocationsSoFar();
-  long frames = 0;
-  for (auto _ : state) {
-    for (Animator* a : animators) a->lateUpdate();
-    ++frames;
-  }
-  state.counters["allocs/frame"] =
-      static_cast<double>(allocationsSoFar() - before) / static_cast<double>(frames);
-  goal(state, "goal: <= 0.5 ms for 30 poses with blending, 0 allocs");
+  StepAllocations allocs;
+  traceIfAsked();
+  const double t0 = threadCpuMs();
+  for (auto _ : state)
+    allocs.step([&] {
+      for (Animator* a : animators) a->lateUpdate();
+    });
+  const double us = (threadCpuMs() - t0) * 1e3 / static_cast<double>(allocs.steps);
+  stopTrace();
+  allocs.explain("30 poses");
+  report("30 humanoid poses with blending, headless", fmt("%.1f us", us), "<= 500 us", us <= 500.0);
+  report("  allocations in the steady pose steps", allocs.text(), "0",
+         allocs.total.allocations == 0);
 }
 BENCHMARK(BM_Animate30HumanoidsHeadless)->Unit(benchmark::kMicrosecond);
 
@@ -183,17 +411,33 @@ void BM_Draw30SkinnedHumanoids(benchmark::State& state) {
   auto& rs = engine->service<RenderSystem>();
   rs.attachRenderer(renderer.get(), assetDirectory());
   rs.setFramebufferSize(window->drawableSize());
-  engine->step(1.0f / 60.0f);
+  for (int i = 0; i < 10; ++i) engine->step(1.0f / 60.0f);
+  std::vector<double> ms;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     engine->step(1.0f / 60.0f);
     glFinish();
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  state.counters["skinned drawn"] = static_cast<double>(rs.lastFrame().skinned.size());
-  goal(state, "goal: <= 16.7 ms a frame with 30 characters animated and drawn");
+  std::sort(ms.begin(), ms.end());
+  const double median = ms[ms.size() / 2];
+  const auto drawn = rs.lastFrame().skinned.size();
+  state.counters["skinned_drawn"] = static_cast<double>(drawn);
+  report("30 skinned humanoids animated and drawn, offscreen GL, median frame (" +
+             std::to_string(drawn) + " drawn)",
+         fmt("%.2f ms", median), "<= 16.7 ms", median <= 16.7 && drawn == 30);
   rs.attachRenderer(nullptr, {});
 }
 BENCHMARK(BM_Draw30SkinnedHumanoids)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const Figure& f : figures()) kb::bench::report(f.name, f.measured, f.goal, f.met);
+  kb::bench::printReport();
+  return 0;
+}

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/type_registry.h"
+#include "platform/nav/nav_bake.h"
 #include "platform/scenefile/scene_file.h"
 
 namespace kb {
 
 namespace {
-// A directory stands for every scene file under it (the level files live in scenes/levels).
+// A directory stands for every scene file under it (the level files live in scenes/levels) and
+// every baked navigation mesh (scenes/nav).
 std::vector<std::filesystem::path> sceneFiles(const std::vector<std::filesystem::path>& given) {
   std::vector<std::filesystem::path> out;
   for (auto& f : given) {
@@ -22,7 +24,9 @@ std::vector<std::filesystem::path> sceneFiles(const std::vector<std::filesystem:
     const auto skip = std::filesystem::directory_options::skip_permission_denied;
     for (std::filesystem::recursive_directory_iterator it(f, skip, error), end; !error && it != end;
          it.increment(error))
-      if (it->is_regular_file(error) && it->path().extension() == ".json") found.push_back(it->path());
+      if (it->is_regular_file(error) &&
+          (it->path().extension() == ".json" || it->path().extension() == ".nav"))
+        found.push_back(it->path());
     std::sort(found.begin(), found.end());
     out.insert(out.end(), found.begin(), found.end());
   }
@@ -33,6 +37,19 @@ std::vector<std::filesystem::path> sceneFiles(const std::vector<std::filesystem:
 int validateCommand(const std::vector<std::filesystem::path>& given, std::ostream& out, std::ostream& err) {
   int bad = 0;
   for (auto& f : sceneFiles(given)) {
+    if (f.extension() == ".nav") {
+      // A baked mesh lives in scenes/nav; the scene files it names are relative to scenes/.
+      const BakeCheck c = checkBakedNavMesh(f, f.parent_path().parent_path());
+      if (!c.error.empty()) {
+        err << c.error << "\n";
+        ++bad;
+      } else if (!c.warning.empty()) {
+        err << "warning: " << c.warning << "\n";
+      } else {
+        out << f.string() << ": ok\n";
+      }
+      continue;
+    }
     const std::string msg = validateSceneFile(f);
     if (msg.empty()) {
       out << f.string() << ": ok\n";

@@ -11,6 +11,7 @@
 #include "app/window_loop.h"
 #include "platform/checks/input_checks.h"
 #include "platform/core/engine.h"
+#include "platform/nav/nav_system.h"
 #include "platform/render/render_system.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/services/development_view.h"
@@ -89,6 +90,8 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   const bool screenshot = !options.screenshot.empty();
   engine.service<AssetDirectory>().root = assetDirectory();
   useSceneDirectory(engine, assetDirectory() / "scenes");
+  // Levels whose navigation was baked (tools/nav_bake) load it instead of building it at start.
+  engine.service<NavSystem>().useBakedMeshes(assetDirectory() / "scenes" / "nav");
   // The terminal shows the whole engine log in headless and screenshot runs and with --verbose;
   // otherwise only errors. The log file in the data directory always has every line.
   engine.log().setEchoErrorsOnly(!(options.headless || screenshot || options.verbose));

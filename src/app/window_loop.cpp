@@ -191,6 +191,9 @@ int runScreenshot(const Options& options, Engine& engine, SessionPlayer* replay)
   const long frames = replay ? static_cast<long>(replay->session().frameLengths.size())
                              : std::max(1L, frameLimit(options, kFrame));
   rs.setFramebufferSize(window.drawableSize());
+  // As in a played window: pointer positions (the game's own driver presses buttons) are in this
+  // window's pixels, not the default size's.
+  engine.service<Input>().setScreenSize(window.size());
   rs.setDrawing(false);
   for (long i = 0; i < frames; ++i) {
     SDL_Event event;

@@ -106,6 +106,27 @@ TEST(CommandLine, ValidateADirectoryChecksEveryFileUnderIt) {
   EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes").string()).code, 0) << "every shipped scene file";
 }
 
+TEST(CommandLine, ValidateChecksBakedNavigationMeshesAgainstTheirScenes) {
+  // The shipped bakes are sound; a stale one is only warned of (the level builds its mesh at
+  // load), a damaged one fails.
+  const Outcome shipped = run("validate " + (kb::test::assetDir() / "scenes" / "nav").string());
+  EXPECT_EQ(shipped.code, 0) << shipped.out;
+  EXPECT_NE(shipped.out.find(".nav: "), std::string::npos) << "the levels with guards are baked";
+  kb::test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "nav");
+  for (const auto& e : std::filesystem::directory_iterator(kb::test::assetDir() / "scenes" / "nav"))
+    std::filesystem::copy_file(e.path(), dir.path() / "nav" / e.path().filename());
+  const Outcome stale = run("validate " + (dir.path() / "nav").string());
+  EXPECT_EQ(stale.code, 0) << stale.out;
+  EXPECT_NE(stale.out.find("warning: "), std::string::npos) << stale.out;
+  EXPECT_NE(stale.out.find("GamePlay.json, which is gone"), std::string::npos) << stale.out;
+  std::ofstream(dir.path() / "nav" / "0123456789abcdef.nav") << "not a mesh";
+  const Outcome bad = run("validate " + (dir.path() / "nav").string());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.out.find("0123456789abcdef.nav: is not a baked navigation mesh"), std::string::npos)
+      << bad.out;
+}
+
 TEST(CommandLine, ComponentsListsFieldsAndOperations) {
   const Outcome r = run("components");
   EXPECT_EQ(r.code, 0);

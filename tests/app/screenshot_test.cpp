@@ -65,6 +65,22 @@ TEST(Screenshot, ViewDemoShowsTheStreetAndTheMinimap) {
   EXPECT_EQ(magenta, 0);
 }
 
+TEST(Screenshot, TheGamesOwnDriverPressesButtonsInAWindowOfAnySize) {
+  // Its presses are in the window's pixels: in a portrait window it dismisses the objective and
+  // drives off as it does at the default size.
+  kb::test::TempDir dir;
+  const std::string file = (dir.path() / "portrait.png").string();
+  const Outcome r = run("--screenshot " + file +
+                        " --level 3 --autoplay --width 720 --height 1560 "
+                        "--seconds 10 --data-dir " +
+                        dir.path().string());
+  if (r.code != 0 &&
+      (r.out.find("no display") != std::string::npos || r.out.find("OpenGL") != std::string::npos))
+    GTEST_SKIP() << "no OpenGL context can be made here: " << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("CarBody: driving car"), std::string::npos) << r.out;
+}
+
 TEST(Screenshot, BadRequestsGetAClearErrorAndANonZeroExit) {
   kb::test::TempDir dir;
   const Outcome noScene =

@@ -14,6 +14,8 @@ GUARD_LEVELS = {1: (-9.5, (45.0, -10.0, 54.0)), 6: (-9.5, (45.0, -10.0, 54.0)), 
 # Levels with a delivery van looping a stretch of road the player does not drive: centre, radii.
 VAN_LEVELS = {9: (-34.0, 20.0, 10.0, 2.5)}
 GUARD_SHIRT = "#2F3542"
+# Levels with an advert column beside the road: level number -> (x, z, yaw facing the approach).
+ADVERT_LEVELS = {3: (11.5, -8.0, 35)}
 
 WALKER_STATES = [
     {"name": "Die", "parameter": "IsDie", "clip": "Die"},
@@ -97,10 +99,26 @@ def _delivery_van(root, lv):
     van.comp("WayPoints", wayPointsRoot=loop, Stop=1.5, speed=6)
 
 
+def _advert_column(root, lv):
+    """A lit advert screen on a plinth whose adverts roll down through it (OffsetMaterial)."""
+    if lv["number"] not in ADVERT_LEVELS:
+        return
+    x, z, yaw = ADVERT_LEVELS[lv["number"]]
+    column = Obj("Advert Column", pos=[x, 0, z], rot=[0, yaw, 0], parent=root)
+    mesh(Obj("Plinth", pos=[0, 0.2, 0], scale=[2.0, 0.4, 0.6], parent=column), "Box", "#555B66").comp("BoxCollider")
+    mesh(Obj("Housing", pos=[0, 2.75, 0], scale=[1.8, 4.7, 0.4], parent=column), "Box", "#2D3436").comp("BoxCollider")
+    # The texture is four adverts stacked; the screen shows the whole column at once, so each
+    # advert stays readable for a couple of seconds as it rolls down.
+    screen = Obj("Screen", pos=[0, 2.75, -0.205], scale=[1.5, 4.5, 1], parent=column)
+    screen.comp("MeshRenderer", mesh="Quad", color="#FFFFFF", texture="advert_screen", unlit=True, castShadows=False)
+    screen.comp("OffsetMaterial")
+
+
 def level_actors(root, lv):
-    """Hook: the guards and traffic of a level."""
+    """Hook: the guards, traffic and moving adverts of a level."""
     _guards(root, lv)
     _delivery_van(root, lv)
+    _advert_column(root, lv)
 
 
 def in_level_cut_scene(cs, car_pos):

@@ -154,10 +154,15 @@ L2 = level(2, "the supermarket car park", DAY, car=(-22, -4, 90), start=(-26, -1
 
 # ---- 3: the harbour ------------------------------------------------------------------------------
 def _harbour(p):
-    T.ground(p, (44, 96), "#9A9A94")
+    # The quay ends at x = -12.5, where the water begins; its barrier stands on that edge, so the
+    # water (whose ripples drift) lies open beside the road.
+    quay = T.ground(p, (34.5, 96), "#9A9A94")
+    quay.pos[0] = 4.75
     T.water(p, -60, -50, -12.5, 50)
     T.road(p, "Quay Road", -6, -46, 6, 46, "#5A5D63")
     T.enclose(p, 20, 46.5, height=1.2, color="#E0C040")
+    edge = next(c for c in p.children if c.name == "Boundary West")
+    edge.name, edge.pos[0] = "Quay Edge", -12.2
     for z in range(-44, 46, 4):
         T.cylinder(p, "Bollard", [-11.2, 0.5, z], 0.25, 1.0, "#333333")
     for i, z in enumerate(range(-40, 20, 7)):

@@ -1,8 +1,10 @@
-"""Writes the game's generated scene files and pictures into assets/.
+"""Writes the game's generated scene files and pictures into assets/, then bakes the levels'
+navigation meshes again when the bake tool is built (build/kerbside_nav_bake).
 
     python3 tools/scenes/make_scenes.py
 """
 import os
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -17,6 +19,7 @@ import levels  # noqa: E402
 import pictures  # noqa: E402
 import showcase  # noqa: E402
 import store  # noqa: E402
+import textures  # noqa: E402
 
 
 def main():
@@ -24,6 +27,7 @@ def main():
     for lv in levels.LEVELS:
         pictures.objective_picture(lv, os.path.join(ASSETS, "sprites", "objective_%d.png" % lv["number"]))
     pictures.interface_pictures(os.path.join(ASSETS, "sprites"))
+    textures.write_all(os.path.join(ASSETS, "textures"))
     scenes = os.path.join(ASSETS, "scenes")
     play = gameplay.Scene()
     write_scene(os.path.join(scenes, "GamePlay.json"), play.build())
@@ -39,6 +43,11 @@ def main():
     write_scene(os.path.join(scenes, "LevelSelection.json"), store.level_selection_scene())
     write_scene(os.path.join(scenes, "Showcase.json"), showcase.scene(os.path.join(ASSETS, "sprites")))
     print("scenes written")
+    bake = os.path.join(HERE, "..", "..", "build", "kerbside_nav_bake")
+    if os.path.exists(bake):
+        subprocess.run([bake, os.path.normpath(scenes)], check=True)
+    else:
+        print("navigation not baked: build kerbside_nav_bake and run it (levels build their mesh at load)")
 
 
 if __name__ == "__main__":

@@ -129,8 +129,13 @@ def deck(parent, name, x0, z0, x1, z1, height, color, open_side="south", opening
 
 
 def water(parent, x0, z0, x1, z1):
-    box(parent, "Water", [(x0 + x1) / 2, -0.3, (z0 + z1) / 2], [abs(x1 - x0), 0.02, abs(z1 - z0)], "#2E6FA8",
-        collider=False)
+    """Open water whose ripples drift along z (5 m a tile, scrolled by OffsetMaterial)."""
+    w = Obj("Water", pos=[(x0 + x1) / 2, -0.3, (z0 + z1) / 2], scale=[abs(x1 - x0), 0.02, abs(z1 - z0)],
+            parent=parent)
+    w.comp("MeshRenderer", mesh="Box", color="#FFFFFF", texture="water", uvMode="Ground", textureScale=[0.2, 0.2],
+           castShadows=False)
+    w.comp("OffsetMaterial")
+    return w
 
 
 def tree(parent, x, z, trunk="#7A5230", crown="#3F8F3F"):

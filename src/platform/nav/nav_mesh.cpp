@@ -1,5 +1,6 @@
 #include "platform/nav/nav_mesh.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -48,6 +49,7 @@ NavMesh::~NavMesh() = default;
 bool NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& s, std::string& error) {
   query_.reset();
   mesh_.reset();
+  tile_.clear();
   if (geometry.empty()) {
     error = "no static colliders to walk on";
     return false;
@@ -160,14 +162,40 @@ bool NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& s, std:
     error = "the navigation data could not be packed (too many vertices for one tile?)";
     return false;
   }
+  return adopt(data, size, error);
+}
+
+bool NavMesh::load(const std::vector<unsigned char>& tile, std::string& error) {
+  query_.reset();
+  mesh_.reset();
+  tile_.clear();
+  const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data());
+  if (tile.size() < sizeof(dtMeshHeader) || header->magic != DT_NAVMESH_MAGIC ||
+      header->version != DT_NAVMESH_VERSION) {
+    error = "holds no navigation tile of this version";
+    return false;
+  }
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  if (!data) {
+    error = "out of memory for the navigation tile";
+    return false;
+  }
+  std::memcpy(data, tile.data(), tile.size());
+  return adopt(data, static_cast<int>(tile.size()), error);
+}
+
+bool NavMesh::adopt(unsigned char* data, int size, std::string& error) {
+  tile_.assign(data, data + size);
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);
+    tile_.clear();
     error = "the navigation mesh could not be set up";
     return false;
   }
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
   if (!query || dtStatusFailed(query->init(mesh.get(), 2048))) {
+    tile_.clear();
     error = "the navigation query could not be set up";
     return false;
   }

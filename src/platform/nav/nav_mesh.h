@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -34,6 +35,10 @@ class NavMesh {
 
   // Replaces the mesh; on failure keeps none and says why in `error`.
   bool build(const NavGeometry& geometry, const NavBuildSettings& settings, std::string& error);
+  // Replaces the mesh with a packed tile kept from an earlier build; on failure keeps none.
+  bool load(const std::vector<unsigned char>& tile, std::string& error);
+  // The packed tile of the mesh held (empty without one), for baking it into a file.
+  const std::vector<unsigned char>& tile() const { return tile_; }
   bool ready() const { return mesh_ != nullptr; }
   int polygonCount() const;
 
@@ -50,8 +55,12 @@ class NavMesh {
   struct QueryDeleter {
     void operator()(dtNavMeshQuery* q) const;
   };
+  // Takes ownership of Detour-allocated tile data.
+  bool adopt(unsigned char* data, int size, std::string& error);
+
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::vector<unsigned char> tile_;
 };
 
 }  // namespace kb

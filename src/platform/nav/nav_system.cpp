@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/nav/nav_bake.h"
 #include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh_agent.h"
 
@@ -39,8 +40,10 @@ bool NavSystem::rebuild() {
   crowd_.reset();
   builtTriangles_ = geometry.triangleCount();
   builtChecksum_ = checksum;
+  builtFingerprint_ = navFingerprint(geometry, settings_);
+  fromBake_ = !baking_ && loadBaked(builtFingerprint_);
   std::string error;
-  if (!mesh_.build(geometry, settings_, error)) {
+  if (!fromBake_ && !mesh_.build(geometry, settings_, error)) {
     failed_ = true;
     const std::string& scene = engine_.activeSceneName();
     engine_.log().error("Navigation mesh for scene \"" +
@@ -49,6 +52,7 @@ bool NavSystem::rebuild() {
     return false;
   }
   failed_ = false;
+  if (baking_ && !fromBake_) writeBake(builtFingerprint_);
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
   if (!crowd || !crowd->init(kMaxAgents, 2.0f, mesh_.detourMesh())) {
     engine_.log().error("Navigation crowd for scene \"" + engine_.activeSceneName() +
@@ -58,6 +62,39 @@ bool NavSystem::rebuild() {
   crowd_ = std::move(crowd);
   placeAll();
   return true;
+}
+
+bool NavSystem::loadBaked(std::uint64_t fingerprint) {
+  if (bakedDir_.empty()) return false;
+  const std::filesystem::path file = bakedDir_ / bakedNavFileName(fingerprint);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return false;  // not baked: built as ever
+  std::string error;
+  const auto baked = readBakedNavMesh(file, error);
+  if (baked && baked->fingerprint == fingerprint && mesh_.load(baked->tile, error)) return true;
+  if (baked && baked->fingerprint != fingerprint) error = "is named for other colliders";
+  engine_.log().error("Navigation mesh " + file.string() + " " + error + "; building it instead");
+  return false;
+}
+
+void NavSystem::bakeInto(std::filesystem::path directory, std::filesystem::path sceneDir,
+                         std::vector<std::string> sources) {
+  baking_ = std::make_unique<Baking>(
+      Baking{std::move(directory), std::move(sceneDir), std::move(sources)});
+}
+
+void NavSystem::writeBake(std::uint64_t fingerprint) {
+  BakedNavMesh b;
+  b.fingerprint = fingerprint;
+  b.tile = mesh_.tile();
+  for (const std::string& s : baking_->sources)
+    if (const auto h = fileHash(baking_->sceneDir / s)) b.sources.emplace_back(s, *h);
+  std::string error;
+  const std::filesystem::path file = baking_->directory / bakedNavFileName(fingerprint);
+  if (writeBakedNavMesh(file, b, error))
+    engine_.log().plain("Navigation mesh baked into " + file.string());
+  else
+    engine_.log().error("Navigation mesh could not be baked: " + error);
 }
 
 void NavSystem::placeAll() {
