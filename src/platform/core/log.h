@@ -22,6 +22,9 @@ class Log {
   void error(const std::string& text) { add(LogLevel::Error, text); }
   void add(LogLevel level, const std::string& text);
 
+  // The latest entries, oldest first: once kHistory are kept the oldest half goes, so a long
+  // session's memory stays flat (the log file keeps everything).
+  static constexpr std::size_t kHistory = 20000;
   const std::vector<LogEntry>& entries() const { return entries_; }
   bool contains(const std::string& text) const;
   int count(const std::string& text) const;
@@ -32,15 +35,24 @@ class Log {
   void setEcho(bool echo) { echo_ = echo; }
   // With errorsOnly, plain entries are not printed (they still reach the log file).
   void setEchoErrorsOnly(bool errorsOnly) { errorsOnly_ = errorsOnly; }
-  // Every entry is also written to this file (emptied first; opened close-on-exec); false when it cannot be.
+  // Every entry is also written to this file (emptied first; opened close-on-exec); false when it
+  // cannot be. A line that repeats the one before is counted, not written again: the file says
+  // how many times it came when a different line follows or the log closes.
   bool openFile(const std::filesystem::path& file);
+  ~Log();
 
  private:
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   std::vector<LogEntry> entries_;
+  void writeToFile(LogLevel level, const std::string& text);
+  void writeRepeats();
+
   std::unique_ptr<std::FILE, FileCloser> file_;
+  LogLevel lastLevel_ = LogLevel::Plain;
+  std::string lastLine_;
+  long repeats_ = 0;
   bool echo_ = true;
   bool errorsOnly_ = false;
 };
