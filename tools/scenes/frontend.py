@@ -11,17 +11,18 @@ import store
 
 PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
 
+# One line per level on the level-selection screen: the place and what it asks of the driver.
 HINTS = [
-    "Straight down the main street. An easy first park.",
-    "Turn right at the junction. Watch the clock!",
-    "A short scene first, then turn left to the bay.",
-    "Right at the junction, with less time.",
-    "Left at the junction, with less time.",
-    "A short run, but the clock is tight.",
-    "A scene, then a long way right.",
-    "A long way left, against the clock.",
-    "Right again, and quickly.",
-    "The last one: left, fast, and mind everyone.",
+    "A kerbside street: an easy first park at the kerb.",
+    "The supermarket car park, against the clock.",
+    "The harbour at dusk: a short scene, then the quay.",
+    "Up the ramp to the top deck of a multi-storey.",
+    "Reverse down a narrow old lane into a garage.",
+    "Night: reverse into a space between parked cars.",
+    "A tight loading bay between the vans.",
+    "Off the promenade into the beach car park.",
+    "Downtown: right at the junction, people crossing.",
+    "The underground garage: reverse into a tight bay.",
 ]
 
 

@@ -395,9 +395,11 @@ class Scene:
         bay.comp("ParkingBay", width=bw, length=bl)
         line = 0.15
         end = -1 if b["reversed"] else 1  # the closed end of the bay
-        for nm, px, pz, sxz in (("Left", -(bw + line) / 2, 0, (line, bl + line)),
-                                ("Right", (bw + line) / 2, 0, (line, bl + line)),
-                                ("End", 0, end * (bl + line) / 2, (bw + 2 * line, line))):
+        lines = [("Left", -(bw + line) / 2, 0, (line, bl + line)), ("Right", (bw + line) / 2, 0, (line, bl + line)),
+                 ("End", 0, end * (bl + line) / 2, (bw + 2 * line, line))]
+        if b["parallel"]:  # a space along the kerb is closed at both ends
+            lines.append(("Start", 0, -end * (bl + line) / 2, (bw + 2 * line, line)))
+        for nm, px, pz, sxz in lines:
             marking(bay, nm, [px, 0, pz], sxz, COLORS["bay"])  # painted on, lit like the road
         # A faint wash of paint inside the lines, so the bay reads from afar.
         marking(bay, "Sign", [0, -0.001, 0], [bw - 0.2, bl - 0.2], COLORS["bay"] + "38")
@@ -436,8 +438,11 @@ class Scene:
         for j, (px, pz) in enumerate(lv["walk"]):
             Obj("W%d" % j, pos=[px, 0, pz], parent=walk)
         dr = Obj("Drive", parent=autoroute)
-        for j, (px, pz, rev) in enumerate(lv["drive"]):
-            Obj(("R%d" if rev else "D%d") % j, pos=[px, 0, pz], parent=dr)
+        for j, (px, pz, how) in enumerate(lv["drive"]):
+            if how == "P":  # turned as the car will stand in the space
+                Obj("P%d" % j, pos=[px, 0, pz], rot=[0, byaw, 0], parent=dr)
+            else:
+                Obj(("R%d" if how else "D%d") % j, pos=[px, 0, pz], parent=dr)
         return self.file_placeholder(root, "Level%d" % n, show_place=place), (bx, bz, byaw, by)
 
     def build_cut_scene(self, n, bay, place):
