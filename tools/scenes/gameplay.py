@@ -195,11 +195,10 @@ class Scene:
         self.car_hud = car_hud
         wheel = Obj("SteeringWheel", parent=car_hud)
         rect(wheel, "bottom-left", (30, 30), (230, 230), pivot=(0, 0))
-        wheel.comp("Image", color="#FFFFFF", sprite="wheel_6")
+        wheel.comp("Image", color="#FFFFFF", sprite="wheel")
         steer = check(wheel, "Horizontal")
-        sl, sc, sr = axis_calls(steer)
-        wheel.comp("DragDial", maxAngle=90, threshold=12, returnSpeed=360, framePrefix="wheel_", frameCount=13,
-                   onTurnLeft=[sl], onTurnRight=[sr], onCentre=[sc])
+        # Turned part way, it steers part way: the axis follows the wheel's angle.
+        wheel.comp("DragDial", maxAngle=90, threshold=12, returnSpeed=360, onTurn=[Call(steer, "SetAxisValue")])
         pedals = Obj("Pedals", parent=car_hud)
         stretch(pedals)
         drive_axis = check(pedals, "Vertical")

@@ -91,6 +91,15 @@ void AdScreen::buildOverlay(glm::vec2 size, std::vector<OverlayItem>& out) {
   if (network_->fullScreen()) addFullScreen(size, out);
 }
 
+float AdScreen::topBannerHeight(glm::vec2 size) {
+  float h = 0.0f;
+  network_->forEachBanner([&](BannerView& b) {
+    if (b.drawn() && b.position() == AdPosition::Top)
+      h = std::max(h, BannerView::heightFor(b.size(), size.y));
+  });
+  return h;
+}
+
 void AdScreen::addBanners(glm::vec2 size, std::vector<OverlayItem>& out) {
   network_->forEachBanner([&](BannerView& b) {
     if (!b.drawn()) return;

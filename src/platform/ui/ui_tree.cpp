@@ -75,7 +75,7 @@ struct Walker {
 }  // namespace
 
 void layoutInterface(Engine& engine, glm::vec2 screen, std::vector<UiNode>& out,
-                     LayoutScratch& scratch) {
+                     LayoutScratch& scratch, float topInset) {
   out.clear();
   auto& roots = scratch.roots;
   roots.clear();
@@ -90,20 +90,22 @@ void layoutInterface(Engine& engine, glm::vec2 screen, std::vector<UiNode>& out,
 
   scratch.hidden.clear();
   Walker walker{out, screen.y, scratch.hidden};
-  const LayoutBox full{glm::vec2(0.0f), screen};
+  // Layout's y runs up: the free strip comes off the top of the box.
+  const glm::vec2 room(screen.x, std::max(screen.y - std::clamp(topInset, 0.0f, screen.y * 0.5f), 1.0f));
+  const LayoutBox full{glm::vec2(0.0f), room};
   for (auto& [canvas, object] : roots) {
     UiNode base;
     base.scale = canvas->scaleWithShorterSide
-                     ? canvasScaleByShorterSide(screen, canvas->referenceResolution)
-                     : canvasScale(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
+                     ? canvasScaleByShorterSide(room, canvas->referenceResolution)
+                     : canvasScale(room, canvas->referenceResolution, canvas->matchWidthOrHeight);
     walker.visit(*object, -1, full, base);
   }
 }
 
-std::vector<UiNode> layoutInterface(Engine& engine, glm::vec2 screen) {
+std::vector<UiNode> layoutInterface(Engine& engine, glm::vec2 screen, float topInset) {
   std::vector<UiNode> out;
   LayoutScratch scratch;
-  layoutInterface(engine, screen, out, scratch);
+  layoutInterface(engine, screen, out, scratch, topInset);
   return out;
 }
 
