@@ -115,9 +115,14 @@ void AutoPilot::pressObjectiveButton(GameObject& dialog) {
   GameObject* button = firstButton(dialog);
   if (!button) return;
   glm::vec2 centre(-1.0f);
-  for (const UiNode& n : engine().service<UiSystem>().layout())
+  const UiSystem& ui = engine().service<UiSystem>();
+  for (const UiNode& n : ui.layout())
     if (n.object == button) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
   if (centre.x < 0) return;  // not laid out yet
+  // The layout is in drawing pixels, the pointer in the window's (they differ when the picture is
+  // drawn at another size than the window, as for a screenshot).
+  const glm::vec2 drawing = ui.screenSize(), window = input.screenSize();
+  if (drawing.x > 0 && drawing.y > 0 && window.x > 0 && window.y > 0) centre *= window / drawing;
   ++pressFrames_;
   if (pressFrames_ == 1) input.injectPointer(centre, 0, true);
   if (pressFrames_ == 3) input.injectPointer(centre, 0, false);

@@ -229,7 +229,7 @@ class Scene:
         obj_dlg, box_ = dialog(ui, "Objective_Dialouge", "YOUR MISSION", PALETTE["info"], (760, 420), active=True)
         self.objective_dialog = obj_dlg
         pic = Obj("Picture", parent=box_)
-        rect(pic, "left", (30, -10), (260, 260), pivot=(0, 0.5))
+        rect(pic, "left", (30, 12), (230, 230), pivot=(0, 0.5))  # clear of the button below
         self.objective_image = pic.comp("Image", color="#FFFFFF")
         self.objective_text = label(box_, "Text", "", "left", (310, 10), (420, 240), font=24, align="UpperLeft")
         # A press anywhere on the dialog but its button shows the rest of the text at once.

@@ -27,6 +27,7 @@ bool hasCanvasAbove(const GameObject& o) {
 struct Walker {
   std::vector<UiNode>& out;
   float screenHeight;
+  bool portrait;  // taller than wide
   std::vector<const GameObject*>& hidden;
 
   bool isHidden(const GameObject& o) const {
@@ -38,12 +39,12 @@ struct Walker {
     const UiWidgets w = widgetsOf(o);
     LayoutBox box = parentBox;
     if (parentIndex >= 0 && w.rect) {
-      box = resolveRect(parentBox, *w.rect, inherited.scale);
+      box = resolveRect(parentBox, *w.rect, inherited.scale, portrait);
       if (w.rect->shrinkToFit) {
         const float fit = fittingScale(parentBox, box, inherited.scale, w.rect->fitMargin);
         if (fit < inherited.scale) {
           inherited.scale = fit;
-          box = resolveRect(parentBox, *w.rect, fit);
+          box = resolveRect(parentBox, *w.rect, fit, portrait);
         }
         box = keepInside(parentBox, box);
       }
@@ -89,7 +90,7 @@ void layoutInterface(Engine& engine, glm::vec2 screen, std::vector<UiNode>& out,
       std::swap(roots[j], roots[j - 1]);
 
   scratch.hidden.clear();
-  Walker walker{out, screen.y, scratch.hidden};
+  Walker walker{out, screen.y, screen.y > screen.x, scratch.hidden};
   // Layout's y runs up: the free strip comes off the top of the box.
   const glm::vec2 room(screen.x, std::max(screen.y - std::clamp(topInset, 0.0f, screen.y * 0.5f), 1.0f));
   const LayoutBox full{glm::vec2(0.0f), room};

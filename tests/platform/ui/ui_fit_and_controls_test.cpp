@@ -110,6 +110,26 @@ TEST(TopInset, TheInterfaceLaysOutBelowAStripKeptFree) {
   }
 }
 
+// A menu column at the left of a wide screen goes to the bottom middle of a phone held upright.
+TEST(PortraitPlacement, ABoxMovesOnATallScreenAndKeepsItsSize) {
+  const char* scene = R"([
+    {"name": "Canvas", "components": [{"type": "Canvas", "scaleWithShorterSide": true}], "children": [
+      {"name": "Column", "components": [{"type": "UiRect", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+        "pivot": [0, 0.5], "anchoredPosition": [60, 0], "sizeDelta": [360, 420], "portrait": true,
+        "portraitAnchor": [0.5, 0], "portraitPivot": [0.5, 0], "portraitPosition": [0, 100]}]}]}
+  ])";
+  UiWorld wide(scene, {1280, 720});
+  const PixelRect w = wide.node("Column").rect;
+  EXPECT_FLOAT_EQ(w.x, 60.0f);
+  EXPECT_FLOAT_EQ(w.y, 150.0f);
+  UiWorld tall(scene, {720, 1560});
+  const PixelRect t = tall.node("Column").rect;
+  EXPECT_FLOAT_EQ(t.x, 180.0f);
+  EXPECT_FLOAT_EQ(t.y + t.h, 1460.0f);
+  EXPECT_FLOAT_EQ(t.w, 360.0f);
+  EXPECT_FLOAT_EQ(t.h, 420.0f);
+}
+
 const char* kPanels = R"([
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Hud", "components": [{"type": "UiRect"}, {"type": "BackAction"}]},
