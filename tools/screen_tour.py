@@ -66,9 +66,10 @@ SHOTS = {
     "walking": ["--level", "1", "--autoplay", "--seconds", "4"],
     "driving": ["--level", "2", "--autoplay", "--seconds", "11"],
     "parking": ["--level", "6", "--autoplay", "--seconds", "31"],
-    "level_complete": ["--level", "1", "--autoplay", "--seconds", "40"],
-    "game_complete": ["--level", "10", "--autoplay", "--seconds", "75"],
-    "level_failed": ("GamePlay", 9, ACCEPTED, ["wait:90", OK, "wait:4440"]),  # 70 s, then the dialog
+    # The outcome dialogs, without the interstitial that follows them.
+    "level_complete": ["--level", "1", "--autoplay", "--seconds", "40", "--ads", "nofill"],
+    "game_complete": ["--level", "10", "--autoplay", "--seconds", "75", "--ads", "nofill"],
+    "level_failed": ("GamePlay", 9, ACCEPTED, ["wait:90", OK, "wait:4440"], ["--ads", "nofill"]),  # 70 s
 }
 for n in range(1, 11):
     SHOTS["level%d_objective" % n] = ["--level", str(n), "--seconds", "3"]

@@ -54,8 +54,8 @@ def sounds_tree():
     label(box_, "QualityLabel", "QUALITY", "center", (-180, -55), (140, 40), font=26, bold=True, align="MiddleLeft")
     chooser = box_.comp("QualityChooser")
     for i, (name, text) in enumerate((("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"))):
-        button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i)], "center", (-15 + i * 125, -55),
-               (115, 50), PALETTE["panel_light"], font=20)
+        button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i)], "center", (-20 + i * 112, -55),
+               (104, 50), PALETTE["panel_light"], font=20)  # inside the panel, right of the label
     ads.consent_setting(box_, (0, -130))
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 20), (200, 60), PALETTE["ok"])
     on_back(dlg, [Call(sm, "SettingsPanelOk")])

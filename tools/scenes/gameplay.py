@@ -105,7 +105,9 @@ class Scene:
         label(last, "X", "X", size=(28, 28), font=18, bold=True, color=PALETTE["danger"])
         # The keys, shown for the first seconds of play on the first level.
         keys = panel(hud, "KeyboardHint", "top", (0, -150), (400, 116), PALETTE["shade"], active=False)
-        keys.components[0].set(pivot=[0.5, 1])
+        # On a phone held upright, under the minimap in the top-right corner rather than beside it.
+        keys.components[0].set(pivot=[0.5, 1], portrait=True, portraitAnchor=[0.5, 1], portraitPivot=[0.5, 1],
+                               portraitPosition=[0, -262])
         keys.comp("UI_SlideIn", slideType="FromLeft", smooth=0.15)
         label(keys, "Keys", "Arrows or WASD: walk, steer, drive\nSpace: jump / hand brake\nC: camera    Esc: pause",
               size=(380, 104), font=20, align="MiddleCenter")

@@ -4,7 +4,7 @@ import struct
 import zlib
 import levels as L
 
-SIZE = 256
+SIZE = 224  # the objective dialog shows it at this size, clear of its button
 HALF = 56.0  # every place fits in -56..56
 SCALE = SIZE / (2 * HALF)
 
