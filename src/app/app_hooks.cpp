@@ -10,13 +10,15 @@
 
 namespace kb {
 
-// The interface draws over the cameras, with pictures from the renderer's sprite textures.
+// The interface draws over the cameras, with pictures from the renderer's sprite textures, and
+// below a banner shown at the top of the screen.
 void connectOverlay(Engine& engine) {
   auto& ui = engine.service<UiSystem>();
   auto& render = engine.service<RenderSystem>();
   AdScreen* ads = engine.findService<AdScreen>();  // advertisements draw over the interface
   render.setOverlaySource(
       [&ui, ads](glm::vec2 size, const FontLibrary* fonts, std::vector<OverlayItem>& out) {
+        ui.setTopInset(ads ? ads->topBannerHeight(size) : 0.0f);
         ui.buildOverlay(size, fonts, out);
         if (ads) ads->buildOverlay(size, out);
       });

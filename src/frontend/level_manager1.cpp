@@ -25,9 +25,7 @@ void levelManager1::LevelsUnlocking() {
     const bool unlocked = store.getInt(key) == 1;
     log().plain((unlocked ? "levels_____" : "levels__False___") + key);
     if (Button* b = levelButton[i].get()) b->interactable = unlocked;
-    // A level is done once the next one is open (the last one has no next to show it).
-    const bool done = i + 1 < levelButton.size() &&
-                      store.getInt(levelUnlockKey(series, static_cast<int>(i) + 1)) == 1;
+    const bool done = store.getInt(levelDoneKey(series, static_cast<int>(i))) == 1;
     if (i < LockMarks.size())
       if (GameObject* lock = LockMarks[i].get()) lock->setActive(!unlocked);
     if (i < DoneMarks.size())

@@ -14,16 +14,17 @@ glm::vec4 ViewportFromRect::viewportOf(float x, float y, float w, float h, glm::
 
 void ViewportFromRect::lateUpdate() {
   const glm::ivec2 size = engine().service<RenderSystem>().framebufferSize();
-  if (size == placedFor_ || size.x <= 0 || size.y <= 0) return;
+  auto& ui = engine().service<UiSystem>();
+  if ((size == placedFor_ && ui.topInset() == placedInset_) || size.x <= 0 || size.y <= 0) return;
   Camera* cam = camera.get();
   GameObject* target = frame.get();
   if (!cam || !target || !target->activeInHierarchy()) return;
-  auto& ui = engine().service<UiSystem>();
   ui.setScreenSize(glm::vec2(size));
   for (const UiNode& n : ui.layout())  // only when the size changed: not a steady-frame cost
     if (n.object == target) {
       cam->viewportRect = viewportOf(n.rect.x, n.rect.y, n.rect.w, n.rect.h, glm::vec2(size));
       placedFor_ = size;
+      placedInset_ = ui.topInset();
       return;
     }
 }

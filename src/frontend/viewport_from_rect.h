@@ -1,6 +1,7 @@
 // Keeps a camera's viewport on an interface rectangle (the HUD's minimap frame), so the picture
 // moves and scales with the anchored panel instead of stretching with the screen's shape.
-// The rectangle is looked up again only when the drawing size changes.
+// The rectangle is looked up again only when the drawing size, or the strip kept free at the top
+// of the screen for a banner, changes.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -22,6 +23,7 @@ class ViewportFromRect : public Component {
 
  private:
   glm::ivec2 placedFor_{0};
+  float placedInset_ = 0.0f;
 };
 
 }  // namespace kb

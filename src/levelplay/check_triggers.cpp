@@ -138,8 +138,9 @@ void CheckTriggers::onDisable() {
   watchedBay_ = Ref<GameObject>();
 }
 
-void CheckTriggers::onCollisionEnter(const Contact&) {
+void CheckTriggers::onCollisionEnter(const Contact& col) {
   if (!gameObject().getComponent<CarController>() || IsCollide) return;
+  if (GameObject* other = col.otherObject.get()) log().plain("CheckTriggers: the car hit " + other->path());
   if (gameManager* gm = levelController(log())) gm->OnHit();
   startRoutine(Collide());
 }

@@ -77,6 +77,11 @@ Routine gameManager::MissionCompleted() {
   setActive(Car_Hud, false);
   setActive(Map, false);
   co_await WaitForSeconds{5.0f};
+  {
+    // Saved with the progress: level selection ticks the completed levels, the last one too.
+    Settings& s = settingsOf(engine());
+    s.setInt(levelDoneKey(s.getInt(keys::SceneNumber), LevelNumber), 1);
+  }
   if (LevelNumber >= kLastLevelIndex) {
     showDialog(kGameCompleteDialog, true);
     settingsOf(engine()).setInt(keys::LevelNumber, kLevelsPerSeries);

@@ -24,6 +24,11 @@ inline std::string levelUnlockKey(int series, int index) {
   return "levels_" + std::to_string(series) + "_" + std::to_string(index);
 }
 
+// "Level_Done_<series>_<index>": 1 once that level has been completed (level selection ticks it).
+inline std::string levelDoneKey(int series, int index) {
+  return "Level_Done_" + std::to_string(series) + "_" + std::to_string(index);
+}
+
 // "BuyItem_<index>": 1 when that model or item is owned.
 inline std::string buyItemKey(int index) { return "BuyItem_" + std::to_string(index); }
 
@@ -32,4 +37,5 @@ inline std::string buyItemKey(int index) { return "BuyItem_" + std::to_string(in
 // Game code outside the kb namespace spells keys the same way.
 namespace keys = kb::keys;
 using kb::buyItemKey;
+using kb::levelDoneKey;
 using kb::levelUnlockKey;

@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/vehicle.h"
 
 namespace kb {
 
@@ -21,9 +22,29 @@ GameObject* active(const Ref<GameObject>& r) {
 glm::vec2 flat(const glm::vec3& v) {
   return {v.x, v.z};
 }
-constexpr float kReverseLookAhead = 2.5f;  // backing up, the car follows its points closely
+constexpr float kReverseLookAhead = 2.0f;  // backing up, the car follows its points closely
+constexpr float kReverseSpeed = 1.5f;      // m/s
+
+// Pure pursuit of a point by the rear axle while backing up: the steering that puts the axle on
+// the arc through the point (`to`, from the axle) tangent to the direction of travel. Steering
+// right in reverse turns the direction of travel left, hence the sign.
+float reverseSteer(const Vehicle& vehicle, glm::vec2 travel, glm::vec2 to, float speed) {
+  const VehicleDesc& d = vehicle.desc();
+  const float reach = glm::length(to);
+  if (reach < 0.1f) return 0.0f;
+  const float sinAngle = (travel.y * to.x - travel.x * to.y) / reach;  // + : target to the right
+  const float curvature = 2.0f * sinAngle / reach;
+  const float wheel = std::atan(curvature * (d.frontAxle - d.rearAxle));
+  const float fade = speed / d.steerFadeSpeed;
+  const float lock = d.maxSteerAngle / (1.0f + fade * fade);
+  return glm::clamp(-wheel / lock, -1.0f, 1.0f);
+}
 bool reversePoint(const GameObject& p) {
   return !p.name.empty() && p.name[0] == 'R';
+}
+// The middle of a space along the kerb, turned as the parked car stands: reversed into.
+bool parallelPoint(const GameObject& p) {
+  return !p.name.empty() && p.name[0] == 'P';
 }
 
 GameObject* firstButton(GameObject& o) {
@@ -94,9 +115,14 @@ void AutoPilot::pressObjectiveButton(GameObject& dialog) {
   GameObject* button = firstButton(dialog);
   if (!button) return;
   glm::vec2 centre(-1.0f);
-  for (const UiNode& n : engine().service<UiSystem>().layout())
+  const UiSystem& ui = engine().service<UiSystem>();
+  for (const UiNode& n : ui.layout())
     if (n.object == button) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
   if (centre.x < 0) return;  // not laid out yet
+  // The layout is in drawing pixels, the pointer in the window's (they differ when the picture is
+  // drawn at another size than the window, as for a screenshot).
+  const glm::vec2 drawing = ui.screenSize(), window = input.screenSize();
+  if (drawing.x > 0 && drawing.y > 0 && window.x > 0 && window.y > 0) centre *= window / drawing;
   ++pressFrames_;
   if (pressFrames_ == 1) input.injectPointer(centre, 0, true);
   if (pressFrames_ == 3) input.injectPointer(centre, 0, false);
@@ -173,17 +199,37 @@ void AutoPilot::drive(GameObject& level) {
   auto stopAt = [&](int i) { return i == n - 1 || reversed(i) != reversed(i + 1); };
   const float speed = car->speed();
   glm::vec2 travel = glm::normalize(flat(carObj->transform().forward()));
+  // Backing up, the car is steered by its rear axle, which leads the way then: it pursues the
+  // points where the axle stands when the car's centre is on a drive point, half a wheelbase
+  // further along the way.
+  const Vehicle* vehicle = car->vehicle();
+  const float rearAxle = vehicle ? vehicle->desc().rearAxle : -1.4f;
+  const glm::vec2 rear = pos + travel * rearAxle;
+  auto axlePoint = [&](int i) {
+    const glm::vec2 along = point(std::min(i + 1, n - 1)) - point(std::max(i - 1, 0));
+    const float len = glm::length(along);
+    return len > 1e-3f ? point(i) - along / len * rearAxle : point(i);
+  };
   while (driveIndex_ < n - 1) {
     const glm::vec2 to = point(driveIndex_) - pos;
     const float d = glm::length(to);
     const bool back = reversed(driveIndex_);
     // A stop point is done once the car stands on it or just past it.
     const bool passed = d < 2.0f && glm::dot(back ? -travel : travel, to) < 0.0f;
-    const bool done = stopAt(driveIndex_) ? (d < 0.8f || passed) && std::abs(speed) < 0.3f
-                                          : d < (back ? kReverseLookAhead : lookAhead);
+    const bool done = stopAt(driveIndex_)
+                          ? (d < 0.8f || passed) && std::abs(speed) < 0.3f
+                          : (back ? glm::distance(axlePoint(driveIndex_), rear) < kReverseLookAhead
+                                  : d < lookAhead);
     if (!done) break;
+    if (stopAt(driveIndex_)) {
+      const GameObject& p = *route->child(driveIndex_);
+      log().plain("autoplay: stopped at " + p.name + " (" + std::to_string(pos.x) + ", " +
+                  std::to_string(pos.y) + ")");
+    }
     ++driveIndex_;
   }
+  if (parallelPoint(*route->child(driveIndex_)) && vehicle)
+    return parkParallel(*vehicle, *route, pos, travel, speed);
   const bool back = reversed(driveIndex_);
   const glm::vec2 target = point(driveIndex_);
   glm::vec2 heading = glm::normalize(flat(carObj->transform().forward()));
@@ -194,10 +240,10 @@ void AutoPilot::drive(GameObject& level) {
   const float cross = heading.y * to.x - heading.x * to.y;
   const float angle = glm::degrees(std::atan2(cross, glm::dot(heading, to)));
   float steer = glm::clamp(angle / 25.0f, -1.0f, 1.0f);
-  if (back) steer = -steer;  // in reverse the rear goes where the front is not steered
+  if (back && vehicle) steer = reverseSteer(*vehicle, heading, axlePoint(driveIndex_) - rear, speed);
   const bool stopping = stopAt(driveIndex_);
   const float remaining = stopping ? dist : lookAhead + 1.0f;
-  float wanted = std::min(back ? 3.0f : cruiseSpeed, 0.6f + 0.5f * remaining);
+  float wanted = std::min(back ? kReverseSpeed : cruiseSpeed, 0.6f + 0.5f * remaining);
   if (std::abs(angle) > 20.0f) wanted = std::min(wanted, 3.5f);
   if (someoneAhead(level, pos, heading)) wanted = 0.0f;  // let them cross, as a careful driver does
   // At a stop point: stand on the brake once there or past it.
@@ -212,6 +258,23 @@ void AutoPilot::drive(GameObject& level) {
   if (back) wanted = -wanted;
   const float throttle = glm::clamp((wanted - speed) * 0.6f, -1.0f, 1.0f);
   setDrive(throttle, steer, false);
+}
+
+void AutoPilot::parkParallel(const Vehicle& vehicle, GameObject& route, glm::vec2 pos,
+                             glm::vec2 forward, float speed) {
+  GameObject& space = *route.child(driveIndex_);
+  if (!parking_) {
+    const glm::vec2 lane = flat(route.child(std::max(driveIndex_ - 1, 0))->transform().position());
+    parking_.emplace(flat(space.transform().position()), flat(space.transform().forward()), lane);
+  }
+  const ParallelParking::Command c = parking_->update(vehicle.desc(), pos, forward, speed);
+  if (c.hold) {
+    const bool rolling = std::abs(speed) > 0.1f;
+    setDrive(rolling ? (speed > 0 ? -0.6f : 0.6f) : 0.0f, 0.0f,
+             !rolling && parking_->step() == ParallelParking::Step::Done);
+    return;
+  }
+  setDrive(glm::clamp((c.speed - speed) * 0.8f, -1.0f, 1.0f), c.steer, false);
 }
 
 KB_COMPONENT(AutoPilot) {

@@ -5,10 +5,14 @@
 //
 // Levels carry their routes as "AutoRoute/Walk" and "AutoRoute/Drive". A drive point whose name
 // starts with "R" is reached in reverse; the car stops at every point where the direction changes
-// and at the last one.
+// and at the last one. A last point whose name starts with "P" is a space along the kerb, turned
+// as the parked car will stand: the car draws up beside it and reverses in (ParallelParking).
 #pragma once
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
+
+#include "player/parallel_parking.h"
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -22,6 +26,7 @@ struct AutoplayOutcome {
 };
 
 class CarController;
+class Vehicle;
 
 class AutoPilot : public Component {
  public:
@@ -40,8 +45,11 @@ class AutoPilot : public Component {
   void drive(GameObject& level);
   bool someoneAhead(GameObject& level, glm::vec2 pos, glm::vec2 heading) const;
   void setDrive(float throttle, float steer, bool handBrake);
+  void parkParallel(const Vehicle& vehicle, GameObject& route, glm::vec2 pos, glm::vec2 forward,
+                    float speed);
 
   Ref<GameObject> content_, player_, car_, walkRoute_, driveRoute_, pedestrians_;
+  std::optional<ParallelParking> parking_;  // backing into a space along the kerb
   int walkIndex_ = 0;
   int driveIndex_ = 0;
   double started_ = -1.0;

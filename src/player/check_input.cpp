@@ -1,5 +1,7 @@
 #include "player/check_input.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/input/virtual_input.h"
@@ -25,6 +27,9 @@ void CheckInput::SetAxisNeutralState() {
 void CheckInput::SetAxisNegativeState() {
   layer().SetAxis(Name, -1.0f);
 }
+void CheckInput::SetAxisValue(float value) {
+  layer().SetAxis(Name, std::clamp(value, -1.0f, 1.0f));
+}
 
 KB_COMPONENT(CheckInput) {
   t.field("Name", &CheckInput::Name)
@@ -32,7 +37,8 @@ KB_COMPONENT(CheckInput) {
       .op("SetUpState", &CheckInput::SetUpState)
       .op("SetAxisPositiveState", &CheckInput::SetAxisPositiveState)
       .op("SetAxisNeutralState", &CheckInput::SetAxisNeutralState)
-      .op("SetAxisNegativeState", &CheckInput::SetAxisNegativeState);
+      .op("SetAxisNegativeState", &CheckInput::SetAxisNegativeState)
+      .op("SetAxisValue", &CheckInput::SetAxisValue);
 }
 
 }  // namespace kb

@@ -18,6 +18,8 @@ class CheckInput : public Component {
   void SetAxisPositiveState();
   void SetAxisNeutralState();
   void SetAxisNegativeState();
+  // Part way, for a control that moves smoothly (the steering wheel): the axis is set to value.
+  void SetAxisValue(float value);
 
  private:
   VirtualInput& layer() const;

@@ -41,9 +41,29 @@ TEST_F(Screens, SplashThenMenuWithThePrivacyNoticeOnAFreshInstall) {
   answerConsent();
   const kb::RgbaImage splash = shot("splash", "--seconds 1");
   EXPECT_TRUE(looksLike(splash, 100, 300, accent));  // the title stripe
-  const kb::RgbaImage menu = shot("menu", "--seconds 4.5");
+  const kb::RgbaImage menu = shot("menu", "--ads nofill --seconds 4.5");  // no banner to move it
   EXPECT_TRUE(looksLike(menu, 300, 190, info));  // the notice's title bar, over the menu
   EXPECT_TRUE(looksLike(menu, 890, 498, ok));    // its accept button
+}
+
+// A banner at the top of the screen: the menu's title comes down below it, whole, on a wide
+// screen and on a phone held upright.
+TEST_F(Screens, TheMenuLaysOutBelowTheBanner) {
+  answerConsent();
+  ASSERT_EQ(kb::test::runKerbside("--data-dir " + dir.path().string() + " settings set Privacy 1").code, 0);
+  const glm::ivec3 banner{0x1C, 0x3B, 0x5E};
+  for (auto [size, w, h] : {std::tuple{"1280 --height 720", 1280, 720}, {"720 --height 1560", 720, 1560}}) {
+    const kb::RgbaImage menu = shot("banner", std::string("--seconds 4.5 --width ") + size);
+    if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
+    const int strip = static_cast<int>(h * 0.075f);
+    EXPECT_TRUE(looksLike(menu, w - 4, strip / 2, banner, 12)) << w << ": the banner is shown";
+    // The title's orange starts below the strip, and no orange is under the strip.
+    int firstOrange = -1;
+    for (int y = 0; y < h / 3 && firstOrange < 0; ++y)
+      for (int x = w / 4; x < 3 * w / 4 && firstOrange < 0; x += 2)
+        if (looksLike(menu, x, y, accent, 30)) firstOrange = y;
+    EXPECT_GT(firstOrange, strip) << w;
+  }
 }
 
 TEST_F(Screens, TheObjectiveDialogOpensTheLevel) {
@@ -70,7 +90,8 @@ TEST_F(Screens, LevelSelectionAfterTheMenuClicksOfAFirstRun) {
   const std::string replay =
       (kb::test::assetDir() / "replays" / "to_level_selection.jsonl").string();
   answerConsent();
-  const kb::RgbaImage img = shot("levels", "--replay " + replay);
+  // No banner: it would move the panels down below it.
+  const kb::RgbaImage img = shot("levels", "--ads nofill --replay " + replay);
   if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
   const glm::ivec3 locked = kb::test::pixelAt(img, 445, 250);
   EXPECT_GT(locked.b, locked.r + 20);  // level 2: a greyed blue, locked

@@ -31,14 +31,21 @@ std::string button(int i) {
          std::to_string(i + 1) + R"(},
         {"target": "lm", "operation": "LevelsHintSettings"}]}],
       "children": [{"name": "Highlight)" +
-         n + R"(", "components": [{"type": "Animator", "enabled": false}]}]})";
+         n + R"(", "components": [{"type": "Animator", "enabled": false}]},
+        {"name": "Done)" + n + R"(", "id": "done)" + n + R"(", "active": false},
+        {"name": "Lock)" + n + R"(", "id": "lock)" + n + R"(", "active": false, "components": [
+          {"type": "Button", "onClick": [{"target": "lm", "operation": "LockedLevel", "argument": )" +
+         std::to_string(i + 1) + R"(}]}]}]})";
 }
 
 std::string selectionScene(bool withAds) {
-  std::string buttons, refs;
+  std::string buttons, refs, locks, ticks;
   for (int i = 0; i < kLevels; ++i) {
+    const std::string comma = i ? "," : "", n = std::to_string(i);
     buttons += button(i) + ",";
-    refs += std::string(i ? "," : "") + "\"b" + std::to_string(i) + "\"";
+    refs += comma + "\"b" + n + "\"";
+    locks += comma + "\"lock" + n + "\"";
+    ticks += comma + "\"done" + n + "\"";
   }
   const std::string ads =
       withAds ? R"({"name": "Ads", "components": [{"type": "AdsManager"}]},)" : "";
@@ -55,6 +62,7 @@ std::string selectionScene(bool withAds) {
     {"name": "Panel", "components": [{"type": "levelManager1", "id": "lm", "levelButton": [)" +
          refs + R"(],
       "LevelsHint": ["park by the bakery", "mind the school", "night drive", "the harbour"],
+      "LockMarks": [)" + locks + R"(], "DoneMarks": [)" + ticks + R"(],
       "NextBtn": "next", "LevelHintTxt": "hint", "Loading": "loader"}]}
   ]})";
 }
@@ -171,6 +179,30 @@ TEST_F(LevelSelectionTest, ALockedLevelCannotBeChosen) {
   EXPECT_FALSE(next().interactable);
   EXPECT_FALSE(next().click());
   EXPECT_EQ(w.engine().activeSceneName(), "MainMenu");
+}
+
+// A lock over every locked level, a tick on every completed one, the last level's too (it opens
+// no next level to show that it was completed).
+TEST_F(LevelSelectionTest, LocksOnLockedLevelsAndTicksOnCompletedOnes) {
+  for (int i : {0, 1, 3}) store().setInt(levelUnlockKey(0, i), 1);
+  for (int i : {0, 3}) store().setInt(levelDoneKey(0, i), 1);
+  store().setInt(levelDoneKey(0, 2), 1);  // done, but locked again: the lock wins
+  open();
+  for (int i = 0; i < kLevels; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(w.findAny("Lock" + n)->activeSelf(), i == 2) << "level " << i + 1;
+    EXPECT_EQ(w.findAny("Done" + n)->activeSelf(), i == 0 || i == 3) << "level " << i + 1;
+  }
+}
+
+TEST_F(LevelSelectionTest, PressingALockSaysWhatOpensTheLevelAndChoosesNothing) {
+  open();
+  ASSERT_TRUE(w.component<Button>("Lock2")->click());
+  EXPECT_EQ(w.component<Text>("Hint")->text, "Level 3 is locked: finish level 2 to open it.");
+  EXPECT_FALSE(store().hasKey(keys::LevelNumber));
+  EXPECT_FALSE(next().interactable);
+  levelButton(0).click();  // a level chosen afterwards shows its own hint again
+  EXPECT_EQ(w.component<Text>("Hint")->text, "park by the bakery");
 }
 
 TEST_F(LevelSelectionTest, ALaterChoiceWinsAndEarlierHighlightsStay) {

@@ -57,6 +57,14 @@ TEST_F(OnScreenControls, LastAxisWidgetWinsAndReleasingRightCentresDespiteLeftHe
   EXPECT_FLOAT_EQ(input().getAxisRaw("Horizontal"), 0.0f);
 }
 
+TEST_F(OnScreenControls, AControlTurnedPartWaySetsTheAxisPartWayWithinItsRange) {
+  auto& left = *w.component<CheckInput>("Left");
+  for (auto [given, axis] : {std::pair{0.25f, 0.25f}, {-0.6f, -0.6f}, {1.7f, 1.0f}, {-3.0f, -1.0f}}) {
+    left.SetAxisValue(given);
+    EXPECT_FLOAT_EQ(vi().GetAxis("Horizontal"), axis) << given;
+  }
+}
+
 TEST_F(OnScreenControls, ButtonWidgetPressesForOneFrameAndStaysHeldUntilReleased) {
   press(w, "JumpPress");
   w.frames(1);

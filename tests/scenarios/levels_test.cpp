@@ -46,7 +46,8 @@ TEST_P(Autoplay, CompletesTheLevelAndUnlocksTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, ::testing::Range(1, 11));
 
-// The tight bays still take the biggest car there is (the van: 4.8 m by about 2.2 m).
+// The tight bays, and the space along the kerb, still take the biggest car there is (the van:
+// 4.8 m by about 2.2 m).
 class AutoplayTheVan : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayTheVan, ParksItInTheTightBay) {
@@ -64,7 +65,7 @@ TEST_P(AutoplayTheVan, ParksItInTheTightBay) {
       << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(TightLevels, AutoplayTheVan, ::testing::Range(7, 11));
+INSTANTIATE_TEST_SUITE_P(TightLevels, AutoplayTheVan, ::testing::Range(6, 11));
 
 // The gameplay scene in this process, for failures that need a hand on the level.
 struct GamePlay : ::testing::Test {

@@ -1,5 +1,6 @@
 // Parking and the closed world in the real gameplay scene, headless: rolling through a bay at
-// speed parks nothing, stopping inside its lines does; a car driven into a walking pedestrian
+// speed parks nothing, stopping inside its lines does, the space along a kerb can be reversed
+// into on the keys; a car driven into a walking pedestrian
 // fails the level every time; a car held at full throttle stays on the map in every level; a
 // body that gets out anyway is put back.
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/vehicle.h"
+#include "player/parallel_parking.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -102,6 +105,37 @@ TEST_F(Level, StoppingInsideTheLinesParksAndCompletes) {
   EXPECT_EQ(gm->phase(), LevelPhase::Completed);
   world.seconds(5.1);
   EXPECT_TRUE(gm->Dialogs[1]->activeInHierarchy());
+}
+
+// The space along the kerb of the night street, taken on the keys alone: the wheel at full lock or
+// straight, the pedal down, off or braking, as a player on a keyboard drives, following the way
+// the game's own driver backs in.
+TEST_F(Level, TheSpaceAlongTheKerbCanBeTakenOnTheKeys) {
+  start(6);
+  GameObject* space = nullptr;
+  for (auto& p : content->findPath("AutoRoute/Drive")->children())
+    if (p->name[0] == 'P') space = p.get();
+  ASSERT_NE(space, nullptr);
+  placeCar({-3.0f, 0.9f, 12.0f}, 0.0f);  // in the lane, short of the space
+  auto flat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+  ParallelParking park(flat(space->transform().position()), flat(space->transform().forward()),
+                       {-3.0f, 12.0f});
+  const VehicleDesc& desc = car->vehicle()->desc();
+  for (int i = 0; i < 60 * 60 && !bannerShown(); ++i) {
+    const float speed = car->speed();
+    const ParallelParking::Command c =
+        park.update(desc, flat(carPos()), glm::normalize(flat(carObj->transform().forward())), speed);
+    float pedal = 0.0f;
+    if (c.hold)
+      pedal = speed > 0.1f ? -1.0f : speed < -0.1f ? 1.0f : 0.0f;
+    else
+      pedal = c.speed - speed > 0.3f ? 1.0f : c.speed - speed < -0.3f ? -1.0f : 0.0f;
+    input().injectAxis("Vertical", pedal);
+    input().injectAxis("Horizontal", c.steer > 0.5f ? 1.0f : c.steer < -0.5f ? -1.0f : 0.0f);
+    world.frames(1);
+  }
+  EXPECT_TRUE(bannerShown()) << "stopped at " << carPos().x << ", " << carPos().z;
+  EXPECT_EQ(gm->HitCount, 0);
 }
 
 // The car waits on the road 20 m short of a crossing, then steers straight at the pedestrian

@@ -11,17 +11,18 @@ import store
 
 PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
 
+# One line per level on the level-selection screen: the place and what it asks of the driver.
 HINTS = [
-    "Straight down the main street. An easy first park.",
-    "Turn right at the junction. Watch the clock!",
-    "A short scene first, then turn left to the bay.",
-    "Right at the junction, with less time.",
-    "Left at the junction, with less time.",
-    "A short run, but the clock is tight.",
-    "A scene, then a long way right.",
-    "A long way left, against the clock.",
-    "Right again, and quickly.",
-    "The last one: left, fast, and mind everyone.",
+    "A kerbside street: an easy first park at the kerb.",
+    "The supermarket car park, against the clock.",
+    "The harbour at dusk: a short scene, then the quay.",
+    "Up the ramp to the top deck of a multi-storey.",
+    "Reverse down a narrow old lane into a garage.",
+    "Night: reverse into a space between parked cars.",
+    "A tight loading bay between the vans.",
+    "Off the promenade into the beach car park.",
+    "Downtown: right at the junction, people crossing.",
+    "The underground garage: reverse into a tight bay.",
 ]
 
 
@@ -53,8 +54,8 @@ def sounds_tree():
     label(box_, "QualityLabel", "QUALITY", "center", (-180, -55), (140, 40), font=26, bold=True, align="MiddleLeft")
     chooser = box_.comp("QualityChooser")
     for i, (name, text) in enumerate((("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"))):
-        button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i)], "center", (-15 + i * 125, -55),
-               (115, 50), PALETTE["panel_light"], font=20)
+        button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i)], "center", (-20 + i * 112, -55),
+               (104, 50), PALETTE["panel_light"], font=20)  # inside the panel, right of the label
     ads.consent_setting(box_, (0, -130))
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 20), (200, 60), PALETTE["ok"])
     on_back(dlg, [Call(sm, "SettingsPanelOk")])
@@ -101,6 +102,7 @@ def menu_backdrop():
 def main_menu_scene():
     cam = Obj("Camera", pos=[0, 3.2, -8.5], rot=[14, 0, 0])
     cam.comp("Camera", clearFlags="Skybox", fieldOfView=50, cullingMask=gameplay.WORLD_MASK)
+    cam.comp("FitViewWidth", verticalFov=50, minHorizontalFov=55)  # the whole car on a tall phone too
     sun = Obj("Sun", rot=[50, -30, 0])
     sun.comp("Light", lightType="Directional", color="#FFFFFF", intensity=1.0)
     fx = menu_backdrop()
@@ -115,6 +117,8 @@ def main_menu_scene():
     title.components[0].set(pivot=[0.5, 1])
     col = Obj("MenuButtons", parent=ui)
     rect(col, "left", (60, -20), (360, 420), pivot=(0, 0.5))
+    # On a phone held upright: under the car, above the corner buttons.
+    col.components[-1].set(portrait=True, portraitAnchor=[0.5, 0], portraitPivot=[0.5, 0], portraitPosition=[0, 100])
     mode_panel = Obj("ModeSelection", parent=ui, active=False)
     stretch(mode_panel)
     hint = label(ui, "BackHint", "Esc: back", "bottom-right", (-20, 16), (200, 30), font=18, color=PALETTE["muted"],
@@ -144,9 +148,11 @@ def main_menu_scene():
     label(box_, "Title", "CHOOSE A MODE", "top", (0, -20), (500, 60), font=34, bold=True).components[0].set(pivot=[0.5, 1])
     levels_panel = Obj("LevelSelection", parent=ui, active=False)
     stretch(levels_panel)
+    # The level selection fills the screen: the menu's title and corner buttons step aside for it.
+    beside_levels = [title, rate_us, extras]
     button(box_, "Career", "CAREER: 10 LEVELS", [Call(ctrl, "buttonClick"), show(levels_panel, True),
-                                                  show(mode_panel, False), show(fx, False)], "center", (0, 10),
-           (420, 80), PALETTE["ok"])
+                                                  show(mode_panel, False), show(fx, False)]
+           + [show(o, False) for o in beside_levels], "center", (0, 10), (420, 80), PALETTE["ok"])
     mode_back = [Call(ctrl, "buttonClick"), show(mode_panel, False), show(col, True), show(fx, True)]
     button(box_, "Back", "BACK", mode_back, "bottom", (0, 30), (220, 60), PALETTE["accent"])[0] \
         .components[0].set(pivot=[0.5, 0])
@@ -190,7 +196,7 @@ def main_menu_scene():
         buttons.append(btn)
         locks.append(lock)
         ticks.append(tick)
-    hint_text = label(lbox, "Hint", "Choose a level.", "bottom-left", (40, 110), (560, 60), font=24,
+    hint_text = label(lbox, "Hint", "Choose a level.", "bottom-left", (40, 110), (820, 60), font=24,
                       align="MiddleLeft")
     nb = Obj("Next", parent=lbox)
     rect(nb, "bottom-right", (-40, 30), (260, 80), pivot=(1, 0))
@@ -201,10 +207,10 @@ def main_menu_scene():
     nl = Obj("Label", parent=nb)
     stretch(nl)
     nl.comp("Text", text="NEXT", fontSize=34, color=PALETTE["text"], alignment="MiddleCenter", bold=True)
-    back, _ = button(lbox, "Back", "BACK", [Call(ctrl, "LevelsToModeBack")], "bottom-left", (40, 30), (200, 70),
-                     PALETTE["accent"])
+    levels_back = [Call(ctrl, "LevelsToModeBack")] + [show(o, True) for o in beside_levels]
+    back, _ = button(lbox, "Back", "BACK", levels_back, "bottom-left", (40, 30), (200, 70), PALETTE["accent"])
     back.components[0].set(pivot=[0, 0])
-    on_back(levels_panel, [Call(ctrl, "LevelsToModeBack")])
+    on_back(levels_panel, levels_back)
     lm.set(levelButton=buttons, LockMarks=locks, DoneMarks=ticks, NextBtn=next_btn,
            LevelHintTxt=hint_text.components[-1], Loading=loader)
 

@@ -105,7 +105,9 @@ class Scene:
         label(last, "X", "X", size=(28, 28), font=18, bold=True, color=PALETTE["danger"])
         # The keys, shown for the first seconds of play on the first level.
         keys = panel(hud, "KeyboardHint", "top", (0, -150), (400, 116), PALETTE["shade"], active=False)
-        keys.components[0].set(pivot=[0.5, 1])
+        # On a phone held upright, under the minimap in the top-right corner rather than beside it.
+        keys.components[0].set(pivot=[0.5, 1], portrait=True, portraitAnchor=[0.5, 1], portraitPivot=[0.5, 1],
+                               portraitPosition=[0, -262])
         keys.comp("UI_SlideIn", slideType="FromLeft", smooth=0.15)
         label(keys, "Keys", "Arrows or WASD: walk, steer, drive\nSpace: jump / hand brake\nC: camera    Esc: pause",
               size=(380, 104), font=20, align="MiddleCenter")
@@ -195,11 +197,10 @@ class Scene:
         self.car_hud = car_hud
         wheel = Obj("SteeringWheel", parent=car_hud)
         rect(wheel, "bottom-left", (30, 30), (230, 230), pivot=(0, 0))
-        wheel.comp("Image", color="#FFFFFF", sprite="wheel_6")
+        wheel.comp("Image", color="#FFFFFF", sprite="wheel")
         steer = check(wheel, "Horizontal")
-        sl, sc, sr = axis_calls(steer)
-        wheel.comp("DragDial", maxAngle=90, threshold=12, returnSpeed=360, framePrefix="wheel_", frameCount=13,
-                   onTurnLeft=[sl], onTurnRight=[sr], onCentre=[sc])
+        # Turned part way, it steers part way: the axis follows the wheel's angle.
+        wheel.comp("DragDial", maxAngle=90, threshold=12, returnSpeed=360, onTurn=[Call(steer, "SetAxisValue")])
         pedals = Obj("Pedals", parent=car_hud)
         stretch(pedals)
         drive_axis = check(pedals, "Vertical")
@@ -230,7 +231,7 @@ class Scene:
         obj_dlg, box_ = dialog(ui, "Objective_Dialouge", "YOUR MISSION", PALETTE["info"], (760, 420), active=True)
         self.objective_dialog = obj_dlg
         pic = Obj("Picture", parent=box_)
-        rect(pic, "left", (30, -10), (260, 260), pivot=(0, 0.5))
+        rect(pic, "left", (30, 12), (230, 230), pivot=(0, 0.5))  # clear of the button below
         self.objective_image = pic.comp("Image", color="#FFFFFF")
         self.objective_text = label(box_, "Text", "", "left", (310, 10), (420, 240), font=24, align="UpperLeft")
         # A press anywhere on the dialog but its button shows the rest of the text at once.
@@ -395,9 +396,11 @@ class Scene:
         bay.comp("ParkingBay", width=bw, length=bl)
         line = 0.15
         end = -1 if b["reversed"] else 1  # the closed end of the bay
-        for nm, px, pz, sxz in (("Left", -(bw + line) / 2, 0, (line, bl + line)),
-                                ("Right", (bw + line) / 2, 0, (line, bl + line)),
-                                ("End", 0, end * (bl + line) / 2, (bw + 2 * line, line))):
+        lines = [("Left", -(bw + line) / 2, 0, (line, bl + line)), ("Right", (bw + line) / 2, 0, (line, bl + line)),
+                 ("End", 0, end * (bl + line) / 2, (bw + 2 * line, line))]
+        if b["parallel"]:  # a space along the kerb is closed at both ends
+            lines.append(("Start", 0, -end * (bl + line) / 2, (bw + 2 * line, line)))
+        for nm, px, pz, sxz in lines:
             marking(bay, nm, [px, 0, pz], sxz, COLORS["bay"])  # painted on, lit like the road
         # A faint wash of paint inside the lines, so the bay reads from afar.
         marking(bay, "Sign", [0, -0.001, 0], [bw - 0.2, bl - 0.2], COLORS["bay"] + "38")
@@ -436,8 +439,11 @@ class Scene:
         for j, (px, pz) in enumerate(lv["walk"]):
             Obj("W%d" % j, pos=[px, 0, pz], parent=walk)
         dr = Obj("Drive", parent=autoroute)
-        for j, (px, pz, rev) in enumerate(lv["drive"]):
-            Obj(("R%d" if rev else "D%d") % j, pos=[px, 0, pz], parent=dr)
+        for j, (px, pz, how) in enumerate(lv["drive"]):
+            if how == "P":  # turned as the car will stand in the space
+                Obj("P%d" % j, pos=[px, 0, pz], rot=[0, byaw, 0], parent=dr)
+            else:
+                Obj(("R%d" if how else "D%d") % j, pos=[px, 0, pz], parent=dr)
         return self.file_placeholder(root, "Level%d" % n, show_place=place), (bx, bz, byaw, by)
 
     def build_cut_scene(self, n, bay, place):

@@ -4,7 +4,7 @@ driver follows, pedestrians, parked cars, obstacles, the light, and its time lim
 rises: roomy bays and no timer first; then timers, tighter bays, reversing and people crossing.
 
 Coordinates: x east, z north, metres; a yaw of 0 faces north (+z). A drive point marked "R" is
-reached in reverse."""
+reached in reverse; one marked "P" is a space along the kerb that the car reverses into."""
 import math
 
 import town as T
@@ -13,6 +13,7 @@ from visuals import COLORS
 ROOMY = (3.4, 6.8)   # a bay for the biggest car (4.8 m x 2.0 m) with room to spare
 MEDIUM = (3.2, 6.4)
 TIGHT = (2.8, 5.6)   # +0.8 m around the biggest car
+PARALLEL = (2.9, 7.4)  # along the kerb: room to swing in behind the car in front
 
 DAY = {"sun": ([50, 35, 0], "#FFF4E0", 1.0), "ambient": "#6B7385", "sky": "#8EC5E8"}
 EVENING = {"sun": ([20, -60, 0], "#FFC58A", 0.8), "ambient": "#5E5A6E", "sky": "#E8A27A"}
@@ -86,8 +87,16 @@ def ped(*points, crossing=False):
     return {"points": list(points), "crossing": crossing}
 
 
-def bay(x, z, yaw, size, y=0.02, reversed_in=False):
-    return {"x": x, "z": z, "yaw": yaw, "width": size[0], "length": size[1], "y": y, "reversed": reversed_in}
+def bay(x, z, yaw, size, y=0.02, reversed_in=False, parallel=False):
+    """parallel: a space along the kerb, lined on all four sides, entered sideways in reverse."""
+    return {"x": x, "z": z, "yaw": yaw, "width": size[0], "length": size[1], "y": y, "reversed": reversed_in,
+            "parallel": parallel}
+
+
+def park_parallel(space):
+    """The last drive point of a space along the kerb (a bay made with parallel=True): the game's
+    driver draws up beside it in the lane it arrives along and reverses in."""
+    return [(space["x"], space["z"], "P")]
 
 
 CAR_COLORS = ["#4A6FA5", "#E0E0E0", "#2D3436", "#6AB04C", "#F0932B", "#8E44AD", "#95A5A6", "#C0392B"]
@@ -233,12 +242,14 @@ def _night_street(p):
         T.box(p, "Zebra", [i * 2.0, 0.013, 0], [1.0, 0.01, 3.0], "#F2F2F2", collider=False)
 
 
+_l6_space = bay(-5.55, 24, 0, PARALLEL, parallel=True)
 L6 = level(6, "a street at night", NIGHT, car=(1.5, -35, 0), start=(8.8, -44), walk_via=[(8.8, -37)],
-           bay=bay(-4.6, 24, 0, MEDIUM), bounds=((-18, -55.5), (18, 55.5)), build=_night_street, timed=90,
-           drive=route((1.5, -32), (1.5, 10)) + route((-4.6, 18), (-4.6, 24)),
-           parked=_cars([(-4.6, 8, 0), (-4.6, 35, 0), (-4.6, -20, 0), (4.6, -10, 0), (4.6, 20, 0), (4.6, 40, 0)]),
+           bay=_l6_space, bounds=((-18, -55.5), (18, 55.5)), build=_night_street, timed=100,
+           drive=route((1.5, -32), (1.5, 6)) + route((-3.0, 14), (-3.0, 22)) + park_parallel(_l6_space),
+           parked=_cars([(-5.6, 17.5, 0), (-5.6, 30.5, 0), (-5.6, 42, 0), (-5.6, -20, 0), (4.6, -10, 0),
+                         (4.6, 20, 0), (4.6, 40, 0)]),
            peds=[ped((-8.8, 0), (8.8, 0), crossing=True), ped((8.8, 30), (8.8, 50))], cones=[(3.0, 30)],
-           how="cross over to the bay at the far kerb.")
+           how="cross over and reverse into the space at the far kerb, between the parked cars.")
 
 
 # ---- 7: an industrial yard -----------------------------------------------------------------------

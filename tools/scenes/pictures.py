@@ -4,7 +4,7 @@ import struct
 import zlib
 import levels as L
 
-SIZE = 256
+SIZE = 224  # the objective dialog shows it at this size, clear of its button
 HALF = 56.0  # every place fits in -56..56
 SCALE = SIZE / (2 * HALF)
 
@@ -149,18 +149,10 @@ def tick_icon(path):
     _icon(path, 64, shade)
 
 
-WHEEL_FRAMES = 13  # -90 .. 90 degrees, 15 apart
-WHEEL_MAX = 90.0
-
-
-def wheel_icon(path, degrees):
+def wheel_icon(path):
     rim, hub, mark = _rgba("#1E242C", 235), _rgba("#3A4350", 235), _rgba("#F5A623")
-    a = math.radians(degrees)
-    ca, sa = math.cos(a), math.sin(a)
 
-    def shade(x, y):
-        # turn the point back by the wheel's angle (clockwise on screen is a right turn)
-        u, v = ca * x + sa * y, -sa * x + ca * y
+    def shade(u, v):
         r = math.hypot(u, v)
         if r > 0.97:
             return None
@@ -214,9 +206,7 @@ def interface_pictures(folder):
     import os
     lock_icon(os.path.join(folder, "icon_lock.png"))
     tick_icon(os.path.join(folder, "icon_tick.png"))
-    for i in range(WHEEL_FRAMES):
-        deg = -WHEEL_MAX + i * (2 * WHEEL_MAX / (WHEEL_FRAMES - 1))
-        wheel_icon(os.path.join(folder, "wheel_%d.png" % i), deg)
+    wheel_icon(os.path.join(folder, "wheel.png"))  # the interface turns it as it is dragged
     pedal_icon(os.path.join(folder, "pedal_gas.png"), "#34B36A")
     pedal_icon(os.path.join(folder, "pedal_brake.png"), "#E2493B")
     stick_base_icon(os.path.join(folder, "stick_base.png"))

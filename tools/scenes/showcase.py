@@ -2,7 +2,7 @@
 import os
 
 from scenelib import Obj, Call
-from ui import PALETTE, canvas, label, button, loading_screen, on_back
+from ui import PALETTE, canvas, label, button, loading_screen, on_back, rect
 import showcase_art
 
 CLIPS = 30
@@ -22,20 +22,27 @@ def station(name, x, y, size, first):
     return o, sprite(o, first, size)
 
 
-CAMERA_Y = 1.6
-PIXELS_PER_UNIT = 72  # 720 reference pixels over the camera's 10 units
+# The effects stand on a stage of 1000 x 480 reference pixels, 72 to a world unit, which the camera
+# fills: the stage (and so the camera's picture) shrinks whole to fit a narrow screen, captions
+# and all, instead of being cut off at the sides.
+PIXELS_PER_UNIT = 72
+STAGE = (1000, 480)
+CAMERA_Y = 1.75  # the world height at the middle of the stage
 
 
-def caption(ui, text, x, y):
+def caption(stage, text, x, y):
     """A caption just under the effect at world (x, y)."""
     pos = (x * PIXELS_PER_UNIT, (y - CAMERA_Y - 0.95) * PIXELS_PER_UNIT)
-    label(ui, "Caption " + text, text, "center", pos, (220, 30), font=20, color=PALETTE["muted"], bold=True)
+    label(stage, "Caption " + text, text, "center", pos, (220, 30), font=20, color=PALETTE["muted"], bold=True)
 
 
 def scene(sprites_dir):
     art = showcase_art.write_all(sprites_dir)
+    backdrop = Obj("Backdrop Camera", pos=[0, 0, -10])
+    backdrop.comp("Camera", cullingMask=0, clearFlags="SolidColor", clearColor="#141C28")
     cam = Obj("Camera", pos=[0, CAMERA_Y, -10])
-    cam.comp("Camera", orthographic=True, orthographicSize=5, clearFlags="SolidColor", clearColor="#141C28")
+    view = cam.comp("Camera", orthographic=True, orthographicSize=STAGE[1] / 2 / PIXELS_PER_UNIT, depth=1,
+                    clearFlags="SolidColor", clearColor="#141C28")
 
     ground = Obj("Ground", pos=[0, -0.63, 0.5], scale=[20, 0.06, 0.1])
     ground.comp("MeshRenderer", mesh="Box", color="#3A4A60", unlit=True)
@@ -63,14 +70,19 @@ def scene(sprites_dir):
         gameOverGo=sign, laserSounds=clips("laser"), laserTemplate=shot, laserSpawnPosition=spawn)
 
     ui = canvas("ShowcaseCanvas")
-    label(ui, "Title", "EFFECTS SHOWCASE", "top", (0, -40), (700, 50), font=36, bold=True)
-    label(ui, "Keys", "   ".join(KEYS), "top", (0, -86), (1200, 34), font=22, color=PALETTE["accent"])
+    label(ui, "Title", "EFFECTS SHOWCASE", "top", (0, -30), (660, 50), font=36, bold=True) \
+        .components[0].set(pivot=[0.5, 1])
+    label(ui, "Keys", "   ".join(KEYS[:3]) + "\n" + "   ".join(KEYS[3:]), "top", (0, -84), (660, 64), font=22,
+          color=PALETTE["accent"]).components[0].set(pivot=[0.5, 1])
+    stage = Obj("Stage", parent=ui)
+    rect(stage, "center", (0, -20), STAGE, fit=True)
     for text, (x, y) in zip(KEYS, ((-5, 0), (-5, 3.4), (0, 0), (5, 0), (0, 3.4), (5, 3.4))):
-        caption(ui, text, x, y)
+        caption(stage, text, x, y)
+    cam.comp("ViewportFromRect", camera=view, frame=stage)
     loader_obj = Obj("Loading")
     screen, bar = loading_screen(ui)
     loader = loader_obj.comp("SceneLoader", loadingScreen=screen, progressBar=bar)
     back = [Call(loader, "LoadLevel", "MainMenu")]
     button(ui, "BackButton", "BACK", back, "bottom-left", (40, 30), (180, 60), color=PALETTE["info"])
     on_back(ui, back)
-    return [cam, ground, player, sign, power, coin, boom, spawn, shot, demo_obj, ui, loader_obj]
+    return [backdrop, cam, ground, player, sign, power, coin, boom, spawn, shot, demo_obj, ui, loader_obj]

@@ -91,6 +91,15 @@ void AdScreen::buildOverlay(glm::vec2 size, std::vector<OverlayItem>& out) {
   if (network_->fullScreen()) addFullScreen(size, out);
 }
 
+float AdScreen::topBannerHeight(glm::vec2 size) {
+  float h = 0.0f;
+  network_->forEachBanner([&](BannerView& b) {
+    if (b.drawn() && b.position() == AdPosition::Top)
+      h = std::max(h, BannerView::heightFor(b.size(), size.y));
+  });
+  return h;
+}
+
 void AdScreen::addBanners(glm::vec2 size, std::vector<OverlayItem>& out) {
   network_->forEachBanner([&](BannerView& b) {
     if (!b.drawn()) return;
@@ -101,8 +110,10 @@ void AdScreen::addBanners(glm::vec2 size, std::vector<OverlayItem>& out) {
     out.push_back(box({h * 0.25f, y + h * 0.25f, badge * 1.4f, badge}, kBadge));
     out.push_back(text("Ad", {h * 0.25f, y + h * 0.25f, badge * 1.4f, badge}, badge * 0.7f,
                        kCoverBack, true));
-    out.push_back(text("Test Ad: a banner from the test network",
-                       {h * 0.25f + badge * 1.7f, y, size.x, h}, h * 0.4f, kWhite, false,
+    // The line fits across a narrow screen too: about 21 font sizes long.
+    const float left = h * 0.25f + badge * 1.7f;
+    out.push_back(text("Test Ad: a banner from the test network", {left, y, size.x - left, h},
+                       std::min(h * 0.4f, (size.x - left - h * 0.25f) / 21.0f), kWhite, false,
                        HAlign::Left));
   });
 }

@@ -27,6 +27,8 @@ class AdScreen : public EngineSystem {
 
   // Appends the advertisements' drawing over the interface's.
   void buildOverlay(glm::vec2 framebufferSize, std::vector<OverlayItem>& out);
+  // The height of the banner strip shown at the top of a framebuffer of this size, 0 without one.
+  float topBannerHeight(glm::vec2 framebufferSize);
   // Where the close control is on a framebuffer of this size (shown once it may be used).
   static PixelRect closeControl(glm::vec2 framebufferSize);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace kb {
 
@@ -97,7 +98,7 @@ OverlayPass::~OverlayPass() {
 
 void OverlayPass::addQuad(const PixelRect& r, const glm::vec4& uvRect, const glm::vec4& colour,
                           const OverlayFill& fill, GLuint texture,
-                          const std::optional<PixelRect>& clip) {
+                          const std::optional<PixelRect>& clip, float rotation) {
   if (r.w <= 0.0f || r.h <= 0.0f) return;
   if (fill.method != FillMethod::None && fill.amount <= 0.0f) return;
   glm::vec3 f(static_cast<float>(fill.method), fill.amount, fill.reversed ? 1.0f : 0.0f);
@@ -108,6 +109,15 @@ void OverlayPass::addQuad(const PixelRect& r, const glm::vec4& uvRect, const glm
   Vertex tr{{r.x + r.w, r.y}, {u1, vTop}, {1, 0}, colour, f};
   Vertex bl{{r.x, r.y + r.h}, {u0, vBottom}, {0, 1}, colour, f};
   Vertex br{{r.x + r.w, r.y + r.h}, {u1, vBottom}, {1, 1}, colour, f};
+  if (rotation != 0.0f) {
+    // y runs down, so this turns clockwise on screen.
+    const glm::vec2 centre(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    const float a = glm::radians(rotation), c = std::cos(a), s = std::sin(a);
+    for (Vertex* v : {&tl, &tr, &bl, &br}) {
+      const glm::vec2 d = v->position - centre;
+      v->position = centre + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    }
+  }
   GLint first = static_cast<GLint>(vertices_.size());
   for (const Vertex& v : {tl, bl, br, tl, br, tr}) vertices_.push_back(v);
   if (!batches_.empty() && batches_.back().texture == texture &&
@@ -121,7 +131,7 @@ void OverlayPass::addQuad(const PixelRect& r, const glm::vec4& uvRect, const glm
 void OverlayPass::addRect(const OverlayRect& item) {
   GLuint texture = item.texture != kNoTexture ? textures_.glName(item.texture) : white_;
   if (texture == 0) texture = white_;
-  addQuad(item.rect, item.uvRect, item.colour, item.fill, texture, item.clip);
+  addQuad(item.rect, item.uvRect, item.colour, item.fill, texture, item.clip, item.rotation);
 }
 
 void OverlayPass::addText(const OverlayText& item) {

@@ -42,7 +42,8 @@ class OverlayPass {
   };
 
   void addQuad(const PixelRect& rect, const glm::vec4& uvRect, const glm::vec4& colour,
-               const OverlayFill& fill, GLuint texture, const std::optional<PixelRect>& clip);
+               const OverlayFill& fill, GLuint texture, const std::optional<PixelRect>& clip,
+               float rotation = 0.0f);
   void addRect(const OverlayRect& item);
   void addText(const OverlayText& item);
 

@@ -140,6 +140,7 @@ struct OverlayRect {
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // u, v, width, height of the image shown
   OverlayFill fill;
   std::optional<PixelRect> clip;
+  float rotation = 0.0f;  // degrees clockwise on screen, about the rectangle's centre
 };
 
 enum class HAlign { Left, Centre, Right };

@@ -25,13 +25,6 @@ float turnBetween(float a, float b) {
 
 }  // namespace
 
-void DragDial::onStart() {
-  frames_.clear();
-  frames_.reserve(static_cast<std::size_t>(std::max(frameCount, 0)));
-  for (int i = 0; i < frameCount; ++i) frames_.push_back(framePrefix + std::to_string(i));
-  showFrame();
-}
-
 void DragDial::grab(glm::vec2 centre, glm::vec2 pointer) {
   if (!interactable) return;
   held_ = true;
@@ -62,7 +55,10 @@ void DragDial::update() {
 }
 
 void DragDial::setAngle(float degrees) {
+  const float before = angle_;
   angle_ = std::clamp(degrees, -maxAngle, maxAngle);
+  if (auto* image = gameObject().getComponent<Image>()) image->rotation = angle_;
+  if (angle_ != before && maxAngle > 0.0f) onTurn.invoke(Value(angle_ / maxAngle));
   const int side = angle_ > threshold ? 1 : angle_ < -threshold ? -1 : 0;
   if (side != side_) {
     side_ = side;
@@ -73,20 +69,6 @@ void DragDial::setAngle(float degrees) {
     else
       onCentre.invoke();
   }
-  showFrame();
-}
-
-void DragDial::showFrame() {
-  if (frames_.empty() || maxAngle <= 0.0f) return;
-  const float t = (angle_ + maxAngle) / (2.0f * maxAngle);
-  const int last = static_cast<int>(frames_.size()) - 1;
-  const int frame =
-      std::clamp(static_cast<int>(std::lround(t * static_cast<float>(last))), 0, last);
-  if (frame == shownFrame_) return;
-  if (auto* image = gameObject().getComponent<Image>()) {
-    image->sprite.name = frames_[static_cast<std::size_t>(frame)];
-    shownFrame_ = frame;
-  }
 }
 
 KB_COMPONENT(DragDial) {
@@ -94,8 +76,7 @@ KB_COMPONENT(DragDial) {
       .field("threshold", &DragDial::threshold)
       .field("returnSpeed", &DragDial::returnSpeed)
       .field("interactable", &DragDial::interactable)
-      .field("framePrefix", &DragDial::framePrefix)
-      .field("frameCount", &DragDial::frameCount)
+      .field("onTurn", &DragDial::onTurn)
       .field("onTurnLeft", &DragDial::onTurnLeft)
       .field("onTurnRight", &DragDial::onTurnRight)
       .field("onCentre", &DragDial::onCentre);

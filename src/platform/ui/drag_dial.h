@@ -1,14 +1,12 @@
 // A dial turned by dragging around its centre, as a steering wheel: it turns with the pointer up
-// to maxAngle either way and springs back to the middle when let go. Crossing `threshold`
-// degrees raises onTurnLeft / onTurnRight, coming back inside it onCentre, so a scene binds it
-// to named buttons or axes the way it binds a pad's press and release.
+// to maxAngle either way, smoothly, and springs back to the middle when let go. Every change of
+// angle raises onTurn with the angle over maxAngle (-1..1), so a scene can steer part way;
+// crossing `threshold` degrees raises onTurnLeft / onTurnRight, coming back inside it onCentre,
+// for bindings to named buttons or axes the way a pad's press and release are bound.
 //
-// Drawing: with `framePrefix` and `frameCount` set, the Image on the dial's object shows the
-// picture framePrefix + index, index 0 at -maxAngle and frameCount - 1 at +maxAngle.
+// Drawing: the Image on the dial's object is turned with it.
 #pragma once
 #include <glm/glm.hpp>
-#include <string>
-#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/signal.h"
@@ -21,8 +19,7 @@ class DragDial : public Component {
   float threshold = 12.0f;     // degrees before it counts as a turn
   float returnSpeed = 300.0f;  // degrees a second back to the middle once let go
   bool interactable = true;
-  std::string framePrefix;
-  int frameCount = 0;
+  Signal onTurn;
   Signal onTurnLeft;
   Signal onTurnRight;
   Signal onCentre;
@@ -39,19 +36,15 @@ class DragDial : public Component {
   // Springs back by dt seconds' worth (the per-frame update does it in unscaled time).
   void springBack(float dt);
 
-  void onStart() override;
   void update() override;
 
  private:
   void setAngle(float degrees);
-  void showFrame();
 
   float angle_ = 0.0f;
   float lastPointerAngle_ = 0.0f;
   bool held_ = false;
   int side_ = 0;
-  int shownFrame_ = -1;
-  std::vector<std::string> frames_;  // picture names, made once
 };
 
 }  // namespace kb

@@ -28,6 +28,7 @@ KB_COMPONENT(Image) {
       .field("fillAmount", &Image::fillAmount_)
       .field("fillMethod", &Image::fillMethod)
       .field("raycastTarget", &Image::raycastTarget)
+      .field("rotation", &Image::rotation)
       .op("SetNativeSize", &Image::SetNativeSize);
 }
 

@@ -1,4 +1,5 @@
-// An image widget: a picture, its tint and how much of it is filled in (bars, radial timers).
+// An image widget: a picture, its tint, how much of it is filled in (bars, radial timers) and
+// how far it is turned (a steering wheel).
 #pragma once
 #include "platform/core/component.h"
 #include "platform/ui/sprite.h"
@@ -14,6 +15,7 @@ class Image : public Component {
   Color color;
   ImageFillMethod fillMethod = ImageFillMethod::Horizontal;
   bool raycastTarget = true;  // catches the pointer (and hides what lies beneath)
+  float rotation = 0.0f;      // degrees clockwise on screen, about the rectangle's centre
 
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float amount);

@@ -114,6 +114,7 @@ void drawWidget(const UiNode& node, WidgetState state, const WidgetLook& look,
     r.colour = image->color.vec() * image->sprite.color.vec() * tint;
     if (textures && !image->sprite.empty()) r.texture = textures(image->sprite);
     r.fill = overlayFill(*image);
+    r.rotation = image->rotation;
     if (r.colour.a > 0.0f && r.fill.amount > 0.0f) out.emplace_back(r);
   }
   if (auto* s = w.slider; s && !s->fillRect && !s->handleRect)

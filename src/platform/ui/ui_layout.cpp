@@ -39,7 +39,15 @@ LayoutBox keepInside(const LayoutBox& parent, const LayoutBox& box) {
   return LayoutBox{box.min + shift, box.max + shift};
 }
 
-LayoutBox resolveRect(const LayoutBox& parent, const UiRect& r, float scale) {
+LayoutBox resolveRect(const LayoutBox& parent, const UiRect& r, float scale, bool portraitScreen) {
+  if (portraitScreen && r.portrait) {
+    // The stretch of the usual anchors is kept in the size, so the box keeps its size.
+    const glm::vec2 stretch = parent.size() * (r.anchorMax - r.anchorMin);
+    return resolveRect(parent,
+                       RectPlacement{r.portraitAnchor, r.portraitAnchor, r.portraitPivot,
+                                     r.portraitPosition, r.sizeDelta + stretch / scale},
+                       scale);
+  }
   return resolveRect(
       parent, RectPlacement{r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta},
       scale);

@@ -44,7 +44,9 @@ struct RectPlacement {
 // A child's box from its parent's: anchors pick points of the parent, sizeDelta and
 // anchoredPosition (reference units, times `scale`) grow and move it about its pivot.
 LayoutBox resolveRect(const LayoutBox& parent, const RectPlacement& rect, float scale);
-LayoutBox resolveRect(const LayoutBox& parent, const UiRect& rect, float scale);
+// `portraitScreen`: the screen is taller than wide, where a rect's portrait placement applies.
+LayoutBox resolveRect(const LayoutBox& parent, const UiRect& rect, float scale,
+                      bool portraitScreen = false);
 
 PixelRect toPixelRect(const LayoutBox& box, float screenHeight);
 

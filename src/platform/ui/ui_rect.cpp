@@ -11,7 +11,11 @@ KB_COMPONENT(UiRect) {
       .field("anchoredPosition", &UiRect::anchoredPosition)
       .field("sizeDelta", &UiRect::sizeDelta)
       .field("shrinkToFit", &UiRect::shrinkToFit)
-      .field("fitMargin", &UiRect::fitMargin);
+      .field("fitMargin", &UiRect::fitMargin)
+      .field("portrait", &UiRect::portrait)
+      .field("portraitAnchor", &UiRect::portraitAnchor)
+      .field("portraitPivot", &UiRect::portraitPivot)
+      .field("portraitPosition", &UiRect::portraitPosition);
 }
 
 }  // namespace kb

@@ -18,6 +18,13 @@ class UiRect : public Component {
   // made for a wide screen stays whole on a narrow phone.
   bool shrinkToFit = false;
   float fitMargin = 0.0f;
+  // On a screen taller than wide, with `portrait` set, the box sits at this anchor (a point of
+  // the parent), pivot and position instead, at the same size: a column at the left of a wide
+  // screen can go to the bottom of a phone held upright.
+  bool portrait = false;
+  glm::vec2 portraitAnchor{0.5f};
+  glm::vec2 portraitPivot{0.5f};
+  glm::vec2 portraitPosition{0.0f};
 };
 
 }  // namespace kb

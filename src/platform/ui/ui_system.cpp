@@ -27,7 +27,7 @@ int nodeOf(const std::vector<UiNode>& nodes, const GameObject* object) {
 void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*fonts*/,
                             std::vector<OverlayItem>& out) {
   screen_ = framebufferSize;
-  layoutInterface(engine_, framebufferSize, nodes_, scratch_);
+  layoutInterface(engine_, framebufferSize, nodes_, scratch_, topInset_);
   for (const UiNode& node : nodes_) {
     WidgetState state;
     state.interactable = controlInteractable(node);
@@ -37,7 +37,7 @@ void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*font
 }
 
 std::vector<UiNode> UiSystem::layout() const {
-  return layoutInterface(engine_, screen_);
+  return layoutInterface(engine_, screen_, topInset_);
 }
 
 bool UiSystem::backPressed() {

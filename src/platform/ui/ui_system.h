@@ -36,6 +36,10 @@ class UiSystem : public EngineSystem {
                     std::vector<OverlayItem>& out);
   void setScreenSize(glm::vec2 framebufferSize) { screen_ = framebufferSize; }
   glm::vec2 screenSize() const { return screen_; }
+  // Pixels at the top of the screen that something else draws over (the advertising banner):
+  // the interface lays out below them while they are kept, so nothing of it hides underneath.
+  void setTopInset(float pixels) { topInset_ = pixels; }
+  float topInset() const { return topInset_; }
   // Sprites get their texture through this; without it images draw as flat rectangles.
   void setTextureResolver(SpriteTextureResolver resolver) { textures_ = std::move(resolver); }
   WidgetLook& look() { return look_; }
@@ -96,6 +100,7 @@ class UiSystem : public EngineSystem {
 
   Engine& engine_;
   glm::vec2 screen_{1280.0f, 720.0f};
+  float topInset_ = 0.0f;
   SpriteTextureResolver textures_;
   WidgetLook look_;
   std::vector<Pending> pending_;

@@ -27,6 +27,7 @@ bool hasCanvasAbove(const GameObject& o) {
 struct Walker {
   std::vector<UiNode>& out;
   float screenHeight;
+  bool portrait;  // taller than wide
   std::vector<const GameObject*>& hidden;
 
   bool isHidden(const GameObject& o) const {
@@ -38,12 +39,12 @@ struct Walker {
     const UiWidgets w = widgetsOf(o);
     LayoutBox box = parentBox;
     if (parentIndex >= 0 && w.rect) {
-      box = resolveRect(parentBox, *w.rect, inherited.scale);
+      box = resolveRect(parentBox, *w.rect, inherited.scale, portrait);
       if (w.rect->shrinkToFit) {
         const float fit = fittingScale(parentBox, box, inherited.scale, w.rect->fitMargin);
         if (fit < inherited.scale) {
           inherited.scale = fit;
-          box = resolveRect(parentBox, *w.rect, fit);
+          box = resolveRect(parentBox, *w.rect, fit, portrait);
         }
         box = keepInside(parentBox, box);
       }
@@ -75,7 +76,7 @@ struct Walker {
 }  // namespace
 
 void layoutInterface(Engine& engine, glm::vec2 screen, std::vector<UiNode>& out,
-                     LayoutScratch& scratch) {
+                     LayoutScratch& scratch, float topInset) {
   out.clear();
   auto& roots = scratch.roots;
   roots.clear();
@@ -89,21 +90,23 @@ void layoutInterface(Engine& engine, glm::vec2 screen, std::vector<UiNode>& out,
       std::swap(roots[j], roots[j - 1]);
 
   scratch.hidden.clear();
-  Walker walker{out, screen.y, scratch.hidden};
-  const LayoutBox full{glm::vec2(0.0f), screen};
+  Walker walker{out, screen.y, screen.y > screen.x, scratch.hidden};
+  // Layout's y runs up: the free strip comes off the top of the box.
+  const glm::vec2 room(screen.x, std::max(screen.y - std::clamp(topInset, 0.0f, screen.y * 0.5f), 1.0f));
+  const LayoutBox full{glm::vec2(0.0f), room};
   for (auto& [canvas, object] : roots) {
     UiNode base;
     base.scale = canvas->scaleWithShorterSide
-                     ? canvasScaleByShorterSide(screen, canvas->referenceResolution)
-                     : canvasScale(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
+                     ? canvasScaleByShorterSide(room, canvas->referenceResolution)
+                     : canvasScale(room, canvas->referenceResolution, canvas->matchWidthOrHeight);
     walker.visit(*object, -1, full, base);
   }
 }
 
-std::vector<UiNode> layoutInterface(Engine& engine, glm::vec2 screen) {
+std::vector<UiNode> layoutInterface(Engine& engine, glm::vec2 screen, float topInset) {
   std::vector<UiNode> out;
   LayoutScratch scratch;
-  layoutInterface(engine, screen, out, scratch);
+  layoutInterface(engine, screen, out, scratch, topInset);
   return out;
 }
 

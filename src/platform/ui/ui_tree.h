@@ -66,9 +66,11 @@ struct LayoutScratch {
 
 // Lays out the interface into `out` (replacing what it held). Sliders move their fill and
 // handle anchors first, and the check mark of a toggle that is off is left out with its subtree.
+// `topInset` pixels at the top of the screen are kept free (a strip drawn over the interface,
+// such as an advertising banner): every canvas lays out in the screen below them.
 void layoutInterface(Engine& engine, glm::vec2 screen, std::vector<UiNode>& out,
-                     LayoutScratch& scratch);
-std::vector<UiNode> layoutInterface(Engine& engine, glm::vec2 screen);
+                     LayoutScratch& scratch, float topInset = 0.0f);
+std::vector<UiNode> layoutInterface(Engine& engine, glm::vec2 screen, float topInset = 0.0f);
 
 // The nearest node at or above `index` whose object carries a control (Button, Toggle,
 // Slider or PointerEvents), or -1: a press on a button's label is a press on the button.

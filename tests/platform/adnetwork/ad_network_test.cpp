@@ -88,6 +88,23 @@ TEST(AdNetworkModes, FlakyFailuresFollowTheSeed) {
   EXPECT_NE(o.find('n'), std::string::npos);
 }
 
+// The strip the interface keeps free: the height of a banner drawn at the top, only while drawn.
+TEST(AdScreenBanners, OnlyADrawnTopBannerTakesTheTopOfTheScreen) {
+  Engine engine;
+  AdNetwork& net = engine.service<AdNetwork>();
+  AdScreen& screen = engine.service<AdScreen>();
+  const glm::vec2 size{720, 1560};
+  auto bottom = net.createBanner("b", AdSize::SmartBanner, AdPosition::Bottom);
+  auto top = net.createBanner("t", AdSize::SmartBanner, AdPosition::Top);
+  EXPECT_EQ(screen.topBannerHeight(size), 0.0f) << "not loaded yet";
+  top->load(AdRequest{});
+  bottom->load(AdRequest{});
+  net.deliverAll();
+  EXPECT_FLOAT_EQ(screen.topBannerHeight(size), BannerView::heightFor(AdSize::SmartBanner, size.y));
+  top->hide();
+  EXPECT_EQ(screen.topBannerHeight(size), 0.0f) << "the bottom one is not at the top";
+}
+
 struct Cover : ::testing::Test {
   Engine engine;
   AdNetwork& net = engine.service<AdNetwork>();

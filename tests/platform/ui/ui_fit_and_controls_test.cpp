@@ -2,11 +2,15 @@
 // the topmost panel with a back action; the drag controls (steering wheel and joystick).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <vector>
 
 #include "platform/ui/back_action.h"
+#include "platform/ui/button.h"
 #include "platform/ui/drag_dial.h"
 #include "platform/ui/drag_stick.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "ui_fixture.h"
@@ -68,6 +72,62 @@ TEST(FitInside, ADialogForWideScreensStaysWholeOnAPortraitPhone) {
   UiWorld phone(kDialog, {720, 1560});
   phone.world.frames(1);
   EXPECT_NEAR(phone.node("Box").rect.w, 700.0f, 0.01f);
+}
+
+// A timer at the top, a button at the bottom and a full-screen shade, as on the game's screens.
+const char* kTopAndBottom = R"([
+  {"name": "Canvas", "components": [{"type": "Canvas", "scaleWithShorterSide": true}], "children": [
+    {"name": "Shade", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]},
+    {"name": "Timer", "components": [
+      {"type": "UiRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [200, 60]},
+      {"type": "Image"}]},
+    {"name": "Go", "components": [
+      {"type": "UiRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "sizeDelta": [200, 60]},
+      {"type": "Button"}, {"type": "Image"}]}
+  ]}
+])";
+
+// While a banner covers the top of the screen, what is anchored to the top comes down below it,
+// the rest keeps its place, and presses land where things are drawn.
+TEST(TopInset, TheInterfaceLaysOutBelowAStripKeptFree) {
+  for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(720, 1560)}) {
+    UiWorld w(kTopAndBottom, screen);
+    const float banner = screen.y * 0.075f;
+    w.ui.setTopInset(banner);
+    w.world.frames(1);
+    const UiNode timer = w.node("Timer"), go = w.node("Go"), shade = w.node("Shade");
+    EXPECT_NEAR(timer.rect.y, banner, 0.01f) << screen.y;
+    EXPECT_NEAR(shade.rect.y, banner, 0.01f);
+    EXPECT_NEAR(shade.rect.y + shade.rect.h, screen.y, 0.01f);
+    EXPECT_NEAR(go.rect.y + go.rect.h, screen.y, 0.01f) << "the bottom stays at the bottom";
+    EXPECT_LE(timer.rect.w, 200.0f * std::min(screen.x, screen.y) / 720.0f + 0.01f);
+    int clicks = 0;
+    w.get<Button>("Go").onClick.addListener([&](const Value&) { ++clicks; });
+    w.click({go.rect.x + go.rect.w / 2, go.rect.y + go.rect.h / 2});
+    EXPECT_EQ(clicks, 1);
+    w.ui.setTopInset(0.0f);  // the banner hidden: back to the top
+    EXPECT_NEAR(w.node("Timer").rect.y, 0.0f, 0.01f);
+  }
+}
+
+// A menu column at the left of a wide screen goes to the bottom middle of a phone held upright.
+TEST(PortraitPlacement, ABoxMovesOnATallScreenAndKeepsItsSize) {
+  const char* scene = R"([
+    {"name": "Canvas", "components": [{"type": "Canvas", "scaleWithShorterSide": true}], "children": [
+      {"name": "Column", "components": [{"type": "UiRect", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+        "pivot": [0, 0.5], "anchoredPosition": [60, 0], "sizeDelta": [360, 420], "portrait": true,
+        "portraitAnchor": [0.5, 0], "portraitPivot": [0.5, 0], "portraitPosition": [0, 100]}]}]}
+  ])";
+  UiWorld wide(scene, {1280, 720});
+  const PixelRect w = wide.node("Column").rect;
+  EXPECT_FLOAT_EQ(w.x, 60.0f);
+  EXPECT_FLOAT_EQ(w.y, 150.0f);
+  UiWorld tall(scene, {720, 1560});
+  const PixelRect t = tall.node("Column").rect;
+  EXPECT_FLOAT_EQ(t.x, 180.0f);
+  EXPECT_FLOAT_EQ(t.y + t.h, 1460.0f);
+  EXPECT_FLOAT_EQ(t.w, 360.0f);
+  EXPECT_FLOAT_EQ(t.h, 420.0f);
 }
 
 const char* kPanels = R"([
@@ -135,6 +195,28 @@ TEST(SteeringWheel, TurnsWithTheDragUpToItsLimitAndSpringsBack) {
   w.world.seconds(0.5);
   EXPECT_EQ(dial.angle(), 0.0f);
   EXPECT_EQ(events.back(), "centre");
+}
+
+// The wheel follows the finger degree by degree, not in steps: its picture turns by the angle and
+// the steering it reports is the angle over the limit, part way when turned part way.
+TEST(SteeringWheel, FollowsTheDragSmoothlyAndSteersPartWay) {
+  UiWorld w(kControls);
+  auto& dial = w.get<DragDial>("Wheel");
+  auto& image = w.get<Image>("Wheel");
+  float steering = 0.0f;
+  dial.onTurn.addListener([&](const Value& v) { steering = std::get<float>(v); });
+  w.press({640, 260});  // the top of the rim, 100 pixels above the centre
+  for (float degrees : {3.0f, 7.0f, 22.5f, 40.0f, 61.0f}) {
+    const float a = glm::radians(degrees);
+    w.move({640 + 100 * std::sin(a), 360 - 100 * std::cos(a)});
+    EXPECT_NEAR(dial.angle(), degrees, 0.2f);
+    EXPECT_NEAR(image.rotation, degrees, 0.2f);
+    EXPECT_NEAR(steering, degrees / 90.0f, 0.003f);
+  }
+  w.release({640, 260});
+  w.world.seconds(1.0);
+  EXPECT_EQ(image.rotation, 0.0f);
+  EXPECT_EQ(steering, 0.0f);
 }
 
 TEST(SteeringWheel, ACrossingOfTheBackOfTheWheelIsATurnNotAJump) {
