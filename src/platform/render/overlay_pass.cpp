@@ -1,5 +1,6 @@
 #include "platform/render/overlay_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -126,7 +127,7 @@ void OverlayPass::addRect(const OverlayRect& item) {
 
 void OverlayPass::addText(const OverlayText& item) {
   if (item.text.empty() || item.colour.a <= 0.0f) return;
-  auto lines = fonts_.breakLines(item.text, item.fontSize, item.bold, item.wrap ? item.rect.w : 0);
+  const auto& lines = text_.lines(item.text, item.fontSize, item.bold, item.wrap ? item.rect.w : 0);
   const float lineHeight = static_cast<float>(fonts_.lineHeight(item.fontSize, item.bold));
   const float total = lineHeight * static_cast<float>(lines.size());
   float y = item.rect.y;
@@ -169,8 +170,14 @@ int OverlayPass::draw(const std::vector<OverlayItem>& items, glm::ivec2 framebuf
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
+  // The buffer keeps its storage and only grows: giving it new storage every frame makes the
+  // driver allocate every frame.
+  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+  if (bytes > bufferBytes_) {
+    bufferBytes_ = std::max<GLsizeiptr>(bytes * 2, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, bufferBytes_, nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
   for (const Batch& batch : batches_) {
     if (batch.clip) {
       const PixelRect& c = *batch.clip;

@@ -52,6 +52,7 @@ class OverlayPass {
   GlProgram program_;
   GLuint vao_ = 0;
   GLuint buffer_ = 0;
+  GLsizeiptr bufferBytes_ = 0;
   GLuint white_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;

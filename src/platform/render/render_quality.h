@@ -20,6 +20,8 @@ struct RenderQuality {
   int msaaSamples = 0;             // multisampling of the window, 0 = none
   int anisotropy = 1;              // texture filtering, 1 = plain trilinear
   int minimapInterval = 1;         // an orthographic corner camera redraws every n-th frame
+  float minimapScale = 1.0f;       // ... at this fraction of its pixels, scaled up when copied
+  int shadowInterval = 1;          // the shadow map is redrawn every n-th frame
   // The 3D view is drawn at this fraction of the window's pixels and scaled up; the
   // interface is always drawn at full size, so it stays crisp.
   float renderScale = 1.0f;
