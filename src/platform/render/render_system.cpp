@@ -164,7 +164,8 @@ void RenderSystem::addLights() {
     if (l->type == LightType::Directional) {
       frame_.lighting.directional.push_back({l->transform().forward(), colour, l->intensity});
     } else {
-      frame_.lighting.points.push_back({l->transform().position(), colour, l->intensity, l->range});
+      frame_.lighting.points.push_back(
+          {l->transform().position(), colour, l->intensity, l->range, l->halo});
     }
   });
 }

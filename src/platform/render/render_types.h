@@ -109,6 +109,7 @@ struct PointLight {
   glm::vec3 colour{1.0f};
   float intensity = 1.0f;
   float range = 10.0f;  // no light at or beyond this distance
+  float halo = 0.0f;    // radius of the glow drawn round it, in metres; 0: none
 };
 
 struct Lighting {

@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/camera_math.h"
+#include "platform/render/halo_pass.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/scene_shaders.h"
 
@@ -91,6 +92,11 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
   } catch (const std::exception& e) {
     errors_(std::string(e.what()) + "; the sky is its plain colour");
     skyProgram_.reset();
+  }
+  try {
+    halos_ = std::make_unique<HaloPass>();
+  } catch (const std::exception& e) {
+    errors_(std::string(e.what()) + "; lamps are drawn without their glow");
   }
   glGenBuffers(1, &instanceBuffer_);
   glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
@@ -467,6 +473,10 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
   if (camera.sky && camera.projection == Projection::Perspective && skyProgram_)
     drawSky(camera, plan.viewProjection);
   if (extras_) stats_.meshesDrawn += extras_(camera, plan.viewProjection);
+  if (halos_ && halos_->draw(camera, plan.viewProjection, frame.lighting) > 0) {
+    ++stats_.drawCalls;
+    stats_.glCalls += 14;
+  }
   if (plan.range.blendedCount > 0) {
     p.use();
     glEnable(GL_BLEND);

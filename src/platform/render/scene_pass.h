@@ -39,6 +39,8 @@ struct ScenePassStats {
   bool shadowRedrawn = false;
 };
 
+class HaloPass;
+
 class ScenePass {
  public:
   // `fragmentOverride`, when not empty, replaces the lit shader's fragment source (for
@@ -93,6 +95,7 @@ class ScenePass {
   std::unique_ptr<GlProgram> shadowProgram_;
   std::unique_ptr<GlProgram> shadowMergedProgram_;
   std::unique_ptr<GlProgram> skyProgram_;
+  std::unique_ptr<HaloPass> halos_;
   bool fallbackUsed_ = false;
   GLuint instanceBuffer_ = 0, instanceTexture_ = 0, frameBuffer_ = 0, emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
