@@ -127,24 +127,62 @@ void OverlayPass::addRect(const OverlayRect& item) {
 
 void OverlayPass::addText(const OverlayText& item) {
   if (item.text.empty() || item.colour.a <= 0.0f) return;
-  const auto& lines = text_.lines(item.text, item.fontSize, item.bold, item.wrap ? item.rect.w : 0);
+  // A line that does not wrap is its own layout: nothing to look up or keep, which matters for
+  // a countdown that changes every frame.
+  bool single = item.text.find('\n') == std::string::npos;
+  if (single && item.wrap) {
+    const DigitAtlas* digits = DigitAtlases::drawsLine(item.text)
+                                   ? text_.digits().atlas(item.fontSize, item.bold)
+                                   : nullptr;
+    single = digits && static_cast<float>(digits->width(item.text)) <= item.rect.w;
+  }
+  const std::string* lines = &item.text;
+  std::size_t count = 1;
+  if (!single) {
+    const auto& broken = text_.lines(item.text, item.fontSize, item.bold, item.wrap ? item.rect.w : 0);
+    lines = broken.data();
+    count = broken.size();
+  }
   const float lineHeight = static_cast<float>(fonts_.lineHeight(item.fontSize, item.bold));
-  const float total = lineHeight * static_cast<float>(lines.size());
+  const float total = lineHeight * static_cast<float>(count);
   float y = item.rect.y;
   if (item.vAlign == VAlign::Middle) y += (item.rect.h - total) * 0.5f;
   if (item.vAlign == VAlign::Bottom) y += item.rect.h - total;
-  for (const std::string& text : lines) {
-    const TextLineTexture& line = text_.line(text, item.fontSize, item.bold);
-    if (line.texture != kNoTexture) {
-      float w = static_cast<float>(line.size.x);
-      float x = item.rect.x;
-      if (item.hAlign == HAlign::Centre) x += (item.rect.w - w) * 0.5f;
-      if (item.hAlign == HAlign::Right) x += item.rect.w - w;
-      // Whole pixels keep glyph edges crisp.
-      PixelRect r{std::round(x), std::round(y), w, static_cast<float>(line.size.y)};
-      addQuad(r, {0, 0, 1, 1}, item.colour, {}, textures_.glName(line.texture), item.clip);
+  for (std::size_t i = 0; i < count; ++i, y += lineHeight) addLine(lines[i], item, y);
+}
+
+void OverlayPass::addLine(const std::string& text, const OverlayText& item, float y) {
+  if (DigitAtlases::drawsLine(text)) {
+    if (const DigitAtlas* atlas = text_.digits().atlas(item.fontSize, item.bold)) {
+      addDigits(*atlas, text, item, y);
+      return;
     }
-    y += lineHeight;
+  }
+  const TextLineTexture& line = text_.line(text, item.fontSize, item.bold);
+  if (line.texture == kNoTexture) return;
+  float w = static_cast<float>(line.size.x);
+  float x = item.rect.x;
+  if (item.hAlign == HAlign::Centre) x += (item.rect.w - w) * 0.5f;
+  if (item.hAlign == HAlign::Right) x += item.rect.w - w;
+  // Whole pixels keep glyph edges crisp.
+  PixelRect r{std::round(x), std::round(y), w, static_cast<float>(line.size.y)};
+  addQuad(r, {0, 0, 1, 1}, item.colour, {}, textures_.glName(line.texture), item.clip);
+}
+
+void OverlayPass::addDigits(const DigitAtlas& atlas, const std::string& text,
+                            const OverlayText& item, float y) {
+  const float w = static_cast<float>(atlas.width(text));
+  float x = item.rect.x;
+  if (item.hAlign == HAlign::Centre) x += (item.rect.w - w) * 0.5f;
+  if (item.hAlign == HAlign::Right) x += item.rect.w - w;
+  x = std::round(x);
+  const GLuint texture = textures_.glName(atlas.texture);
+  for (char c : text) {
+    const DigitGlyph& g = atlas.glyphs[static_cast<unsigned char>(c) & 127];
+    if (g.width > 0 && c != ' ')
+      addQuad({x, std::round(y), static_cast<float>(g.width), static_cast<float>(atlas.height)},
+              {g.u0, 0.0f, g.u1 - g.u0, 1.0f}, item.colour, {}, texture, item.clip);
+    x += static_cast<float>(g.advance);
   }
 }
 

@@ -45,6 +45,9 @@ class OverlayPass {
                const OverlayFill& fill, GLuint texture, const std::optional<PixelRect>& clip);
   void addRect(const OverlayRect& item);
   void addText(const OverlayText& item);
+  void addLine(const std::string& text, const OverlayText& item, float y);
+  void addDigits(const DigitAtlas& atlas, const std::string& text, const OverlayText& item,
+                 float y);
 
   TextureStore& textures_;
   TextCache& text_;

@@ -12,15 +12,6 @@ namespace kb {
 
 namespace {
 
-// The merged buffers' vertex: everything the instanced path reads per instance is baked in.
-struct MergedVertex {
-  glm::vec3 position;  // world
-  glm::vec3 normal;    // world, unit length
-  glm::vec2 uv;        // after the draw's UV mode, scale and offset
-  glm::vec4 colour;
-  glm::vec2 flags;  // x unlit, y UV mode (the fragment shader splits facades in floors)
-};
-
 bool sameDraw(const MeshDraw& a, const MeshDraw& b) {
   return a.mesh == b.mesh && a.model == b.model && a.colour == b.colour &&
          a.texture == b.texture && a.textureOffset == b.textureOffset &&
@@ -48,12 +39,6 @@ glm::vec2 uvOf(const MeshDraw& d, const glm::mat3& m, glm::vec3 local, glm::vec3
   }
   return uv * d.textureScale + d.textureOffset;
 }
-
-struct Member {
-  const MeshDraw* draw;
-  int cellX, cellZ;
-  bool small;
-};
 
 }  // namespace
 
@@ -151,7 +136,13 @@ void StaticGeometry::rebuild(int index) {
   material.dirty = false;
   material.chunks.clear();
   ++rebuilds_;
-  std::vector<Member> members;
+  // Scratch kept from rebuild to rebuild, so one costs no allocation once they have grown.
+  std::vector<Member>& members = members_;
+  std::vector<MergedVertex>& vertices = vertices_;
+  std::vector<std::uint32_t>& indices = indices_;
+  members.clear();
+  vertices.clear();
+  indices.clear();
   for (const auto& [key, t] : tracks_) {
     if (t.material != index) continue;
     const GpuMesh* gpu = meshes_.find(t.draw.mesh);
@@ -168,8 +159,6 @@ void StaticGeometry::rebuild(int index) {
     if (a.cellZ != b.cellZ) return a.cellZ < b.cellZ;
     return a.small < b.small;
   });
-  std::vector<MergedVertex> vertices;
-  std::vector<std::uint32_t> indices;
   glm::vec3 lo(0.0f), hi(0.0f);
   for (std::size_t i = 0; i < members.size(); ++i) {
     const Member& member = members[i];

@@ -9,7 +9,9 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <unordered_map>
 #include <vector>
 
@@ -78,7 +80,24 @@ class StaticGeometry {
   void rebuild(int material);
   bool mergeable(const MeshDraw& draw) const;
 
+  // The merged buffers' vertex: everything the instanced path reads per instance is baked in.
+  struct MergedVertex {
+    glm::vec3 position;  // world
+    glm::vec3 normal;    // world, unit length
+    glm::vec2 uv;        // after the draw's UV mode, scale and offset
+    glm::vec4 colour;
+    glm::vec2 flags;  // x unlit, y UV mode (the fragment shader splits facades in floors)
+  };
+  struct Member {
+    const MeshDraw* draw;
+    int cellX, cellZ;
+    bool small;
+  };
+
   const MeshStore& meshes_;
+  std::vector<Member> members_;
+  std::vector<MergedVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
   std::unordered_map<std::uint64_t, Track> tracks_;
   std::vector<std::uint8_t> merged_;
   std::vector<StaticMaterial> materials_;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/digit_atlas.h"
 #include "platform/render/font_library.h"
 #include "platform/render/texture_store.h"
 
@@ -23,7 +24,8 @@ struct TextLineTexture {
 
 class TextCache {
  public:
-  TextCache(FontLibrary& fonts, TextureStore& textures) : fonts_(fonts), textures_(textures) {}
+  TextCache(FontLibrary& fonts, TextureStore& textures)
+      : fonts_(fonts), textures_(textures), digits_(fonts, textures) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -36,6 +38,8 @@ class TextCache {
   // Ages entries; those unused for `keepFrames` frames are released.
   void endFrame(std::uint64_t keepFrames = 120);
   std::size_t size() const { return lines_.size(); }
+  // Lines of digits and signs are drawn from these instead of line() (see digit_atlas.h).
+  DigitAtlases& digits() { return digits_; }
 
  private:
   FontLibrary& fonts_;
@@ -50,6 +54,7 @@ class TextCache {
   std::unordered_map<std::string, Layout> layouts_;
   std::string key_;
   std::uint64_t frame_ = 1;
+  DigitAtlases digits_;
 };
 
 }  // namespace kb
