@@ -1,6 +1,7 @@
 // How much the renderer spends on a frame: shadow-map size and softness, anti-aliasing, how
-// far it draws, the 3D view's resolution. Low, medium and high presets; medium holds 60 fps
-// on a software rasteriser. A default-made one draws everything at full size every frame.
+// far it draws, the 3D view's resolution, how often the minimap and the shadow map are redrawn.
+// Low, medium and high presets; low (the default on a software rasteriser) holds 60 fps there
+// at 1280x720. A default-made one draws everything at full size every frame.
 #pragma once
 
 #include <optional>
