@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/camera_math.h"
+#include "platform/render/frame_block.h"
 #include "platform/render/halo_pass.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/scene_shaders.h"
@@ -15,30 +16,6 @@ namespace {
 
 constexpr GLuint kFrameBinding = 0;
 constexpr GLint kMaterialUnit = 0, kShadowUnit = 1, kInstanceUnit = 2;
-
-// The Frame block of scene_shaders.cpp, std140.
-struct FrameBlock {
-  glm::mat4 viewProjection;
-  glm::mat4 shadowMatrix;
-  glm::vec4 camera;
-  glm::vec4 skyAmbient;
-  glm::vec4 groundAmbient;
-  glm::vec4 fog;
-  glm::vec4 fogColour;
-  glm::vec4 sunDirection[4];
-  glm::vec4 sunColour[4];
-  glm::ivec4 counts;
-  glm::vec4 pointPosition[kShaderPointLights];
-  glm::vec4 pointColour[kShaderPointLights];
-  glm::vec4 shadow;
-};
-
-int firstShadowSun(const Lighting& lighting) {
-  const int n = std::min<int>(static_cast<int>(lighting.directional.size()), kMaxDirectionalLights);
-  for (int i = 0; i < n; ++i)
-    if (lighting.directional[i].shadows) return i;
-  return -1;
-}
 
 }  // namespace
 
@@ -265,7 +242,11 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
   frameBlocks_.assign(static_cast<std::size_t>(frameSlot_) * cameras.size(), 0);
-  for (std::size_t i = 0; i < cameras.size(); ++i) fillFrameBlock(*cameras[i], plans_[i], frame, i);
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const FrameBlock b = frameBlockFor(*cameras[i], plans_[i].viewProjection, plans_[i].shadows,
+                                       frame.lighting, shadow_);
+    std::memcpy(frameBlocks_.data() + i * static_cast<std::size_t>(frameSlot_), &b, sizeof b);
+  }
   const auto frameBytes = static_cast<GLsizeiptr>(frameBlocks_.size());
   glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
   if (frameBytes > frameBytes_) {
@@ -355,64 +336,6 @@ void ScenePass::drawShadows(const BatchRange& range, const BatchView& view) {
   stats_.glCalls += 4;
 }
 
-void ScenePass::fillFrameBlock(const RenderCamera& camera, const CameraPlan& plan,
-                               const RenderFrame& frame, std::size_t slot) {
-  const Lighting& l = frame.lighting;
-  FrameBlock b{};
-  b.viewProjection = plan.viewProjection;
-  b.shadowMatrix = shadow_.sampleMatrix();
-  b.camera = glm::vec4(camera.position, 1.0f);
-  b.skyAmbient = glm::vec4(l.ambient, 1.0f);
-  b.groundAmbient = glm::vec4(l.groundAmbient.value_or(l.ambient), 1.0f);
-  const bool fog = camera.projection == Projection::Perspective && l.fogDensity > 0.0f;
-  b.fog = glm::vec4(fog ? l.fogDensity : 0.0f, l.fogStart, 0.0f, 0.0f);
-  b.fogColour = camera.clearColour;
-  // The shadowed sun goes first: the shader shadows light 0 only.
-  const int sun = plan.shadows ? firstShadowSun(l) : -1;
-  int n = 0;
-  auto addSun = [&](const DirectionalLight& d) {
-    const glm::vec3 dir =
-        glm::length(d.direction) > 0 ? glm::normalize(d.direction) : glm::vec3(0, -1, 0);
-    b.sunDirection[n] = glm::vec4(dir, 0.0f);
-    b.sunColour[n] = glm::vec4(d.colour * d.intensity, 0.0f);
-    ++n;
-  };
-  const int suns = std::min<int>(static_cast<int>(l.directional.size()), kMaxDirectionalLights);
-  if (sun >= 0) addSun(l.directional[sun]);
-  for (int i = 0; i < suns; ++i)
-    if (i != sun) addSun(l.directional[i]);
-  // The nearest point lights that reach into the view.
-  const Frustum frustum(plan.viewProjection);
-  std::array<std::pair<float, int>, kShaderPointLights> nearest{};
-  int points = 0;
-  const int total = static_cast<int>(l.points.size());
-  for (int i = 0; i < total; ++i) {
-    const PointLight& p = l.points[i];
-    if (p.range <= 0.0f || p.intensity <= 0.0f || !frustum.sphereInside(p.position, p.range))
-      continue;
-    const float d = glm::length(p.position - camera.position) - p.range;
-    // Insertion into the short list kept nearest first; the furthest drops off.
-    if (points == kShaderPointLights) {
-      if (d >= nearest[kShaderPointLights - 1].first) continue;
-      --points;
-    }
-    int at = points++;
-    while (at > 0 && nearest[at - 1].first > d) {
-      nearest[at] = nearest[at - 1];
-      --at;
-    }
-    nearest[at] = {d, i};
-  }
-  for (int i = 0; i < points; ++i) {
-    const PointLight& p = l.points[nearest[i].second];
-    b.pointPosition[i] = glm::vec4(p.position, std::max(p.range, 1e-3f));
-    b.pointColour[i] = glm::vec4(p.colour * p.intensity, 0.0f);
-  }
-  b.counts = glm::ivec4(n, points, 0, 0);
-  b.shadow = glm::vec4(shadow_.size() > 0 ? 1.0f / static_cast<float>(shadow_.size()) : 0.0f,
-                       shadow_.texelWorldSize() * 1.5f, 0.0f, 0.0f);
-  std::memcpy(frameBlocks_.data() + slot * static_cast<std::size_t>(frameSlot_), &b, sizeof b);
-}
 
 void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
                            const RenderFrame& frame, glm::ivec2, glm::ivec4 vp, bool ownTarget) {

@@ -75,8 +75,6 @@ class ScenePass {
   void drawCamera(const RenderCamera& camera, const CameraPlan& plan, const RenderFrame& frame,
                   glm::ivec2 framebufferSize, glm::ivec4 viewport, bool ownTarget);
   void drawBatches(GlProgram& program, int first, int count, bool fallback);
-  void fillFrameBlock(const RenderCamera& camera, const CameraPlan& plan, const RenderFrame& frame,
-                      std::size_t slot);
   void drawSky(const RenderCamera& camera, const glm::mat4& viewProjection);
   bool cornerCamera(const RenderCamera& camera, glm::ivec2 framebufferSize) const;
   glm::ivec2 cornerSize(glm::ivec4 viewport) const;
