@@ -2,7 +2,8 @@
 // levels 1, 5 and 10 (headless, and drawn into an offscreen window), and the CPU cost of a
 // headless frame in every level (median and p99 of frames 300-900, the busiest level reported).
 //
-// KB_ALLOC_TRACE=N prints the call stacks of the first N allocations of each counted run.
+// KB_ALLOC_TRACE=N prints the call stacks of the first N allocations of each counted run
+// (from frame KB_ALLOC_TRACE_FROM on, when given).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -44,19 +45,31 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   std::string where;
   int allocatingFrames = 0;
   kb::alloc::Counts driver;
+  // Drawn frames: the frames in which the game itself (not the driver) allocated.
+  std::string gameWhere;
+  int gameAllocatingFrames = 0;
   for (auto _ : state) {
     while (session.frames() < kFirst) session.frame();
     const char* trace = std::getenv("KB_ALLOC_TRACE");
-    if (trace) kb::alloc::startTracing(std::atoi(trace));
+    const char* traceFrom = std::getenv("KB_ALLOC_TRACE_FROM");
+    const long traceAt = traceFrom ? std::atol(traceFrom) : kFirst;
+    if (trace && traceAt <= kFirst) kb::alloc::startTracing(std::atoi(trace));
     // Drawn frames: tell the OpenGL driver's own allocations (inside GL calls) from ours.
     if (rendered) kb::alloc::startAttributing({"_dri", "libGL", "gallium", "libLLVM", "libEGL"});
     kb::alloc::Scope scope;
     while (session.frames() < kLast) {
+      if (trace && traceAt > kFirst && session.frames() == traceAt)
+        kb::alloc::startTracing(std::atoi(trace));
+      const auto driverBefore = rendered ? kb::alloc::attributedThisThread().allocations : 0;
       kb::alloc::Scope frame;
       session.frame();
       if (const auto n = frame.counted().allocations; n > 0) {
         if (++allocatingFrames <= 8)
           where += " " + std::to_string(session.frames() - 1) + ":" + std::to_string(n);
+        const auto ours =
+            n - (rendered ? kb::alloc::attributedThisThread().allocations - driverBefore : 0);
+        if (rendered && ours > 0 && ++gameAllocatingFrames <= 8)
+          gameWhere += " " + std::to_string(session.frames() - 1) + ":" + std::to_string(ours);
       }
     }
     counted = scope.counted();
@@ -78,6 +91,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
                     std::to_string(counted.allocations) + " in " +
                         std::to_string(allocatingFrames) + " of 600 frames",
                     "0", counted.allocations == 0);
+  if (rendered && gameAllocatingFrames > 0)
+    std::fprintf(stderr, "level %d rendered: the game itself allocated in %d frames%s%s\n", level,
+                 gameAllocatingFrames, gameWhere.c_str(), gameAllocatingFrames > 8 ? " ..." : "");
   if (rendered) {
     state.counters["driver_allocs_per_frame"] = static_cast<double>(driver.allocations) / frames;
     const auto ours = counted.allocations - driver.allocations;
@@ -85,6 +101,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         "  of them in the game, outside the OpenGL driver, level " + std::to_string(level),
         std::to_string(ours) + " (" + fmt("%.1f", static_cast<double>(ours) / frames) + "/frame)",
         "0", ours == 0);
+    kb::bench::report("  frames in which the game allocated, level " + std::to_string(level),
+                      std::to_string(gameAllocatingFrames) + " of 600", "0",
+                      gameAllocatingFrames == 0);
   }
 }
 BENCHMARK(BM_SteadyFrameAllocations)

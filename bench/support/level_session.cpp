@@ -10,6 +10,7 @@
 #include "app/audio_setup.h"
 #include "app/game_app.h"
 #include "levelplay/progress_keys.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -44,6 +45,9 @@ LevelSession::LevelSession(const SessionOptions& options) : engine_(std::make_un
       w.hidden = true;
       window_ = std::make_unique<Window>(w);
       renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()));
+      const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+      const bool soft = name && std::string(name).find("llvmpipe") != std::string::npos;
+      renderer_->setQuality(RenderQuality::preset(soft ? QualityLevel::Low : QualityLevel::Medium));
     } catch (const std::exception& e) {
       error_ = e.what();
       return;

@@ -28,6 +28,8 @@ class LevelSession {
   // Empty when the session started; otherwise why it did not.
   const std::string& error() const { return error_; }
   Engine& engine() { return *engine_; }
+  // Drawn sessions: the renderer, at the quality the game picks for this GL renderer.
+  Renderer* renderer() { return renderer_.get(); }
   // One frame of 1/60 s: window events, the engine's step, the swap.
   void frame();
   long frames() const { return frames_; }

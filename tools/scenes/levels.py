@@ -118,8 +118,9 @@ def _street(p, night=False):
     T.row_of_buildings(p, -55, 55, -14.5, 7, pal, 4, along="z")
     T.enclose(p, 18, 55.5, color="#BFC5CC")
     for z in range(-48, 50, 16):
-        T.lamp(p, 8.0, z, lit=night and abs(z) < 40)
-        T.lamp(p, -8.0, z + 8, lit=False)
+        # At night every lamp is lit: the renderer lights with the nearest and draws every glow.
+        T.lamp(p, 8.0, z, lit=night)
+        T.lamp(p, -8.0, z + 8, lit=night)
     if night:
         for z in range(-50, 52, 9):
             for side in (-1, 1):

@@ -149,8 +149,8 @@ def lamp(parent, x, z, lit=False, color="#FFD98A"):
     head = Obj("Lamp", pos=[x, 4.1, z], scale=[0.5, 0.2, 0.5], parent=parent)
     mesh(head, "Box", color if lit else "#DDDDDD", unlit=lit)
     if lit:
-        light = Obj("Lamp Light", pos=[x, 3.8, z], parent=parent)
-        light.comp("Light", lightType="Point", color=color, intensity=1.6, range=14.0)
+        light = Obj("Lamp Light", pos=[x, 3.9, z], parent=parent)
+        light.comp("Light", lightType="Point", color=color, intensity=1.6, range=14.0, halo=1.6)
 
 
 def cone(parent, name, x, z):

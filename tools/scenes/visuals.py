@@ -121,7 +121,7 @@ def street_lamp(parent, name, pos, facing=1, lit=False, height=4.0):
     mesh(head, "Box", "#FFF3C4" if lit else "#D9DCE0", unlit=lit)
     if lit:
         light = Obj("Light", pos=[facing * 1.0, height - 0.4, 0], parent=post)
-        light.comp("Light", lightType="Point", color="#FFD89A", intensity=1.6, range=11)
+        light.comp("Light", lightType="Point", color="#FFD89A", intensity=1.6, range=11, halo=1.0)
     return post
 
 

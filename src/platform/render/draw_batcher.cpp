@@ -39,11 +39,15 @@ void DrawBatcher::begin() {
   culled_ = 0;
 }
 
-BatchRange DrawBatcher::add(const BatchView& view, const std::vector<MeshDraw>& draws) {
+BatchRange DrawBatcher::add(const BatchView& view, const std::vector<MeshDraw>& draws,
+                            const std::vector<std::uint8_t>* skip) {
   opaque_.clear();
   blended_.clear();
   const Frustum frustum(view.viewProjection);
-  for (const MeshDraw& draw : draws) {
+  const bool skipping = skip && skip->size() == draws.size();
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const MeshDraw& draw = draws[i];
+    if (skipping && (*skip)[i]) continue;
     if ((draw.layers & view.mask) == 0 || draw.colour.a <= 0.0f) continue;
     const bool blended = draw.colour.a < 1.0f;
     if (view.shadowCasters && (blended || draw.unlit || !draw.castsShadow)) continue;

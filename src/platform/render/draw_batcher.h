@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glm/mat4x4.hpp>
+#include <cstdint>
 #include <glm/vec4.hpp>
 #include <vector>
 
@@ -44,8 +45,10 @@ class DrawBatcher {
 
   // Starts a frame: drops last frame's batches and instances, keeps the memory.
   void begin();
-  // Adds the batches of one view; returns where they are in batches().
-  BatchRange add(const BatchView& view, const std::vector<MeshDraw>& draws);
+  // Adds the batches of one view; returns where they are in batches(). Draws whose entry in
+  // `skip` is set (drawn another way, from merged buffers) are left out.
+  BatchRange add(const BatchView& view, const std::vector<MeshDraw>& draws,
+                 const std::vector<std::uint8_t>* skip = nullptr);
 
   const std::vector<DrawBatch>& batches() const { return batches_; }
   // kInstanceTexels vec4s per instance.

@@ -10,7 +10,8 @@ KB_COMPONENT(Light) {
   t.field("lightType", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
-      .field("range", &Light::range);
+      .field("range", &Light::range)
+      .field("halo", &Light::halo);
 }
 
 }  // namespace kb

@@ -16,6 +16,9 @@ class Light : public Component {
   Color color;
   float intensity = 1.0f;
   float range = 10.0f;  // point lights only
+  // Point lights: the radius in metres of a glow drawn round the light, so a lamp reads as
+  // lit from afar (its light reaches only the nearest surfaces); 0 draws none.
+  float halo = 0.0f;
 };
 
 }  // namespace kb

@@ -81,6 +81,9 @@ MeshId MeshStore::upload(const MeshData& input) {
 
   MeshId id = next_++;
   meshes_.emplace(id, mesh);
+  MeshData kept = input;
+  if (kept.uvs.empty()) kept.uvs.assign(n, glm::vec2(0.0f));
+  data_.emplace(id, std::move(kept));
   return id;
 }
 
@@ -89,6 +92,12 @@ void MeshStore::release(MeshId id) {
   if (it == meshes_.end()) return;
   destroy(it->second);
   meshes_.erase(it);
+  data_.erase(id);
+}
+
+const MeshData* MeshStore::data(MeshId id) const {
+  auto it = data_.find(id);
+  return it == data_.end() ? nullptr : &it->second;
 }
 
 const GpuMesh* MeshStore::find(MeshId id) const {

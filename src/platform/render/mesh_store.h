@@ -33,10 +33,13 @@ class MeshStore {
   MeshId upload(const MeshData& mesh);
   void release(MeshId id);
   const GpuMesh* find(MeshId id) const;
+  // The mesh as uploaded (normals made, UVs filled), for merging still geometry on the CPU.
+  const MeshData* data(MeshId id) const;
   std::size_t size() const { return meshes_.size(); }
 
  private:
   std::unordered_map<MeshId, GpuMesh> meshes_;
+  std::unordered_map<MeshId, MeshData> data_;
   MeshId next_ = 1;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/overlay_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -136,24 +137,62 @@ void OverlayPass::addRect(const OverlayRect& item) {
 
 void OverlayPass::addText(const OverlayText& item) {
   if (item.text.empty() || item.colour.a <= 0.0f) return;
-  auto lines = fonts_.breakLines(item.text, item.fontSize, item.bold, item.wrap ? item.rect.w : 0);
+  // A line that does not wrap is its own layout: nothing to look up or keep, which matters for
+  // a countdown that changes every frame.
+  bool single = item.text.find('\n') == std::string::npos;
+  if (single && item.wrap) {
+    const DigitAtlas* digits = DigitAtlases::drawsLine(item.text)
+                                   ? text_.digits().atlas(item.fontSize, item.bold)
+                                   : nullptr;
+    single = digits && static_cast<float>(digits->width(item.text)) <= item.rect.w;
+  }
+  const std::string* lines = &item.text;
+  std::size_t count = 1;
+  if (!single) {
+    const auto& broken = text_.lines(item.text, item.fontSize, item.bold, item.wrap ? item.rect.w : 0);
+    lines = broken.data();
+    count = broken.size();
+  }
   const float lineHeight = static_cast<float>(fonts_.lineHeight(item.fontSize, item.bold));
-  const float total = lineHeight * static_cast<float>(lines.size());
+  const float total = lineHeight * static_cast<float>(count);
   float y = item.rect.y;
   if (item.vAlign == VAlign::Middle) y += (item.rect.h - total) * 0.5f;
   if (item.vAlign == VAlign::Bottom) y += item.rect.h - total;
-  for (const std::string& text : lines) {
-    const TextLineTexture& line = text_.line(text, item.fontSize, item.bold);
-    if (line.texture != kNoTexture) {
-      float w = static_cast<float>(line.size.x);
-      float x = item.rect.x;
-      if (item.hAlign == HAlign::Centre) x += (item.rect.w - w) * 0.5f;
-      if (item.hAlign == HAlign::Right) x += item.rect.w - w;
-      // Whole pixels keep glyph edges crisp.
-      PixelRect r{std::round(x), std::round(y), w, static_cast<float>(line.size.y)};
-      addQuad(r, {0, 0, 1, 1}, item.colour, {}, textures_.glName(line.texture), item.clip);
+  for (std::size_t i = 0; i < count; ++i, y += lineHeight) addLine(lines[i], item, y);
+}
+
+void OverlayPass::addLine(const std::string& text, const OverlayText& item, float y) {
+  if (DigitAtlases::drawsLine(text)) {
+    if (const DigitAtlas* atlas = text_.digits().atlas(item.fontSize, item.bold)) {
+      addDigits(*atlas, text, item, y);
+      return;
     }
-    y += lineHeight;
+  }
+  const TextLineTexture& line = text_.line(text, item.fontSize, item.bold);
+  if (line.texture == kNoTexture) return;
+  float w = static_cast<float>(line.size.x);
+  float x = item.rect.x;
+  if (item.hAlign == HAlign::Centre) x += (item.rect.w - w) * 0.5f;
+  if (item.hAlign == HAlign::Right) x += item.rect.w - w;
+  // Whole pixels keep glyph edges crisp.
+  PixelRect r{std::round(x), std::round(y), w, static_cast<float>(line.size.y)};
+  addQuad(r, {0, 0, 1, 1}, item.colour, {}, textures_.glName(line.texture), item.clip);
+}
+
+void OverlayPass::addDigits(const DigitAtlas& atlas, const std::string& text,
+                            const OverlayText& item, float y) {
+  const float w = static_cast<float>(atlas.width(text));
+  float x = item.rect.x;
+  if (item.hAlign == HAlign::Centre) x += (item.rect.w - w) * 0.5f;
+  if (item.hAlign == HAlign::Right) x += item.rect.w - w;
+  x = std::round(x);
+  const GLuint texture = textures_.glName(atlas.texture);
+  for (char c : text) {
+    const DigitGlyph& g = atlas.glyphs[static_cast<unsigned char>(c) & 127];
+    if (g.width > 0 && c != ' ')
+      addQuad({x, std::round(y), static_cast<float>(g.width), static_cast<float>(atlas.height)},
+              {g.u0, 0.0f, g.u1 - g.u0, 1.0f}, item.colour, {}, texture, item.clip);
+    x += static_cast<float>(g.advance);
   }
 }
 
@@ -179,8 +218,14 @@ int OverlayPass::draw(const std::vector<OverlayItem>& items, glm::ivec2 framebuf
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
+  // The buffer keeps its storage and only grows: giving it new storage every frame makes the
+  // driver allocate every frame.
+  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+  if (bytes > bufferBytes_) {
+    bufferBytes_ = std::max<GLsizeiptr>(bytes * 2, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, bufferBytes_, nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
   for (const Batch& batch : batches_) {
     if (batch.clip) {
       const PixelRect& c = *batch.clip;

@@ -46,6 +46,9 @@ class OverlayPass {
                float rotation = 0.0f);
   void addRect(const OverlayRect& item);
   void addText(const OverlayText& item);
+  void addLine(const std::string& text, const OverlayText& item, float y);
+  void addDigits(const DigitAtlas& atlas, const std::string& text, const OverlayText& item,
+                 float y);
 
   TextureStore& textures_;
   TextCache& text_;
@@ -53,6 +56,7 @@ class OverlayPass {
   GlProgram program_;
   GLuint vao_ = 0;
   GLuint buffer_ = 0;
+  GLsizeiptr bufferBytes_ = 0;
   GLuint white_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;

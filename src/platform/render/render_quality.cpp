@@ -17,10 +17,13 @@ RenderQuality RenderQuality::preset(QualityLevel level) {
       q.smallObjectDistance = 45;
       q.anisotropy = 1;
       q.minimapInterval = 3;
+      q.minimapScale = 0.5f;
+      q.shadowInterval = 2;
       q.renderScale = 0.5f;
       break;
     case QualityLevel::Medium:
       q.minimapInterval = 2;
+      q.minimapScale = 0.75f;
       q.renderScale = 0.75f;
       break;
     case QualityLevel::High:

@@ -1,6 +1,7 @@
 // How much the renderer spends on a frame: shadow-map size and softness, anti-aliasing, how
-// far it draws, the 3D view's resolution. Low, medium and high presets; medium holds 60 fps
-// on a software rasteriser. A default-made one draws everything at full size every frame.
+// far it draws, the 3D view's resolution, how often the minimap and the shadow map are redrawn.
+// Low, medium and high presets; low (the default on a software rasteriser) holds 60 fps there
+// at 1280x720. A default-made one draws everything at full size every frame.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,8 @@ struct RenderQuality {
   int msaaSamples = 0;             // multisampling of the window, 0 = none
   int anisotropy = 1;              // texture filtering, 1 = plain trilinear
   int minimapInterval = 1;         // an orthographic corner camera redraws every n-th frame
+  float minimapScale = 1.0f;       // ... at this fraction of its pixels, scaled up when copied
+  int shadowInterval = 1;          // the shadow map is redrawn every n-th frame
   // The 3D view is drawn at this fraction of the window's pixels and scaled up; the
   // interface is always drawn at full size, so it stays crisp.
   float renderScale = 1.0f;

@@ -69,16 +69,16 @@ TextureId RenderResources::texture(const std::string& name) {
     textures_[name] = id;
     return id;
   }
-  return load(name, assetDir_ / "textures" / (name + ".png"), {});
+  return textures_[name] = load(name, assetDir_ / "textures" / (name + ".png"), {});
 }
 
 TextureId RenderResources::sprite(const std::string& name) {
   if (name.empty()) return kNoTexture;
-  const std::string key = "sprite:" + name;
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  // Looked up by the name itself: the interface asks for its pictures every frame.
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
   TextureOptions options;
   options.repeat = false;
-  return load(key, assetDir_ / "sprites" / (name + ".png"), options);
+  return sprites_[name] = load("sprite:" + name, assetDir_ / "sprites" / (name + ".png"), options);
 }
 
 namespace {
@@ -106,7 +106,6 @@ TextureId RenderResources::load(const std::string& key, const std::filesystem::p
     log_.error(std::string("texture \"") + key + "\" shows a checker: " + e.what());
     id = missing();
   }
-  textures_[key] = id;
   return id;
 }
 

@@ -38,7 +38,7 @@ class RenderResources {
   Renderer& renderer_;
   std::filesystem::path assetDir_;
   Log& log_;
-  std::map<std::string, TextureId> textures_;
+  std::map<std::string, TextureId> textures_, sprites_;
   std::map<std::string, MeshId> meshes_;
   TextureId missing_ = kNoTexture;
 };

@@ -118,6 +118,7 @@ void RenderSystem::addMeshes() {
   engine_.forEachActive<MeshRenderer>([&](MeshRenderer* m) {
     if (auto* body = dynamic_cast<SkinnedMeshRenderer*>(m); body && body->appendTo(frame_)) return;
     MeshDraw d;
+    d.key = reinterpret_cast<std::uintptr_t>(m);
     d.model = m->transform().worldMatrix();
     d.colour = m->color.vec();
     d.textureOffset = m->textureOffset;
@@ -163,7 +164,8 @@ void RenderSystem::addLights() {
     if (l->type == LightType::Directional) {
       frame_.lighting.directional.push_back({l->transform().forward(), colour, l->intensity});
     } else {
-      frame_.lighting.points.push_back({l->transform().position(), colour, l->intensity, l->range});
+      frame_.lighting.points.push_back(
+          {l->transform().position(), colour, l->intensity, l->range, l->halo});
     }
   });
 }

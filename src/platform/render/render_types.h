@@ -65,6 +65,10 @@ enum class UvMode : std::uint8_t {
 };
 
 struct MeshDraw {
+  // Who the draw comes from, the same from frame to frame (the RenderSystem gives its mesh
+  // renderer's address); 0 for none. A keyed opaque draw that stays the same for a while is
+  // merged with other still geometry of its material into one vertex buffer.
+  std::uint64_t key = 0;
   MeshId mesh = kNoMesh;
   glm::mat4 model{1.0f};
   glm::vec4 colour{1.0f};  // alpha < 1 draws blended, after opaque draws
@@ -105,6 +109,7 @@ struct PointLight {
   glm::vec3 colour{1.0f};
   float intensity = 1.0f;
   float range = 10.0f;  // no light at or beyond this distance
+  float halo = 0.0f;    // radius of the glow drawn round it, in metres; 0: none
 };
 
 struct Lighting {

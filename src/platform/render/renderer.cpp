@@ -96,15 +96,22 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   const glm::vec4& bg = frame.backgroundColour;
-  glClearColor(bg.r, bg.g, bg.b, bg.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const float scale = scene_->quality().renderScale;
+  const bool scaled = scale < 0.999f && !frame.cameras.empty();
+  // A scaled 3D view is copied over the whole window, and the overlay does not test depth:
+  // clearing the window first would only cost a pass over every pixel.
+  if (!scaled) {
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   cameraOrder_.clear();
   for (const RenderCamera& camera : frame.cameras) cameraOrder_.push_back(&camera);
-  // Stable, so cameras of equal depth keep the order they were listed in.
-  std::stable_sort(
-      cameraOrder_.begin(), cameraOrder_.end(),
-      [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable, so cameras of equal depth keep the order they were listed in, and
+  // it needs no scratch memory (std::stable_sort allocates a buffer).
+  for (std::size_t i = 1; i < cameraOrder_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
+      std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
   // Characters are drawn inside each camera's pass, after its solid geometry and before what
   // is see-through.
   skinned_->setLighting(frame.lighting);
@@ -113,12 +120,12 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   });
   // The 3D view at a fraction of the window's pixels, scaled up into it; the overlay below is
   // drawn at full size.
-  const float scale = scene_->quality().renderScale;
-  if (scale < 0.999f && !cameraOrder_.empty()) {
+  if (scaled) {
     const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(framebufferSize) * scale), glm::ivec2(1));
     sceneTarget_->resize(size);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_->framebuffer());
     glViewport(0, 0, size.x, size.y);
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->draw(cameraOrder_, frame, size, sceneTarget_->framebuffer());
     sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, true);
@@ -133,6 +140,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   stats_.sceneGlCalls = s.glCalls;
   stats_.culled = s.culled;
   stats_.shadowCasters = s.shadowCasters;
+  stats_.mergedObjects = s.mergedObjects;
   stats_.overlayBatches = overlay_->draw(frame.overlay, framebufferSize);
   text_->endFrame();
   stats_.cachedTextLines = text_->size();

@@ -32,6 +32,7 @@ struct RenderStats {
   int sceneGlCalls = 0;    // GL calls of the scene pass
   int culled = 0;          // draws left out by frustum or distance, summed over views
   int shadowCasters = 0;
+  int mergedObjects = 0;   // of meshesDrawn, drawn from merged still geometry
   std::size_t cachedTextLines = 0;
 };
 

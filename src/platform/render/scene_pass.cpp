@@ -1,9 +1,12 @@
 #include "platform/render/scene_pass.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/camera_math.h"
+#include "platform/render/frame_block.h"
+#include "platform/render/halo_pass.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/scene_shaders.h"
 
@@ -14,30 +17,6 @@ namespace {
 constexpr GLuint kFrameBinding = 0;
 constexpr GLint kMaterialUnit = 0, kShadowUnit = 1, kInstanceUnit = 2;
 
-// The Frame block of scene_shaders.cpp, std140.
-struct FrameBlock {
-  glm::mat4 viewProjection;
-  glm::mat4 shadowMatrix;
-  glm::vec4 camera;
-  glm::vec4 skyAmbient;
-  glm::vec4 groundAmbient;
-  glm::vec4 fog;
-  glm::vec4 fogColour;
-  glm::vec4 sunDirection[4];
-  glm::vec4 sunColour[4];
-  glm::ivec4 counts;
-  glm::vec4 pointPosition[kShaderPointLights];
-  glm::vec4 pointColour[kShaderPointLights];
-  glm::vec4 shadow;
-};
-
-int firstShadowSun(const Lighting& lighting) {
-  const int n = std::min<int>(static_cast<int>(lighting.directional.size()), kMaxDirectionalLights);
-  for (int i = 0; i < n; ++i)
-    if (lighting.directional[i].shadows) return i;
-  return -1;
-}
-
 }  // namespace
 
 struct ScenePass::CameraPlan {
@@ -46,6 +25,8 @@ struct ScenePass::CameraPlan {
   bool shadows = false;
   bool cached = false;  // copy the corner camera's last drawing instead
   int cornerIndex = -1;
+  std::size_t slot = 0;  // of the frame blocks
+  BatchView view;
 };
 
 struct ScenePass::CornerCache {
@@ -59,7 +40,8 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
       textures_(textures),
       errors_(std::move(errors)),
       fragmentOverride_(std::move(fragmentOverride)),
-      batcher_(meshes) {
+      batcher_(meshes),
+      still_(meshes) {
   fallback_ = std::make_unique<GlProgram>(fallbackVertexSource(), fallbackFragmentSource(),
                                           "plain fallback");
   try {
@@ -69,25 +51,45 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
     glUniform1i(shadowProgram_->uniform("uInstances"), kInstanceUnit);
     shadowBase_ = shadowProgram_->uniform("uBase");
     shadowMatrix_ = shadowProgram_->uniform("uLightViewProjection");
+    shadowMergedProgram_ = std::make_unique<GlProgram>(
+        shadowMergedVertexSource(), shadowFragmentSource(), "shadow map (merged)");
+    shadowMergedMatrix_ = shadowMergedProgram_->uniform("uLightViewProjection");
   } catch (const std::exception& e) {
     errors_(std::string(e.what()) + "; drawing without shadows");
     shadowProgram_.reset();
+    shadowMergedProgram_.reset();
   }
   try {
     skyProgram_ = std::make_unique<GlProgram>(skyVertexSource(), skyFragmentSource(), "sky");
+    // Looked up once: a name longer than a short string's buffer allocates on every lookup.
+    sky_.inverseViewProjection = skyProgram_->uniform("uInverseViewProjection");
+    sky_.eye = skyProgram_->uniform("uEye");
+    sky_.horizon = skyProgram_->uniform("uHorizon");
+    sky_.zenith = skyProgram_->uniform("uZenith");
   } catch (const std::exception& e) {
     errors_(std::string(e.what()) + "; the sky is its plain colour");
     skyProgram_.reset();
   }
+  try {
+    halos_ = std::make_unique<HaloPass>();
+  } catch (const std::exception& e) {
+    errors_(std::string(e.what()) + "; lamps are drawn without their glow");
+  }
   glGenBuffers(1, &instanceBuffer_);
   glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-  glBufferData(GL_TEXTURE_BUFFER, 64 * 1024, nullptr, GL_STREAM_DRAW);
+  instanceBytes_ = 64 * 1024;
+  glBufferData(GL_TEXTURE_BUFFER, instanceBytes_, nullptr, GL_DYNAMIC_DRAW);
   glGenTextures(1, &instanceTexture_);
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
   glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+  GLint alignment = 256;
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+  alignment = std::max(alignment, 16);
+  frameSlot_ = static_cast<GLint>((sizeof(FrameBlock) + alignment - 1) / alignment * alignment);
   glGenBuffers(1, &frameBuffer_);
   glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
-  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_STREAM_DRAW);
+  frameBytes_ = frameSlot_ * 8;
+  glBufferData(GL_UNIFORM_BUFFER, frameBytes_, nullptr, GL_DYNAMIC_DRAW);
   glGenVertexArrays(1, &emptyVao_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -96,6 +98,7 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   plans_.reserve(8);
+  frameBlocks_.reserve(static_cast<std::size_t>(frameBytes_));
   setQuality(quality_);
 }
 
@@ -111,6 +114,7 @@ ScenePass::~ScenePass() {
 void ScenePass::setQuality(const RenderQuality& quality) {
   quality_ = quality;
   shadow_.resize(shadowProgram_ ? quality.shadowMapSize : 0);
+  shadowDrawnFrame_ = -1000;
   for (auto& corner : corners_) corner->drawnFrame = -1000;
 }
 
@@ -119,7 +123,7 @@ GlProgram* ScenePass::program(unsigned features) {
   if (!variants_[features]) {
     const std::string name = "scene lit shader (variant " + std::to_string(features) + ")";
     try {
-      const std::string vs = sceneVertexSource();
+      const std::string vs = sceneVertexSource(features);
       const std::string fs =
           fragmentOverride_.empty() ? sceneFragmentSource(features) : fragmentOverride_;
       auto p = std::make_unique<GlProgram>(vs.c_str(), fs.c_str(), name);
@@ -140,6 +144,11 @@ GlProgram* ScenePass::program(unsigned features) {
   return variants_[features].get();
 }
 
+glm::ivec2 ScenePass::cornerSize(glm::ivec4 viewport) const {
+  const float scale = std::clamp(quality_.minimapScale, 0.1f, 1.0f);
+  return glm::max(glm::ivec2(glm::vec2(viewport.z, viewport.w) * scale + 0.5f), glm::ivec2(1));
+}
+
 bool ScenePass::cornerCamera(const RenderCamera& camera, glm::ivec2 framebufferSize) const {
   if (quality_.minimapInterval <= 1 || camera.projection != Projection::Orthographic ||
       camera.clear != ClearFlags::ColourAndDepth)
@@ -155,6 +164,12 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   ++frameNumber_;
   batcher_.begin();
   plans_.clear();
+  // The plain fallback has no merged path: it draws everything instanced.
+  const std::vector<std::uint8_t>* merged = nullptr;
+  if (!fallbackUsed_) {
+    still_.update(frame.draws);
+    merged = &still_.merged();
+  }
 
   // The shadow map follows the first perspective camera.
   const int sun = firstShadowSun(frame.lighting);
@@ -166,16 +181,20 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
         break;
       }
   }
+  // Redrawn every shadowInterval-th frame; in between the last map and its matrices serve.
   BatchRange shadowRange;
-  if (shadowCamera) {
+  BatchView shadowView;
+  const bool redrawShadow =
+      shadowCamera && frameNumber_ - shadowDrawnFrame_ >= std::max(quality_.shadowInterval, 1);
+  if (redrawShadow) {
     shadow_.fit(*shadowCamera, frame.lighting.directional[sun].direction, quality_.shadowDistance);
-    BatchView view;
-    view.viewProjection = shadow_.lightViewProjection();
-    view.eye = shadowCamera->position;
-    view.forward = shadowCamera->rotation * glm::vec3(0, 0, 1);
-    view.mask = shadowCamera->cullingMask;
-    view.shadowCasters = true;
-    shadowRange = batcher_.add(view, frame.draws);
+    shadowView.viewProjection = shadow_.lightViewProjection();
+    shadowView.eye = shadowCamera->position;
+    shadowView.forward = shadowCamera->rotation * glm::vec3(0, 0, 1);
+    shadowView.mask = shadowCamera->cullingMask;
+    shadowView.shadowCasters = true;
+    shadowRange = batcher_.add(shadowView, frame.draws, merged);
+    shadowDrawnFrame_ = frameNumber_;
   }
 
   int cornerIndex = 0;
@@ -187,9 +206,8 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
       plan.cornerIndex = cornerIndex++;
       if (static_cast<int>(corners_.size()) <= plan.cornerIndex)
         corners_.push_back(std::make_unique<CornerCache>());
-      const glm::ivec4 vp = viewportPixels(*c, framebufferSize);
       CornerCache& cache = *corners_[plan.cornerIndex];
-      plan.cached = cache.target.size() == glm::ivec2(vp.z, vp.w) &&
+      plan.cached = cache.target.size() == cornerSize(viewportPixels(*c, framebufferSize)) &&
                     frameNumber_ - cache.drawnFrame < quality_.minimapInterval;
     }
     if (!plan.cached) {
@@ -202,23 +220,42 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
         view.drawDistance = std::min(quality_.drawDistance, c->farPlane);
         view.smallObjectDistance = quality_.smallObjectDistance;
       }
-      plan.range = batcher_.add(view, frame.draws);
+      plan.range = batcher_.add(view, frame.draws, merged);
+      plan.view = view;
     }
+    plan.slot = plans_.size();
     plans_.push_back(plan);
   }
   stats_.culled = batcher_.culled();
 
-  // One upload of every instance of the frame.
+  // One upload of every instance of the frame, and one of every camera's frame block, into
+  // buffers that keep their storage (new storage each frame makes the driver allocate).
   const auto& instances = batcher_.instances();
+  const auto instanceBytes = static_cast<GLsizeiptr>(instances.size() * sizeof(glm::vec4));
   glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-  glBufferData(
-      GL_TEXTURE_BUFFER,
-      static_cast<GLsizeiptr>(std::max<std::size_t>(instances.size(), 1) * sizeof(glm::vec4)),
-      instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+  if (instanceBytes > instanceBytes_) {
+    instanceBytes_ = instanceBytes * 2;
+    glBufferData(GL_TEXTURE_BUFFER, instanceBytes_, nullptr, GL_DYNAMIC_DRAW);
+    ++stats_.glCalls;
+  }
+  if (instanceBytes > 0) glBufferSubData(GL_TEXTURE_BUFFER, 0, instanceBytes, instances.data());
   glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_);
-  stats_.glCalls += 5;
+  frameBlocks_.assign(static_cast<std::size_t>(frameSlot_) * cameras.size(), 0);
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const FrameBlock b = frameBlockFor(*cameras[i], plans_[i].viewProjection, plans_[i].shadows,
+                                       frame.lighting, shadow_);
+    std::memcpy(frameBlocks_.data() + i * static_cast<std::size_t>(frameSlot_), &b, sizeof b);
+  }
+  const auto frameBytes = static_cast<GLsizeiptr>(frameBlocks_.size());
+  glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
+  if (frameBytes > frameBytes_) {
+    frameBytes_ = frameBytes * 2;
+    glBufferData(GL_UNIFORM_BUFFER, frameBytes_, nullptr, GL_DYNAMIC_DRAW);
+    ++stats_.glCalls;
+  }
+  if (frameBytes > 0) glBufferSubData(GL_UNIFORM_BUFFER, 0, frameBytes, frameBlocks_.data());
+  stats_.glCalls += 6;
 
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -226,7 +263,8 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   stats_.glCalls += 5;
-  if (shadowCamera) drawShadows(shadowRange);  // cleared even with nothing to cast
+  if (redrawShadow) drawShadows(shadowRange, shadowView);  // cleared even with nothing to cast
+  stats_.shadowRedrawn = redrawShadow;
 
   for (std::size_t i = 0; i < cameras.size(); ++i) {
     const RenderCamera& camera = *cameras[i];
@@ -239,14 +277,15 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
     }
     CornerCache& cache = *corners_[plan.cornerIndex];
     if (!plan.cached) {
-      cache.target.resize({vp.z, vp.w});
+      const glm::ivec2 size = cornerSize(vp);
+      cache.target.resize(size);
       glBindFramebuffer(GL_FRAMEBUFFER, cache.target.framebuffer());
-      drawCamera(camera, plan, frame, framebufferSize, {0, 0, vp.z, vp.w}, true);
+      drawCamera(camera, plan, frame, framebufferSize, {0, 0, size.x, size.y}, true);
       cache.drawnFrame = frameNumber_;
     } else {
       ++stats_.cachedCameras;
     }
-    cache.target.blitTo(target_, vp, false);
+    cache.target.blitTo(target_, vp, quality_.minimapScale < 0.999f);
     stats_.glCalls += 5;
   }
   glBindVertexArray(0);
@@ -254,7 +293,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   stats_.glCalls += 2;
 }
 
-void ScenePass::drawShadows(const BatchRange& range) {
+void ScenePass::drawShadows(const BatchRange& range, const BatchView& view) {
   shadowProgram_->use();
   glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, glm::value_ptr(shadow_.lightViewProjection()));
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer());
@@ -283,6 +322,13 @@ void ScenePass::drawShadows(const BatchRange& range) {
     ++stats_.drawCalls;
     stats_.shadowCasters += b.count;
   }
+  if (shadowMergedProgram_ && !fallbackUsed_) {
+    shadowMergedProgram_->use();
+    glUniformMatrix4fv(shadowMergedMatrix_, 1, GL_FALSE,
+                       glm::value_ptr(shadow_.lightViewProjection()));
+    stats_.glCalls += 2;
+    stats_.shadowCasters += drawMerged(view, true);
+  }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
@@ -290,65 +336,6 @@ void ScenePass::drawShadows(const BatchRange& range) {
   stats_.glCalls += 4;
 }
 
-void ScenePass::fillFrameBlock(const RenderCamera& camera, const CameraPlan& plan,
-                               const RenderFrame& frame) {
-  const Lighting& l = frame.lighting;
-  FrameBlock b{};
-  b.viewProjection = plan.viewProjection;
-  b.shadowMatrix = shadow_.sampleMatrix();
-  b.camera = glm::vec4(camera.position, 1.0f);
-  b.skyAmbient = glm::vec4(l.ambient, 1.0f);
-  b.groundAmbient = glm::vec4(l.groundAmbient.value_or(l.ambient), 1.0f);
-  const bool fog = camera.projection == Projection::Perspective && l.fogDensity > 0.0f;
-  b.fog = glm::vec4(fog ? l.fogDensity : 0.0f, l.fogStart, 0.0f, 0.0f);
-  b.fogColour = camera.clearColour;
-  // The shadowed sun goes first: the shader shadows light 0 only.
-  const int sun = plan.shadows ? firstShadowSun(l) : -1;
-  int n = 0;
-  auto addSun = [&](const DirectionalLight& d) {
-    const glm::vec3 dir =
-        glm::length(d.direction) > 0 ? glm::normalize(d.direction) : glm::vec3(0, -1, 0);
-    b.sunDirection[n] = glm::vec4(dir, 0.0f);
-    b.sunColour[n] = glm::vec4(d.colour * d.intensity, 0.0f);
-    ++n;
-  };
-  const int suns = std::min<int>(static_cast<int>(l.directional.size()), kMaxDirectionalLights);
-  if (sun >= 0) addSun(l.directional[sun]);
-  for (int i = 0; i < suns; ++i)
-    if (i != sun) addSun(l.directional[i]);
-  // The nearest point lights that reach into the view.
-  const Frustum frustum(plan.viewProjection);
-  std::array<std::pair<float, int>, kShaderPointLights> nearest{};
-  int points = 0;
-  const int total = static_cast<int>(l.points.size());
-  for (int i = 0; i < total; ++i) {
-    const PointLight& p = l.points[i];
-    if (p.range <= 0.0f || p.intensity <= 0.0f || !frustum.sphereInside(p.position, p.range))
-      continue;
-    const float d = glm::length(p.position - camera.position) - p.range;
-    // Insertion into the short list kept nearest first; the furthest drops off.
-    if (points == kShaderPointLights) {
-      if (d >= nearest[kShaderPointLights - 1].first) continue;
-      --points;
-    }
-    int at = points++;
-    while (at > 0 && nearest[at - 1].first > d) {
-      nearest[at] = nearest[at - 1];
-      --at;
-    }
-    nearest[at] = {d, i};
-  }
-  for (int i = 0; i < points; ++i) {
-    const PointLight& p = l.points[nearest[i].second];
-    b.pointPosition[i] = glm::vec4(p.position, std::max(p.range, 1e-3f));
-    b.pointColour[i] = glm::vec4(p.colour * p.intensity, 0.0f);
-  }
-  b.counts = glm::ivec4(n, points, 0, 0);
-  b.shadow = glm::vec4(shadow_.size() > 0 ? 1.0f / static_cast<float>(shadow_.size()) : 0.0f,
-                       shadow_.texelWorldSize() * 1.5f, 0.0f, 0.0f);
-  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &b);
-  ++stats_.glCalls;
-}
 
 void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
                            const RenderFrame& frame, glm::ivec2, glm::ivec4 vp, bool ownTarget) {
@@ -367,9 +354,9 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
     ++stats_.glCalls;
   }
   (void)ownTarget;
-  glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
+  glBindBufferRange(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_,
+                    static_cast<GLintptr>(plan.slot) * frameSlot_, sizeof(FrameBlock));
   ++stats_.glCalls;
-  fillFrameBlock(camera, plan, frame);
 
   unsigned features = 0;
   if (plan.shadows) {
@@ -396,9 +383,23 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
     ++stats_.glCalls;
   }
   drawBatches(p, plan.range.firstOpaque, plan.range.opaqueCount, fallback);
+  if (!fallback) {
+    if (GlProgram* merged = program(features | kFeatureMerged)) {
+      merged->use();
+      glFrontFace(GL_CW);  // baked geometry winds as unmirrored meshes do
+      stats_.glCalls += 2;
+      const int drawn = drawMerged(plan.view, false);
+      stats_.meshesDrawn += drawn;
+      stats_.mergedObjects += drawn;
+    }
+  }
   if (camera.sky && camera.projection == Projection::Perspective && skyProgram_)
     drawSky(camera, plan.viewProjection);
   if (extras_) stats_.meshesDrawn += extras_(camera, plan.viewProjection);
+  if (halos_ && halos_->draw(camera, plan.viewProjection, frame.lighting) > 0) {
+    ++stats_.drawCalls;
+    stats_.glCalls += 14;
+  }
   if (plan.range.blendedCount > 0) {
     p.use();
     glEnable(GL_BLEND);
@@ -461,16 +462,41 @@ void ScenePass::drawBatches(GlProgram& p, int first, int count, bool fallback) {
   }
 }
 
+int ScenePass::drawMerged(const BatchView& view, bool shadowPass) {
+  const Frustum frustum(view.viewProjection);
+  const auto& materials = still_.materials();
+  int objects = 0;
+  for (std::size_t m = 0; m < materials.size(); ++m) {
+    const StaticMaterial& material = materials[m];
+    if ((material.layers & view.mask) == 0 || material.chunks.empty()) continue;
+    if (shadowPass && !material.castsShadow) continue;
+    objects += still_.gather(static_cast<int>(m), view, frustum, mergedCounts_, mergedOffsets_,
+                             stats_.culled);
+    if (mergedCounts_.empty()) continue;
+    glBindVertexArray(material.vao);
+    if (!shadowPass) {
+      GLuint texture = material.texture != kNoTexture ? textures_.glName(material.texture) : 0;
+      glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+      ++stats_.glCalls;
+    }
+    glMultiDrawElements(GL_TRIANGLES, mergedCounts_.data(), GL_UNSIGNED_INT,
+                        mergedOffsets_.data(), static_cast<GLsizei>(mergedCounts_.size()));
+    stats_.glCalls += 2;
+    ++stats_.drawCalls;
+  }
+  return objects;
+}
+
 void ScenePass::drawSky(const RenderCamera& camera, const glm::mat4& viewProjection) {
   skyProgram_->use();
   const glm::vec3 horizon(camera.clearColour);
   const glm::vec3 zenith =
       glm::mix(horizon, glm::vec3(0.20f, 0.40f, 0.80f) * (horizon.b + 0.1f), 0.55f);
-  glUniformMatrix4fv(skyProgram_->uniform("uInverseViewProjection"), 1, GL_FALSE,
+  glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE,
                      glm::value_ptr(glm::inverse(viewProjection)));
-  glUniform3fv(skyProgram_->uniform("uEye"), 1, glm::value_ptr(camera.position));
-  glUniform3fv(skyProgram_->uniform("uHorizon"), 1, glm::value_ptr(horizon));
-  glUniform3fv(skyProgram_->uniform("uZenith"), 1, glm::value_ptr(zenith));
+  glUniform3fv(sky_.eye, 1, glm::value_ptr(camera.position));
+  glUniform3fv(sky_.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(sky_.zenith, 1, glm::value_ptr(zenith));
   // Only where the depth buffer is still clear.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);

@@ -1,8 +1,11 @@
 // Draws the frame's meshes for every camera: the sun's shadow map first, then per camera the
 // opaque batches nearest first, the sky where nothing covers it and the see-through batches
-// far to near. Draws are instanced from one instance buffer filled once a frame; per-camera
-// values go in one uniform buffer. A corner camera with an orthographic view (the minimap)
-// is redrawn every few frames into a framebuffer of its own and copied in between.
+// far to near. Still geometry comes from merged buffers (static_geometry.h), one multi-draw per
+// material; the rest is instanced from one instance buffer filled once a frame. Per-camera
+// values go in one uniform buffer, each camera in its own slot, all written before drawing
+// (rewriting a buffer that queued draws still read makes a software rasteriser stop and
+// finish them). A corner camera with an orthographic view (the minimap) is redrawn every few
+// frames, at a fraction of its pixels, into a framebuffer of its own and copied in between.
 #pragma once
 
 #include <array>
@@ -16,7 +19,9 @@
 #include "platform/render/mesh_store.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_types.h"
+#include "platform/render/scene_shaders.h"
 #include "platform/render/shadow_map.h"
+#include "platform/render/static_geometry.h"
 #include "platform/render/texture_store.h"
 
 namespace kb {
@@ -30,7 +35,11 @@ struct ScenePassStats {
   int culled = 0;
   int shadowCasters = 0;
   int cachedCameras = 0;  // corner cameras copied from their last drawing
+  int mergedObjects = 0;  // of meshesDrawn, those drawn from the merged still geometry
+  bool shadowRedrawn = false;
 };
+
+class HaloPass;
 
 class ScenePass {
  public:
@@ -59,13 +68,16 @@ class ScenePass {
   struct CameraPlan;
   struct CornerCache;
   GlProgram* program(unsigned features);
-  void drawShadows(const BatchRange& range);
+  void drawShadows(const BatchRange& range, const BatchView& view);
+  // The merged still geometry the view sees, one multi-draw per material, with the program
+  // already in use; returns the objects drawn.
+  int drawMerged(const BatchView& view, bool shadowPass);
   void drawCamera(const RenderCamera& camera, const CameraPlan& plan, const RenderFrame& frame,
                   glm::ivec2 framebufferSize, glm::ivec4 viewport, bool ownTarget);
   void drawBatches(GlProgram& program, int first, int count, bool fallback);
-  void fillFrameBlock(const RenderCamera& camera, const CameraPlan& plan, const RenderFrame& frame);
   void drawSky(const RenderCamera& camera, const glm::mat4& viewProjection);
   bool cornerCamera(const RenderCamera& camera, glm::ivec2 framebufferSize) const;
+  glm::ivec2 cornerSize(glm::ivec4 viewport) const;
 
   const MeshStore& meshes_;
   const TextureStore& textures_;
@@ -74,21 +86,34 @@ class ScenePass {
   RenderQuality quality_;
   DrawBatcher batcher_;
   ShadowMap shadow_;
-  std::array<std::unique_ptr<GlProgram>, 16> variants_;
-  std::array<bool, 16> variantFailed_{};
+  StaticGeometry still_;
+  std::array<std::unique_ptr<GlProgram>, kSceneVariants> variants_;
+  std::array<bool, kSceneVariants> variantFailed_{};
   std::unique_ptr<GlProgram> fallback_;
   std::unique_ptr<GlProgram> shadowProgram_;
+  std::unique_ptr<GlProgram> shadowMergedProgram_;
   std::unique_ptr<GlProgram> skyProgram_;
+  std::unique_ptr<HaloPass> halos_;
   bool fallbackUsed_ = false;
   GLuint instanceBuffer_ = 0, instanceTexture_ = 0, frameBuffer_ = 0, emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
+  GLsizeiptr instanceBytes_ = 0, frameBytes_ = 0;
+  GLint frameSlot_ = 0;  // bytes between cameras' frame blocks
+  std::vector<unsigned char> frameBlocks_;
+  std::vector<GLsizei> mergedCounts_;
+  std::vector<const void*> mergedOffsets_;
+  long shadowDrawnFrame_ = -1000;
+  glm::mat4 shadowDrawnMatrix_{0.0f};
   std::vector<CameraPlan> plans_;
   std::vector<std::unique_ptr<CornerCache>> corners_;
   ScenePassStats stats_;
   CameraExtras extras_;
   long frameNumber_ = 0;
   GLuint target_ = 0;
-  GLint shadowBase_ = -1, shadowMatrix_ = -1;
+  struct {
+    GLint inverseViewProjection = -1, eye = -1, horizon = -1, zenith = -1;
+  } sky_;
+  GLint shadowBase_ = -1, shadowMatrix_ = -1, shadowMergedMatrix_ = -1;
 };
 
 }  // namespace kb

@@ -27,13 +27,26 @@ const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform samplerBuffer uInstances;
-uniform int uBase;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColour;
 flat out vec2 vFlags;  // x unlit, y uv mode
+#ifdef MERGED
+// Still geometry baked in world space: the instance's values come with each vertex.
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec2 aFlags;
+void main() {
+  vColour = aColour;
+  vFlags = aFlags;
+  vNormal = aNormal;
+  vWorld = aPosition;
+  vUv = aUv;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+#else
+uniform samplerBuffer uInstances;
+uniform int uBase;
 void main() {
   int i = (uBase + gl_InstanceID) * 7;
   mat4 model = mat4(texelFetch(uInstances, i), texelFetch(uInstances, i + 1),
@@ -65,6 +78,7 @@ void main() {
   vUv = uv * uvTransform.zw + uvTransform.xy;
   gl_Position = uViewProjection * world;
 }
+#endif
 )";
 
 const char* kFragmentBody = R"(
@@ -98,44 +112,39 @@ float sunVisibility(vec3 n) {
 #endif
 }
 
+// Written without branches on per-draw values: a software rasteriser runs both sides of a
+// branch for every pixel block, so each side would cost every pixel.
 void main() {
-  vec4 tex;
-  if (int(vFlags.y + 0.5) == 3) {
-    // Floors: the ground floor shows the lower half of the image, the others the upper half.
-    float f = vUv.y;
-    float v = f < 1.0 ? f * 0.5 : 0.5 + fract(f) * 0.5;
-    tex = textureGrad(uTexture, vec2(vUv.x, v), dFdx(vUv) * vec2(1.0, 0.5),
-                      dFdy(vUv) * vec2(1.0, 0.5));
-  } else {
-    tex = texture(uTexture, vUv);
-  }
+  // Floors: the ground floor shows the lower half of the image, the others the upper half.
+  float facade = step(2.5, vFlags.y);
+  float f = vUv.y;
+  float floorV = f < 1.0 ? f * 0.5 : 0.5 + fract(f) * 0.5;
+  vec2 gradScale = vec2(1.0, 1.0 - 0.5 * facade);
+  vec4 tex = textureGrad(uTexture, vec2(vUv.x, mix(f, floorV, facade)), dFdx(vUv) * gradScale,
+                         dFdy(vUv) * gradScale);
   // Opaque draws tint only where the image's alpha says (walls take the colour, windows
   // keep theirs); see-through draws multiply as usual.
   vec4 base = vColour.a < 1.0 ? vColour * tex
                               : vec4(tex.rgb * mix(vec3(1.0), vColour.rgb, tex.a), 1.0);
-  vec3 colour = base.rgb;
-  if (vFlags.x < 0.5) {
-    vec3 n = normalize(vNormal);
-    vec3 light = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, n.y * 0.5 + 0.5);
-    float sun = max(dot(n, -uSunDirection[0].xyz), 0.0);
-    if (sun > 0.0) sun *= sunVisibility(n);
-    light += uSunColour[0].rgb * sun;
+  vec3 n = normalize(vNormal);
+  vec3 light = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, n.y * 0.5 + 0.5);
+  float sun = max(dot(n, -uSunDirection[0].xyz), 0.0) * sunVisibility(n);
+  light += uSunColour[0].rgb * sun;
 #ifdef EXTRA_SUNS
-    for (int i = 1; i < uCounts.x; ++i) {
-      light += uSunColour[i].rgb * max(dot(n, -uSunDirection[i].xyz), 0.0);
-    }
+  for (int i = 1; i < uCounts.x; ++i) {
+    light += uSunColour[i].rgb * max(dot(n, -uSunDirection[i].xyz), 0.0);
+  }
 #endif
 #ifdef POINTS
-    for (int i = 0; i < uCounts.y; ++i) {
-      vec3 d = uPointPosition[i].xyz - vWorld;
-      float r = uPointPosition[i].w;
-      float dd = dot(d, d);
-      float x = clamp(1.0 - dd / (r * r), 0.0, 1.0);
-      light += uPointColour[i].rgb * (x * x) * max(dot(n, d * inversesqrt(max(dd, 1e-8))), 0.0);
-    }
-#endif
-    colour *= light;
+  for (int i = 0; i < uCounts.y; ++i) {
+    vec3 d = uPointPosition[i].xyz - vWorld;
+    float r = uPointPosition[i].w;
+    float dd = dot(d, d);
+    float x = clamp(1.0 - dd / (r * r), 0.0, 1.0);
+    light += uPointColour[i].rgb * (x * x) * max(dot(n, d * inversesqrt(max(dd, 1e-8))), 0.0);
   }
+#endif
+  vec3 colour = base.rgb * mix(light, vec3(1.0), vFlags.x);
   float haze = max(distance(vWorld, uCamera.xyz) - uFog.y, 0.0) * uFog.x;
   colour = mix(uFogColour.rgb, colour, exp(-haze * haze));
   fragColour = vec4(colour, base.a);
@@ -148,13 +157,15 @@ std::string defines(unsigned features) {
   if (features & kFeatureSoftShadows) out += "#define SOFT_SHADOWS\n";
   if (features & kFeaturePoints) out += "#define POINTS\n";
   if (features & kFeatureExtraSuns) out += "#define EXTRA_SUNS\n";
+  if (features & kFeatureMerged) out += "#define MERGED\n";
   return out;
 }
 
 }  // namespace
 
-std::string sceneVertexSource() {
-  return std::string("#version 330 core\n") + kFrameBlock + kVertexBody;
+std::string sceneVertexSource(unsigned features) {
+  return std::string("#version 330 core\n") + defines(features & kFeatureMerged) + kFrameBlock +
+         kVertexBody;
 }
 
 std::string sceneFragmentSource(unsigned features) {
@@ -183,6 +194,16 @@ out vec4 fragColour;
 void main() {
   float light = 0.55 + 0.45 * max(dot(normalize(vNormal), normalize(vec3(-0.3, 1.0, -0.5))), 0.0);
   fragColour = vec4(uColour.rgb * light, uColour.a);
+}
+)";
+}
+
+const char* shadowMergedVertexSource() {
+  return R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * vec4(aPosition, 1.0);
 }
 )";
 }

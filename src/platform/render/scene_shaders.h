@@ -18,14 +18,18 @@ enum SceneFeature : unsigned {
   kFeaturePoints = 2u,
   kFeatureExtraSuns = 4u,
   kFeatureSoftShadows = 8u,
+  kFeatureMerged = 16u,  // still geometry from the merged buffers, not the instance buffer
 };
+constexpr unsigned kSceneVariants = 32;
 
-std::string sceneVertexSource();
+std::string sceneVertexSource(unsigned features);
 std::string sceneFragmentSource(unsigned features);
 // A plain lit shader with no buffers or shadows, used when a variant fails to build.
 const char* fallbackVertexSource();
 const char* fallbackFragmentSource();
 const char* shadowVertexSource();
+// The same for merged still geometry, already in world space.
+const char* shadowMergedVertexSource();
 const char* shadowFragmentSource();
 const char* skyVertexSource();
 const char* skyFragmentSource();

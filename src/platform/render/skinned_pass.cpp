@@ -1,10 +1,10 @@
 #include "platform/render/skinned_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <string>
 
 #include "platform/anim/skinned_mesh_data.h"
 #include "platform/render/camera_math.h"
@@ -75,6 +75,14 @@ SkinnedPass::SkinnedPass() : program_(kVertex, kFragment) {
   at_.viewProjection = program_.uniform("uViewProjection");
   at_.bones = program_.uniform("uBones[0]");
   at_.parts = program_.uniform("uPartColour[0]");
+  at_.ambient = program_.uniform("uAmbient");
+  at_.directionalCount = program_.uniform("uDirectionalCount");
+  at_.directionalDirection = program_.uniform("uDirectionalDirection[0]");
+  at_.directionalColour = program_.uniform("uDirectionalColour[0]");
+  at_.pointCount = program_.uniform("uPointCount");
+  at_.pointPosition = program_.uniform("uPointPosition[0]");
+  at_.pointColour = program_.uniform("uPointColour[0]");
+  at_.pointRange = program_.uniform("uPointRange[0]");
 }
 
 SkinnedPass::~SkinnedPass() {
@@ -86,29 +94,37 @@ SkinnedPass::~SkinnedPass() {
 }
 
 void SkinnedPass::setLighting(const Lighting& lighting) {
+  // Whole arrays in one call each, at locations looked up once: nothing is built per frame.
   program_.use();
-  glUniform3fv(program_.uniform("uAmbient"), 1, glm::value_ptr(lighting.ambient));
+  glUniform3fv(at_.ambient, 1, glm::value_ptr(lighting.ambient));
   const int nd =
       std::min<int>(static_cast<int>(lighting.directional.size()), kMaxDirectionalLights);
-  glUniform1i(program_.uniform("uDirectionalCount"), nd);
+  std::array<glm::vec3, kMaxDirectionalLights> directions{}, sunColours{};
   for (int i = 0; i < nd; ++i) {
     const DirectionalLight& l = lighting.directional[i];
-    const std::string index = "[" + std::to_string(i) + "]";
-    const glm::vec3 direction =
+    directions[i] =
         glm::length(l.direction) > 0 ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
-    const glm::vec3 colour = l.colour * l.intensity;
-    glUniform3fv(program_.uniform("uDirectionalDirection" + index), 1, glm::value_ptr(direction));
-    glUniform3fv(program_.uniform("uDirectionalColour" + index), 1, glm::value_ptr(colour));
+    sunColours[i] = l.colour * l.intensity;
+  }
+  glUniform1i(at_.directionalCount, nd);
+  if (nd > 0) {
+    glUniform3fv(at_.directionalDirection, nd, glm::value_ptr(directions[0]));
+    glUniform3fv(at_.directionalColour, nd, glm::value_ptr(sunColours[0]));
   }
   const int np = std::min<int>(static_cast<int>(lighting.points.size()), kMaxPointLights);
-  glUniform1i(program_.uniform("uPointCount"), np);
+  std::array<glm::vec3, kMaxPointLights> positions{}, pointColours{};
+  std::array<float, kMaxPointLights> ranges{};
   for (int i = 0; i < np; ++i) {
     const PointLight& l = lighting.points[i];
-    const std::string index = "[" + std::to_string(i) + "]";
-    const glm::vec3 colour = l.colour * l.intensity;
-    glUniform3fv(program_.uniform("uPointPosition" + index), 1, glm::value_ptr(l.position));
-    glUniform3fv(program_.uniform("uPointColour" + index), 1, glm::value_ptr(colour));
-    glUniform1f(program_.uniform("uPointRange" + index), std::max(l.range, 1e-3f));
+    positions[i] = l.position;
+    pointColours[i] = l.colour * l.intensity;
+    ranges[i] = std::max(l.range, 1e-3f);
+  }
+  glUniform1i(at_.pointCount, np);
+  if (np > 0) {
+    glUniform3fv(at_.pointPosition, np, glm::value_ptr(positions[0]));
+    glUniform3fv(at_.pointColour, np, glm::value_ptr(pointColours[0]));
+    glUniform1fv(at_.pointRange, np, ranges.data());
   }
 }
 

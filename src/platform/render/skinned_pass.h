@@ -31,6 +31,8 @@ class SkinnedPass {
   GlProgram program_;
   struct {
     GLint model, normalMatrix, viewProjection, bones, parts;
+    GLint ambient, directionalCount, directionalDirection, directionalColour;
+    GLint pointCount, pointPosition, pointColour, pointRange;
   } at_{};
   std::unordered_map<const SkinnedMeshData*, GpuSkin> meshes_;
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -22,9 +24,27 @@ TextCache::~TextCache() {
   for (auto& [key, line] : lines_) textures_.release(line.texture);
 }
 
+std::string& TextCache::keyOf(const std::string& text, int px, bool bold, float wrapWidth) {
+  char head[48];
+  const int n = std::snprintf(head, sizeof head, "%d%c%d|", px, bold ? 'b' : 'r',
+                              static_cast<int>(std::lround(wrapWidth)));
+  key_.assign(head, static_cast<std::size_t>(n));
+  key_.append(text);
+  return key_;
+}
+
+const std::vector<std::string>& TextCache::lines(const std::string& text, float size, bool bold,
+                                                 float wrapWidth) {
+  std::string& key = keyOf(text, FontLibrary::pixelSize(size), bold, wrapWidth);
+  auto it = layouts_.find(key);
+  if (it == layouts_.end())
+    it = layouts_.emplace(key, Layout{fonts_.breakLines(text, size, bold, wrapWidth), 0}).first;
+  it->second.lastUsedFrame = frame_;
+  return it->second.lines;
+}
+
 const TextLineTexture& TextCache::line(const std::string& text, float size, bool bold) {
-  int px = FontLibrary::pixelSize(size);
-  std::string key = std::to_string(px) + (bold ? 'b' : 'r') + '|' + text;
+  const std::string& key = keyOf(text, FontLibrary::pixelSize(size), bold, 0.0f);
   auto it = lines_.find(key);
   if (it != lines_.end()) {
     it->second.lastUsedFrame = frame_;
@@ -51,7 +71,7 @@ const TextLineTexture& TextCache::line(const std::string& text, float size, bool
       entry.size = {rgba->w, rgba->h};
     }
   }
-  return lines_.emplace(std::move(key), entry).first->second;
+  return lines_.emplace(key, entry).first->second;
 }
 
 void TextCache::endFrame(std::uint64_t keepFrames) {
@@ -62,6 +82,12 @@ void TextCache::endFrame(std::uint64_t keepFrames) {
     } else {
       ++it;
     }
+  }
+  for (auto it = layouts_.begin(); it != layouts_.end();) {
+    if (frame_ - it->second.lastUsedFrame > keepFrames)
+      it = layouts_.erase(it);
+    else
+      ++it;
   }
   ++frame_;
 }

@@ -213,5 +213,33 @@ TEST_F(OverlayRender, ManyRepeatedLabelsShareCachedLines) {
   EXPECT_EQ(renderer().lastStats().cachedTextLines, before + 10);
 }
 
+// A countdown changes every frame: it is drawn from the font's picture of its characters, adds no
+// cached line, and is placed as a rendered line of the same text would be.
+TEST_F(OverlayRender, ChangingNumbersAddNoCachedLinesAndSitWhereALineWould) {
+  auto frameWith = [](const std::string& s) {
+    RenderFrame frame = blueFrame();
+    OverlayText text;
+    text.text = s;
+    text.rect = {20, 20, 280, 140};
+    text.fontSize = 28;
+    text.hAlign = HAlign::Centre;
+    text.vAlign = VAlign::Middle;
+    text.colour = kYellow;
+    frame.overlay.push_back(text);
+    return frame;
+  };
+  draw(frameWith("01:00:00"));
+  const std::size_t before = renderer().lastStats().cachedTextLines;
+  for (int i = 0; i < 30; ++i) draw(frameWith("01:" + std::to_string(10 + i) + ":5" + std::to_string(i % 10)));
+  EXPECT_EQ(renderer().lastStats().cachedTextLines, before);
+  const glm::ivec4 digits = boundsOfNot(draw(frameWith("01:23:45")), kBlue8);
+  const glm::ivec4 words = boundsOfNot(draw(frameWith("O1:23:45")), kBlue8);  // a letter O
+  ASSERT_GE(digits.x, 0) << "no digits drawn";
+  EXPECT_NEAR(digits.x, words.x, 4);
+  EXPECT_NEAR(digits.z, words.z, 4);
+  EXPECT_NEAR(digits.y, words.y, 3);
+  EXPECT_NEAR(digits.w, words.w, 3);
+}
+
 }  // namespace
 }  // namespace kb::test
