@@ -233,6 +233,7 @@ GameObject& Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent
   o.setEngineRecursive(this);
   if (parent) {
     o.parent_ = parent;
+    o.transform().parentChanged();
     parent->children_.push_back(std::move(object));
   } else {
     sceneRoots_.push_back(std::move(object));

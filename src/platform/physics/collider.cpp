@@ -57,44 +57,34 @@ void Collider::rebuild() {
     userId_ = 0;
     return;
   }
+  kind_ = d.kind;
   system_->registerBody(userId_, *this);
+  syncedStamp_ = transform().changeStamp();
   lastPosition_ = d.position;
   lastRotation_ = d.rotation;
-  rememberChain();
-}
-
-bool Collider::chainUnchanged() const {
-  std::size_t i = 0;
-  for (const GameObject* o = &gameObject(); o; o = o->parent(), ++i) {
-    if (i >= chain_.size()) return false;
-    const Link& l = chain_[i];
-    const Transform& t = o->transform();
-    if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation ||
-        l.scale != t.localScale)
-      return false;
-  }
-  return i == chain_.size();
-}
-
-void Collider::rememberChain() {
-  chain_.clear();
-  for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-    const Transform& t = o->transform();
-    chain_.push_back({o, t.localPosition, t.localRotation, t.localScale});
-  }
 }
 
 void Collider::syncFromTransform() {
   if (!system_ || body_ == BodyId::None) return;
-  if (chainUnchanged()) return;
-  rememberChain();
+  // The stamp is read before the pose: a change after this read gives a new stamp.
+  const std::uint64_t stamp = transform().changeStamp();
+  if (stamp == syncedStamp_) return;
+  syncedStamp_ = stamp;
   const glm::vec3 p = transform().position();
   const glm::quat r = transform().rotation();
   if (p == lastPosition_ && r == lastRotation_) return;
   lastPosition_ = p;
   lastRotation_ = r;
-  if (system_->world().kind(body_) != BodyKind::Dynamic)
-    system_->world().setTransform(body_, {p, r});
+  if (kind_ != BodyKind::Dynamic) system_->world().setTransform(body_, {p, r});
+}
+
+void Collider::syncToTransform(const Pose& pose) {
+  transform().setPosition(pose.position);
+  transform().setRotation(pose.rotation);
+  // Remember the pose, so it is not pushed back before the next step.
+  syncedStamp_ = transform().changeStamp();
+  lastPosition_ = transform().position();
+  lastRotation_ = transform().rotation();
 }
 
 ShapeDesc BoxCollider::shape(glm::vec3 scale) const {

@@ -19,6 +19,8 @@ class Collider : public Component {
   float bounciness = 0.0f;
 
   BodyId body() const { return body_; }
+  // How the body moves: set when it joins the world.
+  BodyKind bodyKind() const { return kind_; }
   std::uint64_t userId() const { return userId_; }
   Rigidbody* attachedRigidbody() const;
   // The shape as the physics world gets it, scaled by the object's placement.
@@ -29,8 +31,11 @@ class Collider : public Component {
 
   // Puts the body back into the world with the current settings (after a change of shape).
   void rebuild();
-  // Moves a static or kinematic body to the object's placement.
+  // Moves a static or kinematic body to the object's placement, if that changed since the last
+  // sync: a still collider costs one comparison.
   void syncFromTransform();
+  // After a step: a dynamic body's pose becomes the object's placement.
+  void syncToTransform(const Pose& pose);
 
  protected:
   virtual ShapeDesc shape(glm::vec3 scale) const = 0;
@@ -40,20 +45,11 @@ class Collider : public Component {
 
   PhysicsSystem* system_ = nullptr;
   BodyId body_ = BodyId::None;
+  BodyKind kind_ = BodyKind::Static;
   std::uint64_t userId_ = 0;
+  std::uint64_t syncedStamp_ = 0;  // the placement's change stamp when the body last matched it
   glm::vec3 lastPosition_{0.0f};
   glm::quat lastRotation_{1, 0, 0, 0};
-  // The local placement of the object and each parent as last synced: when none changed, the
-  // world pose did not either, and a still collider costs a few comparisons per step.
-  struct Link {
-    const GameObject* object = nullptr;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1.0f};
-  };
-  bool chainUnchanged() const;
-  void rememberChain();
-  std::vector<Link> chain_;
 };
 
 class BoxCollider : public Collider {

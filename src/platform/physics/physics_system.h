@@ -54,8 +54,15 @@ class PhysicsSystem : public EngineSystem {
   Engine& engine_;
   std::unique_ptr<PhysicsWorld> world_;
   std::unordered_map<std::uint64_t, std::weak_ptr<Component>> owners_;
-  // The registered owners that are colliders, by body id, in the order they joined.
-  std::vector<std::pair<std::uint64_t, Collider*>> colliders_;
+  // The registered colliders by user id, in the order they joined: those code places (static
+  // and kinematic) and those the world moves (dynamic).
+  struct Moved {
+    std::uint64_t userId;
+    Collider* collider;
+    bool awake = true;  // moved in the last step
+  };
+  std::vector<std::pair<std::uint64_t, Collider*>> placed_;
+  std::vector<Moved> moved_;
   std::vector<ContactEvent> events_;
   std::uint64_t nextUserId_ = 1;
 };

@@ -183,6 +183,14 @@ Pose PhysicsWorld::getTransform(BodyId id) const {
   return b ? toPose(b->body->getWorldTransform()) : Pose{};
 }
 
+bool PhysicsWorld::readPose(BodyId id, Pose& pose, bool& awake) const {
+  const Body* b = find(id);
+  if (!b) return false;
+  awake = b->body->isActive();
+  pose = toPose(b->body->getWorldTransform());
+  return true;
+}
+
 void PhysicsWorld::applyImpulse(BodyId id, glm::vec3 impulse) {
   Body* b = find(id);
   if (!b || b->tag.kind != BodyKind::Dynamic) return;

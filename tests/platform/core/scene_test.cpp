@@ -108,16 +108,16 @@ TEST(Placement, WorldAndLocalThroughParents) {
   World world;
   GameObject& parent = world.engine().createObject("P");
   GameObject& child = world.engine().createObject("C", &parent);
-  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().setLocalPosition({10, 0, 0});
   parent.transform().setEulerAngles({0, 90, 0});
-  child.transform().localPosition = {0, 0, 1};  // one unit ahead of the parent
+  child.transform().setLocalPosition({0, 0, 1});  // one unit ahead of the parent
   EXPECT_NEAR(child.transform().position().x, 11.0f, 1e-5);
   EXPECT_NEAR(child.transform().position().z, 0.0f, 1e-5);
   EXPECT_NEAR(child.transform().forward().x, 1.0f, 1e-5);
   child.transform().setPosition({10, 0, -2});
   // World -Z is the turned parent's own +X.
-  EXPECT_NEAR(child.transform().localPosition.x, 2.0f, 1e-5);
-  EXPECT_NEAR(child.transform().localPosition.z, 0.0f, 1e-5);
+  EXPECT_NEAR(child.transform().localPosition().x, 2.0f, 1e-5);
+  EXPECT_NEAR(child.transform().localPosition().z, 0.0f, 1e-5);
   EXPECT_NEAR(child.transform().eulerAngles().y, 90.0f, 1e-3);
   child.transform().lookAt({10, 0, 5});
   EXPECT_NEAR(child.transform().forward().z, 1.0f, 1e-5);
