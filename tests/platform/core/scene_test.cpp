@@ -129,6 +129,56 @@ TEST(Placement, WorldAndLocalThroughParents) {
   EXPECT_EQ(deep.path(), "P/C/D");
 }
 
+// World poses are kept between changes: each change above an object must reach it, whichever
+// of its poses were read in between, and leave a new change stamp.
+TEST(Placement, AKeptWorldPoseFollowsEveryChangeAbove) {
+  World world;
+  Engine& e = world.engine();
+  GameObject& top = e.createObject("Top");
+  GameObject& mid = e.createObject("Mid", &top);
+  GameObject& leaf = e.createObject("Leaf", &mid);
+  GameObject& other = e.createObject("Other");
+  other.transform().setLocalPosition({0, 100, 0});
+  leaf.transform().setLocalPosition({0, 0, 1});
+  Transform& t = leaf.transform();
+  EXPECT_NEAR(t.position().z, 1.0f, 1e-5);
+  std::uint64_t stamp = t.changeStamp();
+  auto moved = [&] {
+    const bool changed = t.changeStamp() != stamp;
+    stamp = t.changeStamp();
+    return changed;
+  };
+
+  top.transform().setLocalPosition({5, 0, 0});
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().x, 5.0f, 1e-5);
+  // The middle is read first, then the top changes again: the leaf must still follow.
+  EXPECT_NEAR(mid.transform().position().x, 5.0f, 1e-5);
+  top.transform().setLocalPosition({7, 0, 0});
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().x, 7.0f, 1e-5);
+  mid.transform().setLocalScale(glm::vec3(2.0f));
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().z, 2.0f, 1e-5);
+  EXPECT_NEAR(t.lossyScale().x, 2.0f, 1e-5);
+  top.transform().setEulerAngles({0, 90, 0});
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.forward().x, 1.0f, 1e-5);
+  EXPECT_NEAR(t.position().x, 9.0f, 1e-4);
+
+  // Setting what is already there changes nothing.
+  top.transform().setLocalPosition({7, 0, 0});
+  EXPECT_FALSE(moved());
+  // A new parent is a change, whether or not the world pose is kept.
+  mid.setParent(&other, false);
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().y, 100.0f, 1e-4);
+  mid.setParent(nullptr, true);
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().y, 100.0f, 1e-4);
+  EXPECT_EQ(t.worldMatrix(), mid.transform().worldMatrix() * t.localMatrix());
+}
+
 }  // namespace
 
 namespace {
