@@ -77,7 +77,16 @@ void Transform::markMoved(bool force) {
   if (stale_ && !force) return;  // already marked, and so is everything below
   stale_ = true;
   ++stamp_;
+  for (PlacementListener* l : listeners_) l->placementChanged();
   for (const auto& child : owner_.children()) child->transform().markMoved(true);
+}
+
+void Transform::addListener(PlacementListener& listener) {
+  listeners_.push_back(&listener);
+}
+
+void Transform::removeListener(PlacementListener& listener) {
+  std::erase(listeners_, &listener);
 }
 
 void Transform::refresh() const {

@@ -4,12 +4,23 @@
 #include <glm/glm.hpp>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace kb {
 
 class GameObject;
 
 enum class Space { Self, World };
+
+// Told when a placement may have changed: its own, a parent's, or its parent. Told once until
+// the world pose is next read, so a listener reads it when it acts on the news.
+class PlacementListener {
+ public:
+  virtual void placementChanged() = 0;
+
+ protected:
+  ~PlacementListener() = default;
+};
 
 class Transform {
  public:
@@ -30,6 +41,9 @@ class Transform {
   std::uint64_t changeStamp() const { return stamp_; }
   // For GameObject: the object now hangs under another parent.
   void parentChanged() { markMoved(true); }
+  // A listener must not add or remove listeners from placementChanged.
+  void addListener(PlacementListener& listener);
+  void removeListener(PlacementListener& listener);
 
   glm::vec3 position() const;
   void setPosition(const glm::vec3& world);
@@ -72,6 +86,7 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::uint64_t stamp_ = 0;
+  std::vector<PlacementListener*> listeners_;
   // The world placement, computed when first asked for after a change.
   mutable bool stale_ = true;
   mutable glm::mat4 world_{1.0f};

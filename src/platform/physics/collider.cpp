@@ -20,6 +20,7 @@ void Collider::onEnable() {
 }
 
 void Collider::onDisable() {
+  stopListening();
   if (system_ && body_ != BodyId::None) {
     system_->world().removeBody(body_);
     system_->forgetBody(userId_);
@@ -59,17 +60,32 @@ void Collider::rebuild() {
   }
   kind_ = d.kind;
   system_->registerBody(userId_, *this);
-  syncedStamp_ = transform().changeStamp();
   lastPosition_ = d.position;
   lastRotation_ = d.rotation;
+  // Code places static and kinematic bodies through the placement; dynamic bodies place it.
+  if (kind_ != BodyKind::Dynamic) {
+    transform().addListener(*this);
+    listening_ = true;
+  }
+}
+
+void Collider::placementChanged() {
+  if (queued_ || !system_) return;
+  queued_ = true;
+  system_->queueSync(*this);
+}
+
+void Collider::stopListening() {
+  if (listening_) transform().removeListener(*this);
+  listening_ = false;
+  if (queued_ && system_) system_->unqueueSync(*this);
+  queued_ = false;
 }
 
 void Collider::syncFromTransform() {
+  queued_ = false;
   if (!system_ || body_ == BodyId::None) return;
-  // The stamp is read before the pose: a change after this read gives a new stamp.
-  const std::uint64_t stamp = transform().changeStamp();
-  if (stamp == syncedStamp_) return;
-  syncedStamp_ = stamp;
+  // Reading the pose also tells the placement to report its next change.
   const glm::vec3 p = transform().position();
   const glm::quat r = transform().rotation();
   if (p == lastPosition_ && r == lastRotation_) return;
@@ -81,8 +97,6 @@ void Collider::syncFromTransform() {
 void Collider::syncToTransform(const Pose& pose) {
   transform().setPosition(pose.position);
   transform().setRotation(pose.rotation);
-  // Remember the pose, so it is not pushed back before the next step.
-  syncedStamp_ = transform().changeStamp();
   lastPosition_ = transform().position();
   lastRotation_ = transform().rotation();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/transform.h"
 #include "platform/physics/physics_types.h"
 
 namespace kb {
@@ -11,7 +12,7 @@ namespace kb {
 class PhysicsSystem;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, private PlacementListener {
  public:
   bool isTrigger = false;
   glm::vec3 center{0.0f};
@@ -31,8 +32,8 @@ class Collider : public Component {
 
   // Puts the body back into the world with the current settings (after a change of shape).
   void rebuild();
-  // Moves a static or kinematic body to the object's placement, if that changed since the last
-  // sync: a still collider costs one comparison.
+  // Moves a static or kinematic body to the object's placement. The physics system calls it
+  // before a step for the colliders whose placement changed: a still one costs nothing.
   void syncFromTransform();
   // After a step: a dynamic body's pose becomes the object's placement.
   void syncToTransform(const Pose& pose);
@@ -42,12 +43,15 @@ class Collider : public Component {
 
  private:
   glm::vec3 transformScale() const;
+  void placementChanged() override;
+  void stopListening();
 
   PhysicsSystem* system_ = nullptr;
   BodyId body_ = BodyId::None;
   BodyKind kind_ = BodyKind::Static;
   std::uint64_t userId_ = 0;
-  std::uint64_t syncedStamp_ = 0;  // the placement's change stamp when the body last matched it
+  bool listening_ = false;  // a static or kinematic body follows the placement
+  bool queued_ = false;     // waits in the physics system for the next step's sync
   glm::vec3 lastPosition_{0.0f};
   glm::quat lastRotation_{1, 0, 0, 0};
 };

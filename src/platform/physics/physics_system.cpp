@@ -16,16 +16,16 @@ void PhysicsSystem::registerBody(std::uint64_t userId, Component& owner) {
   // The type is looked at once here, not for every collider in every step.
   auto* col = dynamic_cast<Collider*>(&owner);
   if (!col) return;
-  if (col->bodyKind() == BodyKind::Dynamic)
-    moved_.push_back({userId, col});
-  else
-    placed_.emplace_back(userId, col);
+  if (col->bodyKind() == BodyKind::Dynamic) moved_.push_back({userId, col});
+}
+
+void PhysicsSystem::unqueueSync(Collider& collider) {
+  std::erase(pending_, &collider);
 }
 
 void PhysicsSystem::forgetBody(std::uint64_t userId) {
   if (owners_.erase(userId) == 0) return;
   std::erase_if(moved_, [&](const Moved& m) { return m.userId == userId; });
-  std::erase_if(placed_, [&](const auto& c) { return c.first == userId; });
 }
 
 Component* PhysicsSystem::componentOf(std::uint64_t userId) const {
@@ -35,10 +35,11 @@ Component* PhysicsSystem::componentOf(std::uint64_t userId) const {
 }
 
 void PhysicsSystem::physicsStep(Engine&, float dt) {
-  // Bodies follow objects that were moved by code (static and kinematic; a still one costs a
-  // comparison), then the world steps, then dynamic bodies move their objects. Nothing here
-  // runs game code, so the lists of colliders cannot change under the walk.
-  for (auto& [id, col] : placed_) col->syncFromTransform();
+  // Bodies follow objects that were moved by code (static and kinematic; a still one costs
+  // nothing), then the world steps, then dynamic bodies move their objects. Nothing here runs
+  // game code, so the lists of colliders cannot change under the walks.
+  for (Collider* col : pending_) col->syncFromTransform();
+  pending_.clear();
   world_->step(dt);
   // A body at rest since before this step has not moved: its object keeps its placement.
   Pose pose;

@@ -78,6 +78,9 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& s, const BodyDesc& 
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
   bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Only bodies that may move get their bounds refreshed each step; static ones are refreshed
+  // when code places them (setTransform), so a still town costs nothing per step.
+  bt_->world.setForceUpdateAllAabbs(false);
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
 }
 
@@ -130,6 +133,9 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
   rb.setUserIndex(static_cast<int>(id));
   bt_->world.addRigidBody(&rb, static_cast<int>(desc.layer), static_cast<int>(desc.mask));
   if (desc.kind == BodyKind::Kinematic) rb.setActivationState(DISABLE_DEACTIVATION);
+  // At rest for good: Bullet then skips its bounds each step. It still meets bodies that are
+  // awake, and nothing but a forced activation wakes a static body.
+  if (desc.kind == BodyKind::Static) rb.setActivationState(ISLAND_SLEEPING);
   bodies_.emplace(id, std::move(b));
   return id;
 }
