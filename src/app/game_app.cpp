@@ -59,6 +59,7 @@ int runHeadless(const Options& options, Engine& engine, SessionRecorder* recorde
       dt = script(engine, frames);
     }
     engine.step(dt);
+    if (frames == 0) startTrace::mark("first frame built");
     if (recorder) recorder->frameDone(dt);
     ++frames;
   }

@@ -49,7 +49,9 @@ void mark(const char* what) {
   Trace& t = trace();
   if (!t.on) return;
   const double now = monotonicMs();
-  std::fprintf(stderr, "start: %7.1f ms (+%6.1f) %s\n", now - t.start, now - t.last, what);
+  // The monotonic reading lets a parent that timed the spawn compute the exact span.
+  std::fprintf(stderr, "start: %7.1f ms (+%6.1f) %s [monotonic %.3f]\n", now - t.start,
+               now - t.last, what, now);
   t.last = now;
 }
 
