@@ -56,7 +56,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onDisable() {}
   virtual void onStart() {}
   // The engine calls these only on components whose type gives them a body: these empty
-  // ones note that they were reached, and the engine stops calling them.
+  // ones note that they were reached, and the engine stops calling them. So an override must
+  // not call Component's own.
   virtual void update() { hooks_.noUpdate = true; }
   virtual void lateUpdate() { hooks_.noLateUpdate = true; }
   virtual void fixedUpdate() { hooks_.noFixedUpdate = true; }
