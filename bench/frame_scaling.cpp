@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
       const double rest = (gCost[1].median - gCost[1].build) / (base.median - base.build);
       kb::bench::report("  of a frame: building the render frame, level / 10x static",
                         fmt("%.3f", base.build) + fmt(" / %.3f ms", gCost[1].build), "", true);
-      kb::bench::report("  the rest of the frame, 10x static / level", fmt("%.2fx", rest), "", true);
+      kb::bench::report("  the rest of the frame, 10x static / level", fmt("%.2fx", rest), "",
+                        true);
     }
     if (gCost[2].median > 0) {
       const double r = gCost[2].median / base.median;

@@ -27,7 +27,8 @@ double processStartMs() {
   if (close == std::string::npos) return monotonicMs();
   // Field 22 is the start time; the fields after the name start at field 3.
   std::size_t pos = close + 2;
-  for (int field = 3; field < 22 && pos != std::string::npos; ++field) pos = stat.find(' ', pos) + 1;
+  for (int field = 3; field < 22 && pos != std::string::npos; ++field)
+    pos = stat.find(' ', pos) + 1;
   const double ticks = std::strtod(stat.c_str() + pos, nullptr);
   return ticks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
