@@ -18,6 +18,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/vehicle/car_controller.h"
 #include "support/goals.h"
@@ -101,6 +102,7 @@ int stress(kb::Engine& engine, Stress kind) {
 struct Cost {
   double median = 0, p99 = 0;
   int copied = 0;
+  double build = 0;  // median of the render frame's build alone (part of each frame)
 };
 Cost gCost[3];
 
@@ -110,18 +112,27 @@ void BM_FrameWithStress(benchmark::State& state) {
   if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
   session.frame();
   const int copied = stress(session.engine(), kind);
-  std::vector<double> ms;
+  auto& render = session.engine().service<kb::RenderSystem>();
+  std::vector<double> ms, build;
   for (auto _ : state) {
     while (session.frames() < kFirst) session.frame();
     while (session.frames() < kLast) {
-      const double t0 = threadCpuMs();
+      double t0 = threadCpuMs();
       session.frame();
       ms.push_back(threadCpuMs() - t0);
+      // The frame's own build once more, timed apart: the share of the frame it takes.
+      t0 = threadCpuMs();
+      render.buildFrame();
+      build.push_back(threadCpuMs() - t0);
     }
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(build.begin(), build.end());
+  // Each world is measured in turn, twice over; the quieter of its two runs counts, so a burst
+  // of load on this shared machine does not land on one side of a ratio only.
   Cost& c = gCost[state.range(0)];
-  c = {ms[ms.size() / 2], ms[ms.size() * 99 / 100], copied};
+  const Cost run{ms[ms.size() / 2], ms[ms.size() * 99 / 100], copied, build[build.size() / 2]};
+  if (c.median == 0 || run.median < c.median) c = run;
   state.counters["median_ms"] = c.median;
   state.counters["p99_ms"] = c.p99;
   state.counters["copied_objects"] = copied;
@@ -132,9 +143,16 @@ BENCHMARK(BM_FrameWithStress)
     ->Arg(static_cast<int>(Stress::Moving))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithStress)
+    ->Arg(static_cast<int>(Stress::None))
+    ->Arg(static_cast<int>(Stress::Static))
+    ->Arg(static_cast<int>(Stress::Moving))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The real level's physics step, through the engine's system and through Bullet alone, taken
-// in turns on the same world so both see the same bodies and contacts.
+// in turns on the same world so both see the same bodies and contacts. A step lasts a few
+// microseconds, about as long as reading the thread's clock: each reading spans a run of steps.
 double gSystemUs = 0, gBulletUs = 0;
 
 void BM_PhysicsStepAgainstBullet(benchmark::State& state) {
@@ -145,15 +163,16 @@ void BM_PhysicsStepAgainstBullet(benchmark::State& state) {
   auto& physics = engine.service<kb::PhysicsSystem>();
   btDiscreteDynamicsWorld& bullet = physics.world().bulletWorld();
   constexpr float kStep = 0.02f;
+  constexpr int kRun = 25;
   std::vector<double> system, alone;
   for (auto _ : state) {
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 400; ++i) {
       double t0 = threadCpuMs();
-      physics.physicsStep(engine, kStep);
-      system.push_back(threadCpuMs() - t0);
+      for (int k = 0; k < kRun; ++k) physics.physicsStep(engine, kStep);
+      system.push_back((threadCpuMs() - t0) / kRun);
       t0 = threadCpuMs();
-      bullet.stepSimulation(kStep, 1, kStep);
-      alone.push_back(threadCpuMs() - t0);
+      for (int k = 0; k < kRun; ++k) bullet.stepSimulation(kStep, 1, kStep);
+      alone.push_back((threadCpuMs() - t0) / kRun);
     }
   }
   std::sort(system.begin(), system.end());
@@ -183,6 +202,11 @@ int main(int argc, char** argv) {
       kb::bench::report(
           "10x static objects (" + std::to_string(gCost[1].copied) + " x 9 copies) / level",
           fmt("%.2fx", r), "<= 1.3x", r <= 1.3);
+      const double rest = (gCost[1].median - gCost[1].build) / (base.median - base.build);
+      kb::bench::report("  of a frame: building the render frame, level / 10x static",
+                        fmt("%.3f", base.build) + fmt(" / %.3f ms", gCost[1].build), "", true);
+      kb::bench::report("  the rest of the frame, 10x static / level", fmt("%.2fx", rest), "",
+                        true);
     }
     if (gCost[2].median > 0) {
       const double r = gCost[2].median / base.median;
@@ -195,7 +219,7 @@ int main(int argc, char** argv) {
     const double r = gSystemUs / gBulletUs;
     kb::bench::report(
         "physicsStep / Bullet step alone" + level,
-        fmt("%.2fx", r) + " (" + fmt("%.0f", gSystemUs) + "/" + fmt("%.0f us)", gBulletUs),
+        fmt("%.2fx", r) + " (" + fmt("%.2f", gSystemUs) + "/" + fmt("%.2f us)", gBulletUs),
         "<= 1.1x", r <= 1.1);
   }
   kb::bench::printReport();

@@ -1,13 +1,14 @@
-// Start-up of the game as a whole process, run afresh each time: from the start of the process
-// to its exit after one frame (so the figure also holds the tear-down, and is an upper bound
-// for "start to first frame"), headless in level 1 and in a window at the main menu (the
-// offscreen driver when there is no display). The engine-side share — building the engine,
-// loading the gameplay scene and running its first frame in this process — is measured too.
+// Start-up of the game as a whole process, run afresh each time: from the spawn to the first
+// frame (the game's start-up trace marks it with the monotonic clock), and to the exit after
+// that frame, headless in level 1 and in a window at the main menu (the offscreen driver when
+// there is no display). The engine-side share — building the engine, loading the gameplay scene
+// and running its first frame in this process — is measured too.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,44 +35,87 @@ std::string fmt(const char* f, double v) {
   return buf;
 }
 
-// Wall milliseconds from spawning the game to its exit; negative when it failed.
-double runOnce(const std::vector<std::string>& args) {
+// One run of the game: wall milliseconds from the spawn to the first frame (the moment the
+// game's start-up trace marks it) and to the exit; negative when the run failed.
+struct Run {
+  double main = -1;  // to the start of main(): loading the program and its libraries
+  double firstFrame = -1;
+  double exit = -1;
+};
+
+// The monotonic time on the first trace line naming `mark`; negative when there is none.
+double markAt(const std::string& trace, const char* mark) {
+  const auto line = trace.find(mark);
+  if (line == std::string::npos) return -1;
+  const auto clock = trace.find("[monotonic ", line);
+  return clock == std::string::npos ? -1 : std::atof(trace.c_str() + clock + 11);
+}
+
+// The monotonic time on the trace line that marks the first frame: "first frame shown" in a
+// window, "first frame built" headless.
+double firstFrameAt(const std::string& trace) {
+  const double shown = markAt(trace, "first frame shown");
+  return shown > 0 ? shown : markAt(trace, "first frame built [");
+}
+
+Run runOnce(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   std::string exe = KERBSIDE_BINARY;
   argv.push_back(exe.data());
   std::vector<std::string> copy = args;
   for (auto& a : copy) argv.push_back(a.data());
   argv.push_back(nullptr);
+  int err[2];
+  if (pipe(err) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
   const double t0 = nowMs();
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
+  close(err[1]);
+  std::string trace;
+  char buf[4096];
+  for (ssize_t n; rc == 0 && (n = read(err[0], buf, sizeof buf)) > 0;)
+    trace.append(buf, static_cast<std::size_t>(n));
+  close(err[0]);
+  if (rc != 0) return {};
   int status = 0;
   waitpid(pid, &status, 0);
-  const double ms = nowMs() - t0;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+  Run run;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+  run.exit = nowMs() - t0;
+  if (const double at = firstFrameAt(trace); at > 0) run.firstFrame = at - t0;
+  if (const double at = markAt(trace, " main ["); at > 0) run.main = at - t0;
+  return run;
 }
 
-double gHeadless = 0, gWindow = 0, gInProcess = 0;
+struct Figures {
+  double main = 0, firstFrame = 0, exit = 0;
+};
+Figures gHeadless, gWindow;
+double gInProcess = 0;
 
-double medianOf(benchmark::State& state, const std::vector<std::string>& args) {
-  std::vector<double> ms;
+Figures medianOf(benchmark::State& state, const std::vector<std::string>& args) {
+  std::vector<double> main, first, exit;
   for (auto _ : state) {
-    const double t = runOnce(args);
-    if (t < 0) {
-      state.SkipWithError("the game did not run");
-      return 0;
+    const Run r = runOnce(args);
+    if (r.exit < 0 || r.firstFrame < 0) {
+      state.SkipWithError("the game did not run, or did not mark its first frame");
+      return {};
     }
-    ms.push_back(t);
+    main.push_back(r.main);
+    first.push_back(r.firstFrame);
+    exit.push_back(r.exit);
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  return ms[ms.size() / 2];
+  for (auto* v : {&main, &first, &exit}) std::sort(v->begin(), v->end());
+  const Figures f{main[main.size() / 2], first[first.size() / 2], exit[exit.size() / 2]};
+  state.counters["first_frame_ms"] = f.firstFrame;
+  state.counters["exit_ms"] = f.exit;
+  return f;
 }
 
 std::string gDataDir;
@@ -107,20 +151,28 @@ BENCHMARK(BM_LevelLoadAndFirstFrameInProcess)->Iterations(15)->Unit(benchmark::k
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game marks its start-up milestones on standard error, read by runOnce.
+  setenv("KERBSIDE_TRACE_START", "1", 1);
   char dir[] = "/tmp/kerbside-startup-XXXXXX";
   if (mkdtemp(dir)) gDataDir = dir;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (gHeadless > 0)
-    kb::bench::report("process start to exit after the first level frame, headless",
-                      fmt("%.1f ms", gHeadless), "<= 50 ms", gHeadless <= 50);
+  if (gHeadless.firstFrame > 0) {
+    kb::bench::report("process start to the first level frame, headless",
+                      fmt("%.1f ms", gHeadless.firstFrame), "<= 50 ms", gHeadless.firstFrame <= 50);
+    kb::bench::report("  of it: to the start of main()", fmt("%.1f ms", gHeadless.main), "", true);
+    kb::bench::report("  (to the exit after that frame)", fmt("%.1f ms", gHeadless.exit), "", true);
+  }
   if (gInProcess > 0)
     kb::bench::report("  of it: engine, gameplay scene, first frame (in process)",
                       fmt("%.1f ms", gInProcess), "", gInProcess <= 50);
-  if (gWindow > 0)
-    kb::bench::report("process start to exit after the first main-menu frame, windowed",
-                      fmt("%.1f ms", gWindow), "<= 150 ms", gWindow <= 150);
+  if (gWindow.firstFrame > 0) {
+    kb::bench::report("process start to the first main-menu frame shown, windowed",
+                      fmt("%.1f ms", gWindow.firstFrame), "<= 150 ms", gWindow.firstFrame <= 150);
+    kb::bench::report("  of it: to the start of main()", fmt("%.1f ms", gWindow.main), "", true);
+    kb::bench::report("  (to the exit after that frame)", fmt("%.1f ms", gWindow.exit), "", true);
+  }
   kb::bench::printReport();
   if (!gDataDir.empty()) std::system(("rm -rf " + gDataDir).c_str());
   return 0;

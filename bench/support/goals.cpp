@@ -25,7 +25,9 @@ void printReport() {
   std::printf("\n%-64s %-22s %-18s %s\n", "figure", "measured", "goal", "");
   for (const Row& r : rows())
     std::printf("%-64s %-22s %-18s %s\n", r.figure.c_str(), r.measured.c_str(), r.goal.c_str(),
-                r.met ? "met" : "MISSED");
+                r.goal.empty() ? ""
+                : r.met        ? "met"
+                               : "MISSED");
   std::fflush(stdout);
 }
 

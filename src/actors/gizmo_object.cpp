@@ -13,8 +13,8 @@ namespace {
 void marker(Engine& engine, GameObject& parent, const char* name, PrimitiveMesh mesh,
             glm::vec3 position, glm::vec3 scale, Color colour) {
   GameObject& o = engine.createObject(name, &parent);
-  o.transform().localPosition = position;
-  o.transform().localScale = scale;
+  o.transform().setLocalPosition(position);
+  o.transform().setLocalScale(scale);
   auto& r = o.addComponent<MeshRenderer>();
   r.mesh = mesh;
   r.color = colour;

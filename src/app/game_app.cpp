@@ -8,6 +8,7 @@
 #include "app/audio_setup.h"
 #include "app/session_player.h"
 #include "app/session_recorder.h"
+#include "app/start_trace.h"
 #include "app/window_loop.h"
 #include "platform/checks/input_checks.h"
 #include "platform/core/engine.h"
@@ -59,6 +60,7 @@ int runHeadless(const Options& options, Engine& engine, SessionRecorder* recorde
       dt = script(engine, frames);
     }
     engine.step(dt);
+    if (frames == 0) startTrace::mark("first frame built");
     if (recorder) recorder->frameDone(dt);
     ++frames;
   }
@@ -98,11 +100,13 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   // Saved settings and progress: a damaged file is set aside with one error line (in the log).
   engine.service<SettingsService>().store = std::shared_ptr<Settings>(
       SettingsStore::open(dataDirectory(options), [&engine](const std::string& line) { engine.log().error(line); }));
+  startTrace::mark("settings opened");
   if (auto* store = dynamic_cast<SettingsStore*>(engine.service<SettingsService>().store.get());
       store && store->isPersistent())
     engine.log().openFile(dataDirectory(options) / "kerbside.log");
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
+  startTrace::mark("audio installed");
   engine.service<RenderSystem>();
   installAdNetwork(engine, options);
   engine.service<DevelopmentView>().gizmos = options.gizmos;
@@ -115,6 +119,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
     std::cerr << "kerbside: cannot start in scene " << checks::quoted(first) << "\n";
     return 1;
   }
+  startTrace::mark("first scene loaded");
   if (options.autoplay) engine.createObject("AutoPilot").addComponent<AutoPilot>();
   std::optional<SessionRecorder> recorder;
   if (!options.record.empty())

@@ -6,11 +6,13 @@
 #include "app/commands.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/start_trace.h"
 #include "platform/checks/input_checks.h"
 
 namespace {
 
 int run(int argc, char** argv) {
+  kb::startTrace::mark("main");
   kb::Options options;
   if (auto code = kb::parseOptions(argc, argv, options)) return *code;
   switch (options.command) {
@@ -25,7 +27,9 @@ int run(int argc, char** argv) {
     case kb::Options::Command::Play:
       break;
   }
-  return kb::runGame(options);
+  const int code = kb::runGame(options);
+  kb::startTrace::mark("game over, tearing down");
+  return code;
 }
 
 }  // namespace

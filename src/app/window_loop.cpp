@@ -15,6 +15,7 @@
 #include "app/sdl_events.h"
 #include "app/session_player.h"
 #include "app/session_recorder.h"
+#include "app/start_trace.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/quality_chooser.h"
@@ -49,11 +50,13 @@ class Graphics {
   Graphics(Engine& engine, const WindowOptions& options, std::optional<QualityLevel> quality)
       : engine_(engine) {
     window_ = std::make_unique<Window>(options);
+    startTrace::mark("window and GL context open");
     if (!quality) quality = softwareRasteriser() ? QualityLevel::Low : QualityLevel::Medium;
     RendererOptions ro;
     ro.errors = [&engine](const std::string& line) { engine.log().error(line); };
     renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()), ro);
     renderer_->setQuality(RenderQuality::preset(*quality));
+    startTrace::mark("renderer built");
     auto& rs = engine.service<RenderSystem>();
     rs.attachRenderer(renderer_.get(), assetDirectory());
     rs.setFramebufferSize(window_->drawableSize());
@@ -140,6 +143,7 @@ int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorde
   // replay plays its recorded input alone.
   if (!player && !engine.service<Input>().openGamePads())
     engine.log().error("game pads are not available: " + std::string(SDL_GetError()));
+  startTrace::mark("input opened");
 
   auto& services = engine.service<AppServices>();
   SystemUrlOpener opener;
@@ -167,8 +171,10 @@ int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorde
     engine.service<RenderSystem>().setFramebufferSize(window.drawableSize());
     if (recorder) recorder->screenSize(window.drawableSize());
     engine.step(dt);
+    if (frames == 0) startTrace::mark("first frame built and drawn");
     if (recorder) recorder->frameDone(dt);
     window.swap();
+    if (frames == 0) startTrace::mark("first frame shown");
     opener.reap();
     ++frames;
     // Pace to the target rate whether or not the swap waits for the display; a replay keeps the

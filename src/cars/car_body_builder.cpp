@@ -26,9 +26,9 @@ class PartMaker {
   MeshRenderer& box(const char* name, GameObject& parent, glm::vec3 centre, glm::vec3 size,
                     std::uint32_t colour, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
     GameObject& o = engine_.createObject(name, &parent);
-    o.transform().localPosition = centre + glm::vec3(0, &parent == &car_ ? groundY_ : 0.0f, 0);
-    o.transform().localRotation = rotation;
-    o.transform().localScale = size;
+    o.transform().setLocalPosition(centre + glm::vec3(0, &parent == &car_ ? groundY_ : 0.0f, 0));
+    o.transform().setLocalRotation(rotation);
+    o.transform().setLocalScale(size);
     MeshRenderer& m = o.addComponent<MeshRenderer>();
     m.mesh = PrimitiveMesh::Box;
     m.color = Color::hex(colour);
@@ -55,7 +55,7 @@ class PartMaker {
   }
   GameObject& empty(const char* name, glm::vec3 pos) {
     GameObject& o = engine_.createObject(name, &car_);
-    o.transform().localPosition = pos + glm::vec3(0, groundY_, 0);
+    o.transform().setLocalPosition(pos + glm::vec3(0, groundY_, 0));
     return o;
   }
 
@@ -72,8 +72,8 @@ void buildWheel(Engine& engine, PartMaker& make, const char* name, glm::vec3 pos
        {std::tuple{"Tyre", glm::vec3(2 * r, kWheelWidth * 0.5f, 2 * r), kTyre},
         std::tuple{"Hub", glm::vec3(1.1f * r, kWheelWidth * 0.5f + 0.02f, 1.1f * r), kHub}}) {
     GameObject& o = engine.createObject(part, &w);
-    o.transform().localRotation = sideways;
-    o.transform().localScale = scale;
+    o.transform().setLocalRotation(sideways);
+    o.transform().setLocalScale(scale);
     MeshRenderer& m = o.addComponent<MeshRenderer>();
     m.mesh = PrimitiveMesh::Cylinder;
     m.color = Color::hex(colour);

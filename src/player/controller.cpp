@@ -37,8 +37,8 @@ void Controller::onControllerHit(const Contact& hit) {
   if (other->name == "Step3" && !isHealing && healFX) {
     GameObject* fxPos = gameObject().findChild("FXPos");
     GameObject& made = engine().instantiate(*healFX, fxPos ? fxPos : &gameObject());
-    made.transform().localPosition = healFX->transform().localPosition;
-    made.transform().localRotation = healFX->transform().localRotation;
+    made.transform().setLocalPosition(healFX->transform().localPosition());
+    made.transform().setLocalRotation(healFX->transform().localRotation());
     made.setActive(true);
     fx = Ref<GameObject>(&made);
     isHealing = true;

@@ -125,7 +125,7 @@ TEST(GizmoObject, DrawsAMarkerOnlyInTheDevelopmentView) {
     if (!gizmos) continue;
     const auto* body = spawn->children()[0]->getComponent<MeshRenderer>();
     EXPECT_EQ(body->mesh, PrimitiveMesh::Sphere);
-    EXPECT_FLOAT_EQ(spawn->children()[0]->transform().localScale.x, 2.0f);
+    EXPECT_FLOAT_EQ(spawn->children()[0]->transform().localScale().x, 2.0f);
   }
 }
 

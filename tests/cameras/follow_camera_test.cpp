@@ -94,7 +94,7 @@ TEST_P(ChaseCameras, WithZeroDampingKeepHeadingAndHeightWhileTheTargetMoves) {
   World w;
   w.addScene("S", chaseScene(GetParam(), 0, 0));
   ASSERT_TRUE(w.loadScene("S"));
-  w.find("Target")->transform().localPosition = {5, 3, 5};
+  w.find("Target")->transform().setLocalPosition({5, 3, 5});
   w.frames(3);
   const Transform& cam = w.find("Cam")->transform();
   const float r = glm::radians(350.0f);

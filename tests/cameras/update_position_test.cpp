@@ -33,7 +33,7 @@ TEST(UpdatePosition, WithoutTurningOnlyThePositionIsCopied) {
   w.addScene("S", pinScene(false, true));
   ASSERT_TRUE(w.loadScene("S"));
   w.frames(1);
-  w.find("Anchor")->transform().localPosition = {7, 0, 7};
+  w.find("Anchor")->transform().setLocalPosition({7, 0, 7});
   w.frames(1);
   EXPECT_EQ(w.find("Rider")->transform().position(), glm::vec3(7, 0, 7));
   EXPECT_NEAR(yaw(w), 5.0f, 1e-3);

@@ -36,6 +36,22 @@ class ActiveList {
     if (--walking_ == 0) settle();
   }
 
+  // As forEach; a member for which fn returns false leaves the list.
+  template <class F>
+  void forEachPruning(F&& fn) {
+    ++walking_;
+    const std::size_t n = items_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = items_[i];
+      // fn may have removed c (a slot already empty) or another member.
+      if (c && !fn(c) && items_[i] == c) {
+        items_[i] = nullptr;
+        ++holes_;
+      }
+    }
+    if (--walking_ == 0) settle();
+  }
+
  private:
   void settle();
 

@@ -18,9 +18,9 @@ std::shared_ptr<GameObject> cloneTree(const GameObject& original, Log& log) {
     auto dst = std::make_shared<GameObject>(src.name);
     dst->tag = src.tag;
     dst->setActive(src.activeSelf());
-    dst->transform().localPosition = src.transform().localPosition;
-    dst->transform().localRotation = src.transform().localRotation;
-    dst->transform().localScale = src.transform().localScale;
+    dst->transform().setLocalPosition(src.transform().localPosition());
+    dst->transform().setLocalRotation(src.transform().localRotation());
+    dst->transform().setLocalScale(src.transform().localScale());
     map.objects[&src] = dst.get();
     for (auto& c : src.components()) {
       const TypeInfo* info = c->typeInfo();

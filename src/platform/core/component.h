@@ -55,9 +55,12 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onStart() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
-  virtual void fixedUpdate() {}
+  // The engine calls these only on components whose type gives them a body: these empty
+  // ones note that they were reached, and the engine stops calling them. So an override must
+  // not call Component's own.
+  virtual void update() { hooks_.noUpdate = true; }
+  virtual void lateUpdate() { hooks_.noLateUpdate = true; }
+  virtual void fixedUpdate() { hooks_.noFixedUpdate = true; }
   virtual void onTriggerEnter(const Contact&) {}
   virtual void onTriggerExit(const Contact&) {}
   virtual void onCollisionEnter(const Contact&) {}
@@ -83,6 +86,11 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool destroyed_ = false;
   bool interfaceListener_ = false;
+  struct Hooks {
+    bool noUpdate = false;
+    bool noLateUpdate = false;
+    bool noFixedUpdate = false;
+  } hooks_;
 };
 
 }  // namespace kb

@@ -52,8 +52,9 @@ void Engine::step(float frameSeconds) {
       time_.inFixedStep = true;
       time_.deltaTime = time_.fixedDeltaTime;
       runStarts();
-      enabled_.forEach([](Component* c) {
+      fixedUpdating_.forEachPruning([](Component* c) {
         if (c->started_) c->fixedUpdate();
+        return !c->hooks_.noFixedUpdate;
       });
       forEachSystem([&](EngineSystem* s) { s->physicsStep(*this, time_.fixedDeltaTime); });
       time_.inFixedStep = false;
@@ -63,8 +64,9 @@ void Engine::step(float frameSeconds) {
 
   // 3. first frame, then per frame (what a hook enables now waits for the next pass)
   runStarts();
-  enabled_.forEach([](Component* c) {
+  updating_.forEachPruning([](Component* c) {
     if (c->started_) c->update();
+    return !c->hooks_.noUpdate;
   });
 
   // 4. timed routines and delayed calls
@@ -72,8 +74,9 @@ void Engine::step(float frameSeconds) {
   delayed_.runDue(time_, log_);
 
   // 5. after update
-  enabled_.forEach([](Component* c) {
+  lateUpdating_.forEachPruning([](Component* c) {
     if (c->started_) c->lateUpdate();
+    return !c->hooks_.noLateUpdate;
   });
 
   // 6. interface and drawing
@@ -180,6 +183,9 @@ void Engine::listComponent(Component& c) {
   c.listedIn_ = this;
   enabled_.add(&c);
   if (!c.started_) starting_.add(&c);
+  if (!c.hooks_.noUpdate) updating_.add(&c);
+  if (!c.hooks_.noLateUpdate) lateUpdating_.add(&c);
+  if (!c.hooks_.noFixedUpdate) fixedUpdating_.add(&c);
   for (auto& t : typed_)
     if (t->matches(c)) t->list.add(&c);
 }
@@ -189,6 +195,10 @@ void Engine::unlistComponent(Component& c, bool dying) {
   c.listedIn_ = nullptr;
   enabled_.remove(&c);
   starting_.remove(&c);
+  // Looked up whatever the flags say: one may have been set outside a walk.
+  updating_.remove(&c);
+  lateUpdating_.remove(&c);
+  fixedUpdating_.remove(&c);
   // A component being freed has lost its derived type: look in every list.
   for (auto& t : typed_)
     if (dying || t->matches(c)) t->list.remove(&c);
@@ -233,6 +243,7 @@ GameObject& Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent
   o.setEngineRecursive(this);
   if (parent) {
     o.parent_ = parent;
+    o.transform().parentChanged();
     parent->children_.push_back(std::move(object));
   } else {
     sceneRoots_.push_back(std::move(object));

@@ -211,6 +211,11 @@ class Engine {
 
   ActiveList enabled_;   // every active, enabled component
   ActiveList starting_;  // those of them that have not had their first frame
+  // Those of them whose update, after-update or physics-step hook has a body (until the first
+  // call shows it has none).
+  ActiveList updating_;
+  ActiveList lateUpdating_;
+  ActiveList fixedUpdating_;
   std::vector<std::unique_ptr<TypedList>> typed_;
 };
 

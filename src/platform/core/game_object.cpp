@@ -78,6 +78,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     engine_->detachRoot(*this);
   }
   parent_ = newParent;
+  transform_.parentChanged();
   if (newParent) {
     newParent->children_.push_back(self);
     if (newParent->engine_ && newParent->engine_ != engine_) setEngineRecursive(newParent->engine_);

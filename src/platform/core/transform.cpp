@@ -54,45 +54,98 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
+// Setting a value that is already there changes nothing, so it marks nothing.
+void Transform::setLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  markMoved();
+}
+
+void Transform::setLocalRotation(const glm::quat& r) {
+  if (r == localRotation_) return;
+  localRotation_ = r;
+  markMoved();
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  markMoved();
+}
+
+void Transform::markMoved(bool force) {
+  if (stale_ && !force) return;  // already marked, and so is everything below
+  stale_ = true;
+  ++stamp_;
+  for (PlacementListener* l : listeners_) l->placementChanged();
+  for (const auto& child : owner_.children()) child->transform().markMoved(true);
+}
+
+void Transform::addListener(PlacementListener& listener) {
+  listeners_.push_back(&listener);
+}
+
+void Transform::removeListener(PlacementListener& listener) {
+  std::erase(listeners_, &listener);
+}
+
+void Transform::refresh() const {
+  if (!stale_) return;
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_);
+  local *= glm::mat4_cast(localRotation_);
+  local = glm::scale(local, localScale_);
+  if (const Transform* p = parentOf(*this)) {
+    p->refresh();
+    world_ = p->world_ * local;
+    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldScale_ = p->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+}
+
 glm::vec3 Transform::position() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->transformPoint(localPosition) : localPosition;
+  refresh();
+  return glm::vec3(world_[3]);
 }
 
 void Transform::setPosition(const glm::vec3& world) {
   const Transform* p = parentOf(*this);
-  localPosition = p ? p->inverseTransformPoint(world) : world;
+  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->rotation() * localRotation : localRotation;
+  refresh();
+  return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& world) {
   const Transform* p = parentOf(*this);
-  localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  setLocalRotation(glm::normalize(p ? glm::inverse(p->rotation()) * world : world));
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(quatFromEuler(d)); }
-glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation = quatFromEuler(d); }
+glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(quatFromEuler(d)); }
 
 glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->lossyScale() * localScale : localScale;
+  refresh();
+  return worldScale_;
 }
 
 glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
 }
 
 glm::mat4 Transform::worldMatrix() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->worldMatrix() * localMatrix() : localMatrix();
+  refresh();
+  return world_;
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
@@ -111,7 +164,7 @@ void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
   if (glm::length(axis) < 1e-9f) return;
   const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
   if (space == Space::Self)
-    localRotation = glm::normalize(localRotation * turn);
+    setLocalRotation(glm::normalize(localRotation_ * turn));
   else
     setRotation(turn * rotation());
 }
@@ -119,7 +172,7 @@ void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
 void Transform::rotateEuler(const glm::vec3& degrees, Space space) {
   const glm::quat turn = quatFromEuler(degrees);
   if (space == Space::Self)
-    localRotation = glm::normalize(localRotation * turn);
+    setLocalRotation(glm::normalize(localRotation_ * turn));
   else
     setRotation(turn * rotation());
 }

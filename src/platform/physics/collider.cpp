@@ -20,6 +20,7 @@ void Collider::onEnable() {
 }
 
 void Collider::onDisable() {
+  stopListening();
   if (system_ && body_ != BodyId::None) {
     system_->world().removeBody(body_);
     system_->forgetBody(userId_);
@@ -57,44 +58,47 @@ void Collider::rebuild() {
     userId_ = 0;
     return;
   }
+  kind_ = d.kind;
   system_->registerBody(userId_, *this);
   lastPosition_ = d.position;
   lastRotation_ = d.rotation;
-  rememberChain();
+  // Code places static and kinematic bodies through the placement; dynamic bodies place it.
+  if (kind_ != BodyKind::Dynamic) {
+    transform().addListener(*this);
+    listening_ = true;
+  }
 }
 
-bool Collider::chainUnchanged() const {
-  std::size_t i = 0;
-  for (const GameObject* o = &gameObject(); o; o = o->parent(), ++i) {
-    if (i >= chain_.size()) return false;
-    const Link& l = chain_[i];
-    const Transform& t = o->transform();
-    if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation ||
-        l.scale != t.localScale)
-      return false;
-  }
-  return i == chain_.size();
+void Collider::placementChanged() {
+  if (queued_ || !system_) return;
+  queued_ = true;
+  system_->queueSync(*this);
 }
 
-void Collider::rememberChain() {
-  chain_.clear();
-  for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-    const Transform& t = o->transform();
-    chain_.push_back({o, t.localPosition, t.localRotation, t.localScale});
-  }
+void Collider::stopListening() {
+  if (listening_) transform().removeListener(*this);
+  listening_ = false;
+  if (queued_ && system_) system_->unqueueSync(*this);
+  queued_ = false;
 }
 
 void Collider::syncFromTransform() {
+  queued_ = false;
   if (!system_ || body_ == BodyId::None) return;
-  if (chainUnchanged()) return;
-  rememberChain();
+  // Reading the pose also tells the placement to report its next change.
   const glm::vec3 p = transform().position();
   const glm::quat r = transform().rotation();
   if (p == lastPosition_ && r == lastRotation_) return;
   lastPosition_ = p;
   lastRotation_ = r;
-  if (system_->world().kind(body_) != BodyKind::Dynamic)
-    system_->world().setTransform(body_, {p, r});
+  if (kind_ != BodyKind::Dynamic) system_->world().setTransform(body_, {p, r});
+}
+
+void Collider::syncToTransform(const Pose& pose) {
+  transform().setPosition(pose.position);
+  transform().setRotation(pose.rotation);
+  lastPosition_ = transform().position();
+  lastRotation_ = transform().rotation();
 }
 
 ShapeDesc BoxCollider::shape(glm::vec3 scale) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/transform.h"
 #include "platform/physics/physics_types.h"
 
 namespace kb {
@@ -11,7 +12,7 @@ namespace kb {
 class PhysicsSystem;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, private PlacementListener {
  public:
   bool isTrigger = false;
   glm::vec3 center{0.0f};
@@ -19,6 +20,8 @@ class Collider : public Component {
   float bounciness = 0.0f;
 
   BodyId body() const { return body_; }
+  // How the body moves: set when it joins the world.
+  BodyKind bodyKind() const { return kind_; }
   std::uint64_t userId() const { return userId_; }
   Rigidbody* attachedRigidbody() const;
   // The shape as the physics world gets it, scaled by the object's placement.
@@ -29,31 +32,28 @@ class Collider : public Component {
 
   // Puts the body back into the world with the current settings (after a change of shape).
   void rebuild();
-  // Moves a static or kinematic body to the object's placement.
+  // Moves a static or kinematic body to the object's placement. The physics system calls it
+  // before a step for the colliders whose placement changed: a still one costs nothing.
   void syncFromTransform();
+  // After a step: a dynamic body's pose becomes the object's placement.
+  void syncToTransform(const Pose& pose);
 
  protected:
   virtual ShapeDesc shape(glm::vec3 scale) const = 0;
 
  private:
   glm::vec3 transformScale() const;
+  void placementChanged() override;
+  void stopListening();
 
   PhysicsSystem* system_ = nullptr;
   BodyId body_ = BodyId::None;
+  BodyKind kind_ = BodyKind::Static;
   std::uint64_t userId_ = 0;
+  bool listening_ = false;  // a static or kinematic body follows the placement
+  bool queued_ = false;     // waits in the physics system for the next step's sync
   glm::vec3 lastPosition_{0.0f};
   glm::quat lastRotation_{1, 0, 0, 0};
-  // The local placement of the object and each parent as last synced: when none changed, the
-  // world pose did not either, and a still collider costs a few comparisons per step.
-  struct Link {
-    const GameObject* object = nullptr;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1.0f};
-  };
-  bool chainUnchanged() const;
-  void rememberChain();
-  std::vector<Link> chain_;
 };
 
 class BoxCollider : public Collider {

@@ -14,12 +14,18 @@ PhysicsSystem::~PhysicsSystem() = default;
 void PhysicsSystem::registerBody(std::uint64_t userId, Component& owner) {
   owners_[userId] = owner.weak_from_this();
   // The type is looked at once here, not for every collider in every step.
-  if (auto* col = dynamic_cast<Collider*>(&owner)) colliders_.emplace_back(userId, col);
+  auto* col = dynamic_cast<Collider*>(&owner);
+  if (!col) return;
+  if (col->bodyKind() == BodyKind::Dynamic) moved_.push_back({userId, col});
+}
+
+void PhysicsSystem::unqueueSync(Collider& collider) {
+  std::erase(pending_, &collider);
 }
 
 void PhysicsSystem::forgetBody(std::uint64_t userId) {
-  owners_.erase(userId);
-  std::erase_if(colliders_, [&](const auto& c) { return c.first == userId; });
+  if (owners_.erase(userId) == 0) return;
+  std::erase_if(moved_, [&](const Moved& m) { return m.userId == userId; });
 }
 
 Component* PhysicsSystem::componentOf(std::uint64_t userId) const {
@@ -29,17 +35,19 @@ Component* PhysicsSystem::componentOf(std::uint64_t userId) const {
 }
 
 void PhysicsSystem::physicsStep(Engine&, float dt) {
-  // Bodies follow objects that were moved by code (static and kinematic), then the world
-  // steps, then dynamic bodies move their objects. Nothing here runs game code, so the list
-  // of colliders cannot change under the walk.
-  for (auto& [id, col] : colliders_) col->syncFromTransform();
+  // Bodies follow objects that were moved by code (static and kinematic; a still one costs
+  // nothing), then the world steps, then dynamic bodies move their objects. Nothing here runs
+  // game code, so the lists of colliders cannot change under the walks.
+  for (Collider* col : pending_) col->syncFromTransform();
+  pending_.clear();
   world_->step(dt);
-  for (auto& [id, col] : colliders_) {
-    if (!world_->hasBody(col->body()) || world_->kind(col->body()) != BodyKind::Dynamic) continue;
-    const Pose p = world_->getTransform(col->body());
-    col->transform().setPosition(p.position);
-    col->transform().setRotation(p.rotation);
-    col->syncFromTransform();  // remember the pose, so it is not pushed back next step
+  // A body at rest since before this step has not moved: its object keeps its placement.
+  Pose pose;
+  bool awake = false;
+  for (Moved& m : moved_) {
+    if (!world_->readPose(m.collider->body(), pose, awake)) continue;
+    if (awake || m.awake) m.collider->syncToTransform(pose);
+    m.awake = awake;
   }
   // A hook may add or remove bodies: deliver from a copy that keeps its space.
   events_.assign(world_->newContacts().begin(), world_->newContacts().end());

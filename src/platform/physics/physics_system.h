@@ -38,6 +38,9 @@ class PhysicsSystem : public EngineSystem {
   // character controller): take a fresh id, build the body with it, then register it.
   std::uint64_t nextUserId() { return nextUserId_++; }
   void registerBody(std::uint64_t userId, Component& owner);
+  // A collider whose placement changed: its body follows before the next step.
+  void queueSync(Collider& collider) { pending_.push_back(&collider); }
+  void unqueueSync(Collider& collider);
   void forgetBody(std::uint64_t userId);
   Component* componentOf(std::uint64_t userId) const;
 
@@ -54,8 +57,15 @@ class PhysicsSystem : public EngineSystem {
   Engine& engine_;
   std::unique_ptr<PhysicsWorld> world_;
   std::unordered_map<std::uint64_t, std::weak_ptr<Component>> owners_;
-  // The registered owners that are colliders, by body id, in the order they joined.
-  std::vector<std::pair<std::uint64_t, Collider*>> colliders_;
+  // The registered colliders the world moves (dynamic), by user id in the order they joined,
+  // and those placed by code (static and kinematic) whose placement changed since the last step.
+  struct Moved {
+    std::uint64_t userId;
+    Collider* collider;
+    bool awake = true;  // moved in the last step
+  };
+  std::vector<Moved> moved_;
+  std::vector<Collider*> pending_;
   std::vector<ContactEvent> events_;
   std::uint64_t nextUserId_ = 1;
 };

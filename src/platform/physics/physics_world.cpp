@@ -12,8 +12,22 @@
 
 namespace kb {
 
+namespace {
+
+// Bullet's pools hold 4096 manifolds and as many algorithms by default, a few megabytes written
+// through at start-up; a town has a few dozen pairs in contact, and a full pool falls back on
+// the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -78,6 +92,9 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& s, const BodyDesc& 
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
   bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Only bodies that may move get their bounds refreshed each step; static ones are refreshed
+  // when code places them (setTransform), so a still town costs nothing per step.
+  bt_->world.setForceUpdateAllAabbs(false);
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
 }
 
@@ -130,6 +147,9 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
   rb.setUserIndex(static_cast<int>(id));
   bt_->world.addRigidBody(&rb, static_cast<int>(desc.layer), static_cast<int>(desc.mask));
   if (desc.kind == BodyKind::Kinematic) rb.setActivationState(DISABLE_DEACTIVATION);
+  // At rest for good: Bullet then skips its bounds each step. It still meets bodies that are
+  // awake, and nothing but a forced activation wakes a static body.
+  if (desc.kind == BodyKind::Static) rb.setActivationState(ISLAND_SLEEPING);
   bodies_.emplace(id, std::move(b));
   return id;
 }
@@ -181,6 +201,14 @@ void PhysicsWorld::setTransform(BodyId id, const Pose& pose, bool teleport) {
 Pose PhysicsWorld::getTransform(BodyId id) const {
   const Body* b = find(id);
   return b ? toPose(b->body->getWorldTransform()) : Pose{};
+}
+
+bool PhysicsWorld::readPose(BodyId id, Pose& pose, bool& awake) const {
+  const Body* b = find(id);
+  if (!b) return false;
+  awake = b->body->isActive();
+  pose = toPose(b->body->getWorldTransform());
+  return true;
 }
 
 void PhysicsWorld::applyImpulse(BodyId id, glm::vec3 impulse) {

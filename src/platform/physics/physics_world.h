@@ -35,6 +35,8 @@ class PhysicsWorld {
   // other kinds, or teleport, are placed at once with no motion in between.
   void setTransform(BodyId id, const Pose& pose, bool teleport = false);
   Pose getTransform(BodyId id) const;
+  // The pose of a body and whether it is awake (moving, or may move); false for an unknown id.
+  bool readPose(BodyId id, Pose& pose, bool& awake) const;
 
   void applyImpulse(BodyId id, glm::vec3 impulse);
   void applyImpulse(BodyId id, glm::vec3 impulse, glm::vec3 worldPoint);

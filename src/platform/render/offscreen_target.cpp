@@ -1,38 +1,108 @@
 #include "platform/render/offscreen_target.h"
 
+#include "platform/render/gl_program.h"
+
 namespace kb {
 
+namespace {
+
+// One triangle that covers the viewport; its corners are made from the vertex number.
+const char* kCopyVertex = R"(#version 330 core
+out vec2 uv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  uv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D image;
+out vec4 colour;
+void main() { colour = texture(image, uv); }
+)";
+
+}  // namespace
+
+OffscreenTarget::OffscreenTarget() = default;
+
 OffscreenTarget::~OffscreenTarget() {
+  copy_.reset();
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (!framebuffer_) return;
   glDeleteFramebuffers(1, &framebuffer_);
-  glDeleteRenderbuffers(1, &colour_);
+  glDeleteTextures(1, &colour_);
   glDeleteRenderbuffers(1, &depth_);
 }
 
 bool OffscreenTarget::resize(glm::ivec2 size) {
   if (size == size_ && framebuffer_) return false;
   size_ = size;
+  GLint boundTexture = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
   if (!framebuffer_) {
     glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &colour_);
+    glGenTextures(1, &colour_);
     glGenRenderbuffers(1, &depth_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   return true;
 }
 
-void OffscreenTarget::blitTo(GLuint target, glm::ivec4 rect, bool smooth) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-  glBlitFramebuffer(0, 0, size_.x, size_.y, rect.x, rect.y, rect.x + rect.z, rect.y + rect.w,
-                    GL_COLOR_BUFFER_BIT, smooth ? GL_LINEAR : GL_NEAREST);
+void OffscreenTarget::blitTo(GLuint target, glm::ivec4 rect, bool smooth) {
+  if (!copy_) {
+    copy_ = std::make_unique<GlProgram>(kCopyVertex, kCopyFragment, "copy");
+    copy_->use();
+    glUniform1i(copy_->uniform("image"), 0);
+    glGenVertexArrays(1, &vertexArray_);
+  }
+  // What the copy changes, to put back afterwards.
+  GLint viewport[4], program = 0, vertexArray = 0, unit = 0, texture = 0;
+  GLboolean depthMask = GL_TRUE;
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  const GLenum switches[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST};
+  GLboolean was[4];
+  for (int i = 0; i < 4; ++i) {
+    was[i] = glIsEnabled(switches[i]);
+    glDisable(switches[i]);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+
   glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(rect.x, rect.y, rect.z, rect.w);
+  glDepthMask(GL_FALSE);
+  copy_->use();
+  glBindVertexArray(vertexArray_);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+  glActiveTexture(static_cast<GLenum>(unit));
+  glBindVertexArray(static_cast<GLuint>(vertexArray));
+  glUseProgram(static_cast<GLuint>(program));
+  glDepthMask(depthMask);
+  for (int i = 0; i < 4; ++i)
+    if (was[i]) glEnable(switches[i]);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 }  // namespace kb

@@ -1,17 +1,20 @@
-// A framebuffer object with a colour and a depth renderbuffer, for drawing the 3D view at a
-// lower resolution than the window (or a corner view less often) and copying it in.
+// A framebuffer object with a colour texture and a depth renderbuffer, for drawing the 3D view
+// at a lower resolution than the window (or a corner view less often) and copying it in.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 
 namespace kb {
 
+class GlProgram;
+
 class OffscreenTarget {
  public:
-  OffscreenTarget() = default;
+  OffscreenTarget();
   ~OffscreenTarget();
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -20,12 +23,17 @@ class OffscreenTarget {
   bool resize(glm::ivec2 size);
   GLuint framebuffer() const { return framebuffer_; }
   glm::ivec2 size() const { return size_; }
-  // Copies the colour into the framebuffer `target` at the pixel rectangle x, y, w, h.
-  void blitTo(GLuint target, glm::ivec4 rect, bool smooth) const;
+  // Copies the colour into the framebuffer `target` at the pixel rectangle x, y, w, h, and
+  // leaves `target` bound. Drawn as a textured quad rather than with glBlitFramebuffer: a
+  // software rasteriser builds its blit shaders anew in every process (about 0.2 s on the first
+  // frame), while our own shader comes from the driver's shader cache. The GL state the copy
+  // touches is put back.
+  void blitTo(GLuint target, glm::ivec4 rect, bool smooth);
 
  private:
-  GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+  GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0, vertexArray_ = 0;
   glm::ivec2 size_{0};
+  std::unique_ptr<GlProgram> copy_;
 };
 
 }  // namespace kb

@@ -82,9 +82,9 @@ class Builder {
     if (j.contains("tag")) obj->tag = expect<std::string>(j["tag"], path, "tag");
     if (j.contains("active")) obj->setActive(expect<bool>(j["active"], path, "active"));
     auto& t = obj->transform();
-    if (j.contains("position")) t.localPosition = vec3(j["position"], path, "position");
-    if (j.contains("rotation")) t.localRotation = quatFromEuler(vec3(j["rotation"], path, "rotation"));
-    if (j.contains("scale")) t.localScale = vec3(j["scale"], path, "scale");
+    if (j.contains("position")) t.setLocalPosition(vec3(j["position"], path, "position"));
+    if (j.contains("rotation")) t.setLocalRotation(quatFromEuler(vec3(j["rotation"], path, "rotation")));
+    if (j.contains("scale")) t.setLocalScale(vec3(j["scale"], path, "scale"));
     if (j.contains("components")) {
       if (!j["components"].is_array()) fail(path, "\"components\" must be an array");
       for (auto& c : j["components"]) buildComponent(c, *obj, path);

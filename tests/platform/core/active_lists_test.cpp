@@ -150,14 +150,14 @@ TEST(SteadyFrame, AllocatesNothing) {
   Engine& e = world.engine();
   GameObject& cam = e.createObject("Camera");
   cam.addComponent<Camera>();
-  cam.transform().localPosition = {0, 5, -10};
+  cam.transform().setLocalPosition({0, 5, -10});
   e.createObject("Sun").addComponent<Light>();
   GameObject& ground = e.createObject("Ground");
   ground.addComponent<MeshRenderer>();
   ground.addComponent<BoxCollider>().size = {50, 1, 50};
   for (int i = 0; i < 20; ++i) {
     GameObject& o = e.createObject("Crate with a longer name " + std::to_string(i));
-    o.transform().localPosition = {static_cast<float>(i) * 2.0f, 2, 0};
+    o.transform().setLocalPosition({static_cast<float>(i) * 2.0f, 2, 0});
     o.addComponent<MeshRenderer>().texture = "a texture name longer than sixteen";
     o.addComponent<BoxCollider>();
     o.addComponent<Spin>();

@@ -108,16 +108,16 @@ TEST(Placement, WorldAndLocalThroughParents) {
   World world;
   GameObject& parent = world.engine().createObject("P");
   GameObject& child = world.engine().createObject("C", &parent);
-  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().setLocalPosition({10, 0, 0});
   parent.transform().setEulerAngles({0, 90, 0});
-  child.transform().localPosition = {0, 0, 1};  // one unit ahead of the parent
+  child.transform().setLocalPosition({0, 0, 1});  // one unit ahead of the parent
   EXPECT_NEAR(child.transform().position().x, 11.0f, 1e-5);
   EXPECT_NEAR(child.transform().position().z, 0.0f, 1e-5);
   EXPECT_NEAR(child.transform().forward().x, 1.0f, 1e-5);
   child.transform().setPosition({10, 0, -2});
   // World -Z is the turned parent's own +X.
-  EXPECT_NEAR(child.transform().localPosition.x, 2.0f, 1e-5);
-  EXPECT_NEAR(child.transform().localPosition.z, 0.0f, 1e-5);
+  EXPECT_NEAR(child.transform().localPosition().x, 2.0f, 1e-5);
+  EXPECT_NEAR(child.transform().localPosition().z, 0.0f, 1e-5);
   EXPECT_NEAR(child.transform().eulerAngles().y, 90.0f, 1e-3);
   child.transform().lookAt({10, 0, 5});
   EXPECT_NEAR(child.transform().forward().z, 1.0f, 1e-5);
@@ -127,6 +127,56 @@ TEST(Placement, WorldAndLocalThroughParents) {
   GameObject& deep = world.engine().createObject("D", &child);
   EXPECT_EQ(parent.findPath("C/D"), &deep);
   EXPECT_EQ(deep.path(), "P/C/D");
+}
+
+// World poses are kept between changes: each change above an object must reach it, whichever
+// of its poses were read in between, and leave a new change stamp.
+TEST(Placement, AKeptWorldPoseFollowsEveryChangeAbove) {
+  World world;
+  Engine& e = world.engine();
+  GameObject& top = e.createObject("Top");
+  GameObject& mid = e.createObject("Mid", &top);
+  GameObject& leaf = e.createObject("Leaf", &mid);
+  GameObject& other = e.createObject("Other");
+  other.transform().setLocalPosition({0, 100, 0});
+  leaf.transform().setLocalPosition({0, 0, 1});
+  Transform& t = leaf.transform();
+  EXPECT_NEAR(t.position().z, 1.0f, 1e-5);
+  std::uint64_t stamp = t.changeStamp();
+  auto moved = [&] {
+    const bool changed = t.changeStamp() != stamp;
+    stamp = t.changeStamp();
+    return changed;
+  };
+
+  top.transform().setLocalPosition({5, 0, 0});
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().x, 5.0f, 1e-5);
+  // The middle is read first, then the top changes again: the leaf must still follow.
+  EXPECT_NEAR(mid.transform().position().x, 5.0f, 1e-5);
+  top.transform().setLocalPosition({7, 0, 0});
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().x, 7.0f, 1e-5);
+  mid.transform().setLocalScale(glm::vec3(2.0f));
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().z, 2.0f, 1e-5);
+  EXPECT_NEAR(t.lossyScale().x, 2.0f, 1e-5);
+  top.transform().setEulerAngles({0, 90, 0});
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.forward().x, 1.0f, 1e-5);
+  EXPECT_NEAR(t.position().x, 9.0f, 1e-4);
+
+  // Setting what is already there changes nothing.
+  top.transform().setLocalPosition({7, 0, 0});
+  EXPECT_FALSE(moved());
+  // A new parent is a change, whether or not the world pose is kept.
+  mid.setParent(&other, false);
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().y, 100.0f, 1e-4);
+  mid.setParent(nullptr, true);
+  EXPECT_TRUE(moved());
+  EXPECT_NEAR(t.position().y, 100.0f, 1e-4);
+  EXPECT_EQ(t.worldMatrix(), mid.transform().worldMatrix() * t.localMatrix());
 }
 
 }  // namespace

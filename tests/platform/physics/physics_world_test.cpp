@@ -130,6 +130,22 @@ TEST_F(PhysicsWorldTest, TriggerReportsEntryOnceWhileInsideAndAgainOnReentry) {
   EXPECT_EQ(began, 1) << "re-entry is a new entry";
 }
 
+// Static bodies are left out of Bullet's per-step refresh of bounds: one that code moves must
+// still be met where it now is, and a body at rest on one must stay at rest, reported asleep.
+TEST_F(PhysicsWorldTest, StaticBodiesMovedByCodeAreMetWhereTheyNowAre) {
+  BodyId shelf = world.addBody(staticBox({20, 5, 20}, {2, 0.1f, 2}, 400));
+  for (int i = 0; i < 10; ++i) world.step(kStep);
+  world.setTransform(shelf, Pose{{-10, 2, 0}});
+  BodyId box = world.addBody(dynamicBox({-10, 4, 0}, kBoxUser));
+  EXPECT_EQ(run(300, kBoxUser, 400, ContactKind::Collision).first, 1);
+  EXPECT_NEAR(world.getTransform(box).position.y, 2.6f, 0.05f) << "it lies on the shelf";
+  bool awake = true;
+  Pose pose;
+  ASSERT_TRUE(world.readPose(box, pose, awake));
+  EXPECT_FALSE(awake);
+  EXPECT_NEAR(pose.position.y, 2.6f, 0.05f);
+}
+
 TEST_F(PhysicsWorldTest, IgnoredPairPassesThroughAndRaisesNothing) {
   BodyId shelf = world.addBody(staticBox({0, 2, 0}, {3, 0.1f, 3}, 400));
   BodyId box = world.addBody(dynamicBox({0, 4, 0}, kBoxUser));

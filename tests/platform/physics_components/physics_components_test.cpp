@@ -97,7 +97,7 @@ TEST_F(Yard, AStaticColliderFollowsEveryKindOfMoveOfItsParents) {
   GameObject& holder = world.engine().createObject("Holder");
   GameObject& post = world.engine().createObject("Post", &holder);
   post.addComponent<BoxCollider>();
-  post.transform().localPosition = {10, 0.5f, 0};
+  post.transform().setLocalPosition({10, 0.5f, 0});
   world.frames(1);
   auto& physics = world.engine().service<PhysicsSystem>();
   auto hitAt = [&](glm::vec3 from) {
@@ -106,12 +106,12 @@ TEST_F(Yard, AStaticColliderFollowsEveryKindOfMoveOfItsParents) {
     return hit && hit->object.get() == &post;
   };
   EXPECT_TRUE(hitAt({10, 0, 0}));
-  holder.transform().localPosition = {0, 0, 8};  // the parent moves
+  holder.transform().setLocalPosition({0, 0, 8});  // the parent moves
   EXPECT_TRUE(hitAt({10, 0, 8}));
   EXPECT_FALSE(hitAt({10, 0, 0}));
-  holder.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  holder.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
   EXPECT_TRUE(hitAt({0, 0, -2}));  // turned a quarter about the parent: (10,0,0) -> (0,0,-10) + 8
-  holder.transform().localScale = glm::vec3(0.5f);
+  holder.transform().setLocalScale(glm::vec3(0.5f));
   EXPECT_TRUE(hitAt({0, 0, 3}));  // half as far from the parent
 }
 

@@ -71,10 +71,10 @@ TEST(SpriteVisibility, AShotFlyingOutOfViewStopsBeingVisible) {
   ASSERT_TRUE(w.loadScene("S"));
   auto* sprite = w.component<SpriteRenderer>("Shot");
   EXPECT_TRUE(sprite->isVisible());
-  sprite->transform().localPosition = {0, 20, 10};
+  sprite->transform().setLocalPosition({0, 20, 10});
   EXPECT_FALSE(sprite->isVisible());
   // The second camera, in its small corner, still sees a shot in front of it.
-  sprite->transform().localPosition = {100, 0, 10};
+  sprite->transform().setLocalPosition({100, 0, 10});
   EXPECT_TRUE(sprite->isVisible());
 }
 
