@@ -32,9 +32,13 @@ void Demo::playNext(const std::vector<std::string>& sounds, int& index) {
   index = index + 1 == kClipsPerEffect ? 0 : index + 1;
 }
 
+void Demo::Press(int effect) {
+  if (effect >= 1 && effect <= 6) pressedOnScreen_ |= 1u << effect;
+}
+
 bool Demo::pressed(int n) const {
   const auto key = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + n);
-  return engine().service<Input>().getKeyDown(key);
+  return engine().service<Input>().getKeyDown(key) || (pressedOnScreen_ & (1u << n)) != 0;
 }
 
 void Demo::gameOverStep(float dt) {
@@ -126,7 +130,8 @@ void Demo::playerStep(float dt) {
   Transform& t = figure->transform();
   playerGravity = std::max(playerGravity - gravityMulti * dt, -3.0f);
   show(playerSpriteRenderer, playerSprites, t.position().y != 0.0f ? 1 : 0);
-  if (engine().service<Input>().getKey(KeyCode::Alpha1) && t.position().y == 0.0f) {
+  const bool jump = engine().service<Input>().getKey(KeyCode::Alpha1) || (pressedOnScreen_ & 2u) != 0;
+  if (jump && t.position().y == 0.0f) {
     t.translate({0.0f, 0.01f, 0.0f}, Space::World);
     playerGravity = 5.0f;
     playNext(jumpSounds, jumpSoundIndex);
@@ -165,6 +170,7 @@ void Demo::update() {
   explosionStep(dt);
   playerStep(dt);
   shotsStep(dt);
+  pressedOnScreen_ = 0;
 }
 
 KB_COMPONENT(Demo) {
@@ -190,7 +196,8 @@ KB_COMPONENT(Demo) {
       .field("gameOverGravityMulti", &Demo::gameOverGravityMulti)
       .field("laserSounds", &Demo::laserSounds)
       .field("laserTemplate", &Demo::laserTemplate)
-      .field("laserSpawnPosition", &Demo::laserSpawnPosition);
+      .field("laserSpawnPosition", &Demo::laserSpawnPosition)
+      .op("Press", &Demo::Press);
 }
 
 }  // namespace kb

@@ -1,6 +1,7 @@
-// A keyboard showcase of the game's 2D sprites and sound effects: keys 1 to 6 play a jumping
-// figure, a power-up flash, a tumbling game-over sign, laser shots, a coin spin and an
-// explosion, and each trigger plays the next of that effect's 30 clips.
+// A showcase of the game's 2D sprites and sound effects: keys 1 to 6 (or a press on an effect's
+// caption, on a touch screen) play a jumping figure, a power-up flash, a tumbling game-over
+// sign, laser shots, a coin spin and an explosion, and each trigger plays the next of that
+// effect's 30 clips.
 #pragma once
 #include <string>
 #include <vector>
@@ -70,10 +71,14 @@ class Demo : public Component {
   // Plays sounds[index] (when the list has it) and moves index on, wrapping at 30.
   void playNext(const std::vector<std::string>& sounds, int& index);
 
+  // Plays effect 1-6 as its key would, on this frame's update (a caption's press).
+  void Press(int effect);
+
   void onCreate() override;
   void update() override;
 
  private:
+  unsigned pressedOnScreen_ = 0;  // bit n: effect n was pressed on screen since the last update
   bool pressed(int n) const;
   void gameOverStep(float dt);
   void powerUpStep(float dt);

@@ -7,6 +7,7 @@
 #include "platform/audio/effect_synth.h"
 #include "platform/input/input.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/button.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -95,6 +96,26 @@ TEST(Showcase, CoinShowsEachFrameOnceThenRestsAndTheExplosionEndsBlank) {
   ASSERT_FALSE(boomSeen.empty());
   EXPECT_EQ(boomSeen.back(), "") << "an explosion ends with no sprite";
   EXPECT_EQ(boomSeen.size(), s.demo->explosionSprites.size() + 2);  // blank, frames, blank
+}
+
+// On a touch screen there are no number keys: each effect's caption is its button, pressed once.
+TEST(Showcase, PressingACaptionPlaysItsEffectOnce) {
+  Showcase s;
+  const struct {
+    const char* caption;
+    const char* clip;
+  } cases[] = {{"Caption 1  Jump", "fx_jump_00"},   {"Caption 2  Power-up", "fx_powerup_00"},
+               {"Caption 3  Game over", "fx_gameover_00"}, {"Caption 4  Laser", "fx_laser_00"},
+               {"Caption 5  Coin", "fx_coin_00"},   {"Caption 6  Explosion", "fx_explosion_00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    Button* caption = s.w.component<Button>(c.caption);
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(caption->click());
+    s.w.seconds(0.5);
+    EXPECT_EQ(s.played(c.clip), 1);
+  }
+  EXPECT_EQ(s.demo->jumpSoundIndex, 1) << "one press is one jump, not a held key";
 }
 
 TEST(Showcase, TheThirtyFirstTriggerPlaysTheFirstClipAgain) {

@@ -1,4 +1,5 @@
-"""The "Showcase" scene: the game's 2D effects on one screen, played with keys 1 to 6."""
+"""The "Showcase" scene: the game's 2D effects on one screen, played with keys 1 to 6 or a press on
+each caption."""
 import os
 
 from scenelib import Obj, Call
@@ -30,10 +31,10 @@ STAGE = (1000, 480)
 CAMERA_Y = 1.75  # the world height at the middle of the stage
 
 
-def caption(stage, text, x, y):
-    """A caption just under the effect at world (x, y)."""
+def caption(stage, text, x, y, press):
+    """A caption just under the effect at world (x, y); pressing it plays the effect."""
     pos = (x * PIXELS_PER_UNIT, (y - CAMERA_Y - 0.95) * PIXELS_PER_UNIT)
-    label(stage, "Caption " + text, text, "center", pos, (220, 30), font=20, color=PALETTE["muted"], bold=True)
+    button(stage, "Caption " + text, text, [press], "center", pos, (220, 36), color=PALETTE["dark"], font=20)
 
 
 def scene(sprites_dir):
@@ -60,7 +61,7 @@ def scene(sprites_dir):
 
     demo_obj = Obj("Demo")
     source = demo_obj.comp("AudioSource", outputGroup="SFX")
-    demo_obj.comp(
+    demo = demo_obj.comp(
         "Demo", audioSource=source,
         jumpSounds=clips("jump"), playerSprites=art["player"], player=player, playerSpriteRenderer=player_sr,
         explosionSounds=clips("explosion"), explosionSprites=art["explosion"], explosionSpriteRenderer=boom_sr,
@@ -72,12 +73,12 @@ def scene(sprites_dir):
     ui = canvas("ShowcaseCanvas")
     label(ui, "Title", "EFFECTS SHOWCASE", "top", (0, -30), (660, 50), font=36, bold=True) \
         .components[0].set(pivot=[0.5, 1])
-    label(ui, "Keys", "   ".join(KEYS[:3]) + "\n" + "   ".join(KEYS[3:]), "top", (0, -84), (660, 64), font=22,
+    label(ui, "Keys", "Keys 1 to 6, or press an effect's name", "top", (0, -84), (660, 64), font=22,
           color=PALETTE["accent"]).components[0].set(pivot=[0.5, 1])
     stage = Obj("Stage", parent=ui)
     rect(stage, "center", (0, -20), STAGE, fit=True)
-    for text, (x, y) in zip(KEYS, ((-5, 0), (-5, 3.4), (0, 0), (5, 0), (0, 3.4), (5, 3.4))):
-        caption(stage, text, x, y)
+    for n, (text, (x, y)) in enumerate(zip(KEYS, ((-5, 0), (-5, 3.4), (0, 0), (5, 0), (0, 3.4), (5, 3.4))), 1):
+        caption(stage, text, x, y, Call(demo, "Press", n))
     cam.comp("ViewportFromRect", camera=view, frame=stage)
     loader_obj = Obj("Loading")
     screen, bar = loading_screen(ui)
