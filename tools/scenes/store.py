@@ -367,7 +367,12 @@ def item_store_scene():
     equipped = panel(row, "Equipped", "left", (0, 0), (190, 64), PALETTE["panel_light"], active=False)
     equipped.components[0].set(pivot=[0, 0.5])
     label(equipped, "Label", "EQUIPPED", size=(180, 60), font=26, bold=True, color=PALETTE["ok"])
-    video, _ = button(row, "WatchVideo", "+ VIDEO", [], "center", (0, 0), (180, 64), PALETTE["panel_light"], font=24)
+    video, video_btn = button(row, "WatchVideo", "+1000 VIDEO", [], "center", (0, 0), (180, 64),
+                              PALETTE["panel_light"], font=22)
+    # The store hides the button as it opens; the row offers it again while a video is ready,
+    # and the video's reward runs the store's adReward.
+    watch = row.comp("RewardedVideoButton", offer=video, onRewarded=[Call(ps, "adReward")])
+    video_btn.set(onClick=[Call(ps, "BtnSoundControl"), Call(watch, "ShowVideo")])
     proceed, _ = button(row, "Proceed", "PLAY", [Call(ps, "BtnController", "Proceed")], "right", (0, 0), (190, 64),
                         PALETTE["ok"], font=30)
     proceed.components[0].set(pivot=[1, 0.5])
