@@ -19,6 +19,19 @@ void __libc_free(void*);
 void* __libc_memalign(std::size_t, std::size_t);
 }
 
+// A sanitizer brings an allocator of its own, which must see every allocation (and whose
+// runtime allocates before it is ready for instrumented hooks): no counting under one.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define KB_ALLOC_COUNTING 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define KB_ALLOC_COUNTING 0
+#endif
+#endif
+#ifndef KB_ALLOC_COUNTING
+#define KB_ALLOC_COUNTING 1
+#endif
+
 namespace kb::alloc {
 namespace {
 
@@ -59,7 +72,7 @@ bool fromAttributedLibrary() {
   return false;
 }
 
-void note(std::size_t bytes) {
+[[maybe_unused]] void note(std::size_t bytes) {
   ++tAllocations;
   tBytes += bytes;
   if (tAttributing && !tInHook) {
@@ -81,6 +94,10 @@ void note(std::size_t bytes) {
 }
 
 }  // namespace
+
+bool counting() {
+  return KB_ALLOC_COUNTING;
+}
 
 Counts thisThread() {
   return {tAllocations, tBytes};
@@ -156,6 +173,8 @@ void stopTracing(std::FILE* out) {
 
 }  // namespace kb::alloc
 
+// The hooks themselves; under a sanitizer its allocator stays in place and nothing is counted.
+#if KB_ALLOC_COUNTING
 extern "C" {
 
 void* malloc(std::size_t size) {
@@ -233,3 +252,4 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
   free(p);
 }
+#endif  // KB_ALLOC_COUNTING

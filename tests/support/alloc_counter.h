@@ -14,6 +14,9 @@ struct Counts {
   std::uint64_t bytes = 0;
 };
 
+// False in a sanitizer build, whose allocator replaces the counting hooks: counts stay 0.
+bool counting();
+
 // What this thread allocated since it started.
 Counts thisThread();
 

@@ -139,6 +139,7 @@ TEST(ActiveListPasses, ChangesDuringAPassApplyAfterIt) {
 std::string gSink;
 
 TEST(SteadyFrame, AllocatesNothing) {
+  if (!alloc::counting()) GTEST_SKIP() << "a sanitizer's allocator stands in for the counter";
   {
     alloc::Scope counterWorks;
     gSink.assign(100, 'x');  // past the small-string buffer
