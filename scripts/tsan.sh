@@ -11,7 +11,12 @@ mapfile -t lines < <(grep -v '^\s*\(#\|$\)' scripts/tsan_tests.txt)
 targets=()
 for line in "${lines[@]}"; do targets+=(--target "${line%% *}"); done
 echo "tsan: the threaded tests under ThreadSanitizer"
-./scripts/build.sh --dir build-tsan "${targets[@]}" -- -DKB_SANITIZE=thread
+# Configured each time (a second when nothing changed), so a build-tsan/ made with other options
+# is brought to these instead of building without the sanitizer.
+mkdir -p build-tsan
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=thread >build-tsan/configure.log 2>&1 ||
+  { cat build-tsan/configure.log >&2; exit 1; }
+./scripts/build.sh --dir build-tsan "${targets[@]}"
 for line in "${lines[@]}"; do
   program="${line%% *}"
   filter="${line#* }"

@@ -3,6 +3,7 @@
 #include "ads/mob_ads_network.h"
 #include "platform/adnetwork/rewarded_ad.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/type_builder.h"
 
 namespace kb {
@@ -26,8 +27,19 @@ bool showRewardedVideoFor(Engine& engine, std::function<void()> onReward) {
 void RewardedVideoButton::ShowVideo() {
   Ref<RewardedVideoButton> self(this);
   showRewardedVideoFor(engine(), [self] {
-    if (RewardedVideoButton* b = self.get()) b->onRewarded.invoke();
+    if (RewardedVideoButton* b = self.get()) {
+      b->rewarded_ = true;
+      b->onRewarded.invoke();
+    }
   });
+}
+
+void RewardedVideoButton::update() {
+  GameObject* o = offer.get();
+  if (!o) return;
+  const bool ready = !rewarded_ && MobAdsNetwork::instance && MobAdsNetwork::rewardedAd &&
+                     MobAdsNetwork::rewardedAd->isLoaded();
+  if (o->activeSelf() != ready) o->setActive(ready);
 }
 
 KB_COMPONENT(RateUsButton) {
@@ -35,7 +47,9 @@ KB_COMPONENT(RateUsButton) {
 }
 
 KB_COMPONENT(RewardedVideoButton) {
-  t.field("onRewarded", &RewardedVideoButton::onRewarded).op("ShowVideo", &RewardedVideoButton::ShowVideo);
+  t.field("onRewarded", &RewardedVideoButton::onRewarded)
+      .field("offer", &RewardedVideoButton::offer)
+      .op("ShowVideo", &RewardedVideoButton::ShowVideo);
 }
 
 }  // namespace kb

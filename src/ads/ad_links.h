@@ -19,11 +19,18 @@ class RateUsButton : public Component {
 bool showRewardedVideoFor(Engine& engine, std::function<void()> onReward);
 
 // A watch-video control: ShowVideo shows a rewarded video at once, and the scene's onRewarded
-// calls run when the player has earned it (the car store binds its adReward there).
+// calls run when the player has earned it (the stores bind their adReward there). With `offer`
+// set, that object is shown exactly while a video is ready to play, until one has been watched
+// to its reward: a screen whose button would otherwise stay hidden offers it only when it works.
 class RewardedVideoButton : public Component {
  public:
   Signal onRewarded;
+  Ref<GameObject> offer;
   void ShowVideo();
+  void update() override;
+
+ private:
+  bool rewarded_ = false;
 };
 
 }  // namespace kb

@@ -58,7 +58,10 @@ void gameManager::onCreate() {
   app.setTargetFrameRate(static_cast<int>(kTargetFrameRate));
   // Wide enough for any stored value: an edited or damaged store may hold the smallest int.
   long long wanted = LevelNumber;
-  if (levelFromSavedProgress(app.platform())) wanted = settingsOf(engine()).getInt(keys::LevelNumber) - 1LL;
+  // No level stored yet (a first run that starts from the store's Play): the first level.
+  Settings& store = settingsOf(engine());
+  if (levelFromSavedProgress(app.platform()))
+    wanted = store.hasKey(keys::LevelNumber) ? store.getInt(keys::LevelNumber) - 1LL : 0;
   // An out-of-range level would index past the level arrays: play the nearest real one.
   if (levelCount() == 0) {
     log().error("gameManager: AllLevelsData has no levels");

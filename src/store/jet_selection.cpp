@@ -54,6 +54,15 @@ void JetSelection::showName() {
       t->text = ModelNames[arrayIndex];
 }
 
+// An unlocked model on show: the selected one shows the SELECTED indicator where Select stood,
+// any other Select; Unlock goes either way.
+void JetSelection::showUnlockedButtons() {
+  const bool selected = settings().getInt(keys::EquipedItem) == arrayIndex;
+  setShown(buyButton, false);
+  setShown(selectButton, !selected);
+  setShown(selectedButton, selected);
+}
+
 void JetSelection::onEnable() {
   engine().time().timeScale = 1.0f;
   if (Items > static_cast<int>(ModelSpecs.size()))
@@ -61,10 +70,7 @@ void JetSelection::onEnable() {
                 std::to_string(ModelSpecs.size()) + "; showing " + std::to_string(count()));
   settings().setInt(buyItemKey(0), 1);
   showButton(Play, false);
-  if (unlockedOnShow()) {
-    setShown(buyButton, false);
-    setShown(selectButton, true);
-  }
+  if (unlockedOnShow()) showUnlockedButtons();
   storedIndex(settings(), log(), keys::EquipedItem, count());
   showName();
   greyStepButtons();
@@ -82,47 +88,33 @@ void JetSelection::update() {
   t.setPosition({lerp01(p.x, target.x, k), lerp01(p.y, target.y, k), lerp01(p.z, target.z, k)});
 }
 
-void JetSelection::Next() {
-  BtnSoundControl();
-  log().plain("Next" + std::to_string(settings().getInt(keys::LevelNumber)));
-  if (arrayIndex < Items - 1) {
-    ++arrayIndex;
+// Play is never shown on this screen; the buttons follow the model on show.
+void JetSelection::step(int delta) {
+  const int next = arrayIndex + delta;
+  if (next >= 0 && next < Items) {
+    arrayIndex = next;
+    showButton(Play, false);
     if (unlockedOnShow()) {
-      if (settings().getInt(keys::EquipedItem) == arrayIndex) {
-        setShown(selectButton, true);
-      } else {
-        setShown(buyButton, false);
-        setShown(selectButton, true);
-        setShown(selectedButton, false);
-        showButton(Play, false);
-      }
+      showUnlockedButtons();
     } else {
       setShown(buyButton, true);
       setShown(selectButton, false);
       setShown(selectedButton, false);
-      showButton(Play, false);
     }
   }
   showName();
   greyStepButtons();
 }
 
+void JetSelection::Next() {
+  BtnSoundControl();
+  log().plain("Next" + std::to_string(settings().getInt(keys::LevelNumber)));
+  step(+1);
+}
+
 void JetSelection::Previous() {
   BtnSoundControl();
-  if (arrayIndex > 0) {
-    --arrayIndex;
-    if (unlockedOnShow()) {
-      setShown(buyButton, false);
-      setShown(selectButton, true);
-    } else {
-      setShown(buyButton, true);
-      setShown(selectButton, false);
-      setShown(selectedButton, false);
-      showButton(Play, false);
-    }
-  }
-  showName();
-  greyStepButtons();
+  step(-1);
 }
 
 void JetSelection::Buy() {
@@ -141,9 +133,7 @@ void JetSelection::Yes() {
   if (arrayIndex >= 0 && arrayIndex < count() &&
       settings().getInt(keys::LevelNumber) > kUnlockAfterLevel) {
     settings().setInt(buyItemKey(arrayIndex), 1);
-    setShown(buyButton, false);
-    setShown(selectButton, true);
-    setShown(selectedButton, false);
+    showUnlockedButtons();
   }
   setShown(ConfirmBuy, false);
   setShown(hud, true);
@@ -163,7 +153,9 @@ void JetSelection::OKButton() {
 
 void JetSelection::Select() {
   BtnSoundControl();
-  if (unlockedOnShow()) settings().setInt(keys::EquipedItem, arrayIndex);
+  if (!unlockedOnShow()) return;
+  settings().setInt(keys::EquipedItem, arrayIndex);
+  showUnlockedButtons();
 }
 
 void JetSelection::BtnSoundControl() {

@@ -54,6 +54,8 @@ class JetSelection : public Component {
   Settings& settings() const;
   bool unlockedOnShow() const;
   void greyStepButtons();
+  void showUnlockedButtons();
+  void step(int delta);
   void showName();
 };
 

@@ -201,6 +201,14 @@ void playerStoreManager::OKButton() {
   setShown(NECMessage, false);
 }
 
+void playerStoreManager::adReward() {
+  const int cash = addCash(settings(), 1000);
+  // The label keeps its form: a plain number, or "$ " and the number once something was bought.
+  if (Text* t = totalCashText.get())
+    t->text = (t->text.rfind("$ ", 0) == 0 ? "$ " : "") + std::to_string(cash);
+  setShown(VideoButton, false);
+}
+
 void playerStoreManager::BtnSoundControl() {
   if (settings().getInt(keys::Sound) == 1)
     if (AudioSource* s = BtnClickSound.get()) s->Play();
@@ -258,6 +266,7 @@ KB_COMPONENT(playerStoreManager) {
       .op("YNButton", &playerStoreManager::YNButton)
       .op("OKButton", &playerStoreManager::OKButton)
       .op("BtnSoundControl", &playerStoreManager::BtnSoundControl)
+      .op("adReward", &playerStoreManager::adReward)
       .check(&playerStoreManager::check);
 }
 

@@ -46,6 +46,8 @@ class playerStoreManager : public Component {
   void YNButton(std::string btnName);
   void OKButton();
   void BtnSoundControl();
+  // Our own: a rewarded video watched in this store adds 1000 cash, as it does in the car store.
+  void adReward();
 
   int count() const { return static_cast<int>(itemSwipe.size()); }
   static std::string check(const playerStoreManager& s);

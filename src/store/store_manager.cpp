@@ -58,6 +58,16 @@ void StoreManager::showStepButtons() {
   setShown(previousButton, arrayIndex != 0);
 }
 
+// An owned car on show: the selected one shows the SELECTED indicator where Select stood, and
+// Play beside it (there is nothing left to select); any other shows Select, and no Play.
+void StoreManager::showOwnedButtons() {
+  const bool selected = settings().getInt(keys::EquipedItem) == arrayIndex;
+  setShown(buyButton, false);
+  setShown(selectButton, !selected);
+  setShown(selectedButton, selected);
+  showButton(Play, selected);
+}
+
 void StoreManager::onEnable() {
   engine().time().timeScale = 1.0f;
   if (Items > static_cast<int>(ModelSpecs.size()))
@@ -70,10 +80,7 @@ void StoreManager::onEnable() {
   settings().setInt(buyItemKey(0), 1);
   showButton(Play, false);
   showPrice();
-  if (ownedOnShow()) {
-    setShown(buyButton, false);
-    setShown(selectButton, true);
-  }
+  if (ownedOnShow()) showOwnedButtons();
   // A damaged choice is reported once per opening; it then matches no car.
   storedIndex(settings(), log(), keys::EquipedItem, count());
   showStepButtons();
@@ -104,12 +111,7 @@ void StoreManager::step(int delta) {
   if (arrayIndex != before) {
     showPrice();
     if (ownedOnShow()) {
-      setShown(buyButton, false);
-      setShown(selectButton, true);
-      if (settings().getInt(keys::EquipedItem) != arrayIndex) {
-        setShown(selectedButton, false);
-        showButton(Play, false);
-      }
+      showOwnedButtons();
     } else {
       setShown(buyButton, true);
       setShown(selectButton, false);
@@ -158,9 +160,7 @@ void StoreManager::Yes() {
   }
   settings().setInt(buyItemKey(arrayIndex), 1);
   showCash(settings().getInt(keys::Cash));
-  setShown(buyButton, false);
-  setShown(selectButton, true);
-  setShown(selectedButton, false);
+  showOwnedButtons();
   setShown(ConfirmBuy, false);
 }
 
@@ -178,7 +178,7 @@ void StoreManager::Select() {
   BtnSoundControl();
   if (!ownedOnShow()) return;
   settings().setInt(keys::EquipedItem, arrayIndex);
-  showButton(Play, true);
+  showOwnedButtons();
 }
 
 void StoreManager::adReward() {

@@ -64,6 +64,7 @@ class StoreManager : public Component {
   void showPrice();
   void showCash(int cash);
   void showStepButtons();
+  void showOwnedButtons();
   void step(int delta);
 };
 

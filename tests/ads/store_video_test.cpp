@@ -1,10 +1,13 @@
-// The car store's watch-video button: the video comes from the ad network, and its reward runs
-// the store's adReward (+1000 cash, the button hidden); with no video loaded nothing is granted.
+// The stores' watch-video buttons: the video comes from the ad network, and its reward runs the
+// store's adReward (+1000 cash, the button hidden); with no video loaded nothing is granted. The
+// item store hides its button as it opens and offers it only while a video is ready.
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
 #include "app/app_hooks.h"
+#include "platform/adnetwork/rewarded_ad.h"
 #include "platform/input/input.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
 using namespace kb;
@@ -13,6 +16,7 @@ using namespace kb::test;
 namespace {
 
 const std::string kVideo = "MenuCanvas/StorePanel/BottomPanel/Content/Buttons/WatchVideo";
+const std::string kItemVideo = "ItemCanvas/BottomPanel/Content/Buttons/WatchVideo";
 
 struct StoreVideo : ::testing::Test, AdsWorld {
   void SetUp() override {
@@ -62,6 +66,63 @@ TEST_F(StoreVideo, NoVideoLoadedGrantsNothing) {
   click(kVideo);
   EXPECT_FALSE(net().fullScreen());
   EXPECT_EQ(logged("Rewarded ad is not ready yet"), 1);
+  EXPECT_EQ(store().getInt("Cash"), 250);
+}
+
+struct ItemStoreVideo : StoreVideo {
+  // The ad objects come along from the main menu, as they do in the game.
+  void openItemStore() {
+    ASSERT_TRUE(w.loadScene("ItemStore"));
+    w.frames(2);
+    ASSERT_NE(path(kItemVideo), nullptr);
+    ASSERT_NE(MobAdsNetwork::instance.get(), nullptr);
+  }
+};
+
+TEST_F(ItemStoreVideo, OffersTheVideoOnceOneIsReadyAndItsRewardAddsAThousandForTheVisit) {
+  openItemStore();
+  EXPECT_FALSE(path(kItemVideo)->activeInHierarchy());  // nothing loaded yet
+  initialiseAndLoad();
+  w.frames(1);
+  click(kItemVideo);
+  ASSERT_TRUE(net().fullScreen());
+  w.seconds(AdNetwork::kRewardedLength + 0.1);
+  deliver();
+  EXPECT_EQ(store().getInt("Cash"), 1250);
+  EXPECT_EQ(path("ItemCanvas/TopBar/Cash/Amount")->getComponent<Text>()->text, "1250");
+  net().viewerClose();
+  deliver();
+  deliver();  // the next video has loaded: it is not offered again on this visit
+  EXPECT_TRUE(MobAdsNetwork::rewardedAd->isLoaded());
+  EXPECT_FALSE(path(kItemVideo)->activeInHierarchy());
+  EXPECT_EQ(w.log().errorCount(), 0);
+}
+
+// A video closed before its reward grants nothing, and the next one is offered when it loads.
+TEST_F(ItemStoreVideo, AVideoClosedEarlyGrantsNothingAndTheNextIsOffered) {
+  openItemStore();
+  initialiseAndLoad();
+  w.frames(1);
+  click(kItemVideo);
+  ASSERT_TRUE(net().fullScreen());
+  w.seconds(AdNetwork::kRewardedSkipAfter + 0.1);
+  net().viewerClose();
+  deliver();
+  EXPECT_FALSE(path(kItemVideo)->activeInHierarchy());  // the next one is loading
+  deliver();
+  w.frames(1);
+  EXPECT_TRUE(path(kItemVideo)->activeInHierarchy());
+  EXPECT_EQ(store().getInt("Cash"), 250);
+}
+
+// Loads that always fail (as with --ads nofill) or no connection: the button never appears,
+// and the only lines are the wrapper's own.
+TEST_F(ItemStoreVideo, WithNoVideoToBeHadTheButtonNeverShows) {
+  net().setFill(false);
+  openItemStore();
+  for (int i = 0; i < 4; ++i) deliver();
+  EXPECT_FALSE(path(kItemVideo)->activeInHierarchy());
+  EXPECT_EQ(w.log().errorCount(), 0);
   EXPECT_EQ(store().getInt("Cash"), 250);
 }
 

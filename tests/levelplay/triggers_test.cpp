@@ -214,14 +214,17 @@ TEST_F(Triggers, EmptyDialogThatMustShowIsOneErrorLine) {
   EXPECT_EQ(timeScale(), 0);
 }
 
+// Nothing saved (a fresh install whose first Play is the store's) is the first level, quietly.
 TEST(SavedLevel, OutOfRangeIsBroughtIntoRangeWithOneErrorLine) {
   struct Case {
     int saved, plays, errors;
-  } cases[] = {{0, 1, 1}, {-3, 1, 1}, {INT32_MIN, 1, 1}, {11, 10, 1}, {1, 1, 0}, {10, 10, 0}};
+    bool stored = true;
+  } cases[] = {{0, 1, 0, false}, {0, 1, 1}, {-3, 1, 1}, {INT32_MIN, 1, 1},
+               {11, 10, 1},      {1, 1, 0}, {10, 10, 0}};
   for (const Case& c : cases) {
     GamePlay t;
-    if (c.saved < 0) t.store().setInt("Level_Number", c.saved);
-    t.load(c.saved);  // 0: nothing saved, as on a fresh install
+    if (c.stored && c.saved <= 0) t.store().setInt("Level_Number", c.saved);
+    t.load(c.saved);  // stores only a positive number
     EXPECT_EQ(t.gm().LevelNumber + 1, c.plays) << c.saved;
     EXPECT_EQ(t.w.log().errorCount(), c.errors) << c.saved;
     EXPECT_TRUE(t.active("Level" + std::to_string(c.plays - 1))) << c.saved;

@@ -29,10 +29,11 @@ struct Models : StoreScreen {
   bool interactable(const std::string& p) { return path(p)->getComponent<Button>()->interactable; }
 };
 
-TEST_F(Models, TheFirstModelIsUnlockedAndPreviousGreyedOnAFreshInstall) {
+TEST_F(Models, TheFirstModelIsUnlockedSelectedAndPreviousGreyedOnAFreshInstall) {
   openModels(0);
   EXPECT_EQ(store().getInt("BuyItem_0"), 1);
-  EXPECT_TRUE(shown(MRow + "Select"));
+  EXPECT_TRUE(shown(MRow + "Selected"));
+  EXPECT_FALSE(shown(MRow + "Select"));
   EXPECT_FALSE(shown(MRow + "Unlock"));
   EXPECT_FALSE(interactable(M + "Hud/Previous"));
   EXPECT_TRUE(interactable(M + "Hud/Next"));
@@ -66,27 +67,35 @@ TEST_F(Models, AfterLevelFourAModelUnlocksWithoutCashAndBecomesTheShowroomsCar) 
   EXPECT_TRUE(shown(M + "Hud"));
   EXPECT_EQ(store().getInt("BuyItem_2"), 1);
   EXPECT_EQ(store().getInt("Cash"), 700);
+  ASSERT_TRUE(shown(MRow + "Select"));
   click(MRow + "Select");
   EXPECT_EQ(store().getInt("EquipedItem"), 2);
+  EXPECT_TRUE(shown(MRow + "Selected"));
+  EXPECT_FALSE(shown(MRow + "Select"));
   // The showroom shares the key: car 2 is owned there, and it is the selected car.
   click(M + "Hud/TopBar/Back");
   ASSERT_TRUE(shown("MenuCanvas/StorePanel"));
   click(Showroom + "Next");
   click(Showroom + "Next");
-  EXPECT_TRUE(shown(Showroom + "BottomPanel/Content/Buttons/Select"));
+  EXPECT_TRUE(shown(Showroom + "BottomPanel/Content/Buttons/Selected"));
   EXPECT_FALSE(shown(Showroom + "BottomPanel/Content/Buttons/Buy"));
 }
 
-TEST_F(Models, NextOntoTheSelectedModelFromALockedOneLeavesUnlockBesideSelect) {
+// Stepping onto the selected model from a locked one takes Unlock away, whichever way.
+TEST_F(Models, StepsOntoTheSelectedModelShowItSelectedAndNothingToUnlock) {
   store().setInt("BuyItem_2", 1);
   store().setInt("EquipedItem", 2);
   openModels(0);
-  click(M + "Hud/Next");  // model 1, locked: Unlock shows
-  click(M + "Hud/Next");  // model 2, the selected one
-  EXPECT_TRUE(shown(MRow + "Select"));
+  EXPECT_TRUE(shown(MRow + "Select"));  // model 0: unlocked, not selected
+  click(M + "Hud/Next");                // model 1, locked: Unlock shows
   EXPECT_TRUE(shown(MRow + "Unlock"));
+  click(M + "Hud/Next");  // model 2, the selected one
+  EXPECT_TRUE(shown(MRow + "Selected"));
+  EXPECT_FALSE(shown(MRow + "Select"));
+  EXPECT_FALSE(shown(MRow + "Unlock"));
   click(M + "Hud/Next");
   click(M + "Hud/Previous");
+  EXPECT_TRUE(shown(MRow + "Selected"));
   EXPECT_FALSE(shown(MRow + "Unlock"));
 }
 

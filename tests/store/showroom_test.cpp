@@ -24,13 +24,16 @@ struct Showroom : StoreScreen {
   }
 };
 
-TEST_F(Showroom, AFreshInstallShowsNoCashTheFirstCarOwnedAndOnlyNext) {
+// The first car is owned and, with "EquipedItem" at 0, the selected one: SELECTED stands where
+// Select would, with Play beside it.
+TEST_F(Showroom, AFreshInstallShowsNoCashTheFirstCarOwnedAndSelectedAndOnlyNext) {
   openShowroom();
   EXPECT_EQ(text(P + "TopBar/Cash/Amount"), "0");
   EXPECT_EQ(store().getInt("BuyItem_0"), 1);
-  EXPECT_TRUE(shown(Row + "Select"));
+  EXPECT_TRUE(shown(Row + "Selected"));
+  EXPECT_FALSE(shown(Row + "Select"));
   EXPECT_FALSE(shown(Row + "Buy"));
-  EXPECT_FALSE(shown(Row + "Play"));
+  EXPECT_TRUE(shown(Row + "Play"));
   EXPECT_FALSE(shown(P + "Previous"));
   EXPECT_TRUE(shown(P + "Next"));
   EXPECT_EQ(text(P + "BottomPanel/Content/PriceTag/Price"), "0");
@@ -70,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Prices, BuyingWithCash,
                                   std::to_string(info.param.cash);
                          });
 
-TEST_F(Showroom, BuyingTheSportsCarForItsPriceLeavesTheRestShownAtOnceAndSelectShowsPlay) {
+TEST_F(Showroom, BuyingTheSportsCarForItsPriceLeavesTheRestShownAtOnceAndSelectingItShowsPlay) {
   store().setInt("Cash", 5000);
   openShowroom();
   next(3);
@@ -82,20 +85,36 @@ TEST_F(Showroom, BuyingTheSportsCarForItsPriceLeavesTheRestShownAtOnceAndSelectS
   EXPECT_EQ(store().getInt("BuyItem_3"), 1);
   EXPECT_FALSE(shown(P + "ConfirmBuy"));
   EXPECT_FALSE(shown(Row + "Buy"));
+  EXPECT_FALSE(shown(Row + "Selected"));
   ASSERT_TRUE(shown(Row + "Select"));
+  EXPECT_FALSE(shown(Row + "Play"));
   click(Row + "Select");
   EXPECT_EQ(store().getInt("EquipedItem"), 3);
   EXPECT_TRUE(shown(Row + "Play"));
-  // Away from the selected car Play goes; back on it, it stays hidden until selected again.
+  EXPECT_TRUE(shown(Row + "Selected"));
+  EXPECT_FALSE(shown(Row + "Select"));
+  // Away from the selected car Play and SELECTED go; back on it, both return.
   click(P + "Previous");
   EXPECT_FALSE(shown(Row + "Play"));
+  EXPECT_FALSE(shown(Row + "Selected"));
   EXPECT_TRUE(shown(Row + "Buy"));
-  click(P + "Next");
-  EXPECT_FALSE(shown(Row + "Play"));
-  click(Row + "Select");
-  click(P + "Next");  // the van, not owned
   click(P + "Previous");
+  click(P + "Previous");  // the hatchback: owned, not selected
+  EXPECT_TRUE(shown(Row + "Select"));
+  EXPECT_FALSE(shown(Row + "Selected"));
   EXPECT_FALSE(shown(Row + "Play"));
+  next(3);
+  EXPECT_TRUE(shown(Row + "Play"));
+  EXPECT_TRUE(shown(Row + "Selected"));
+  click(P + "Next");  // the van, not owned
+  EXPECT_FALSE(shown(Row + "Play"));
+  EXPECT_FALSE(shown(Row + "Selected"));
+  // Closing and opening the showroom again finds the sports car still chosen.
+  click(P + "TopBar/Back");
+  click("MenuCanvas/MenuButtons/Store");
+  click(P + "Previous");
+  EXPECT_TRUE(shown(Row + "Selected"));
+  EXPECT_TRUE(shown(Row + "Play"));
 }
 
 TEST_F(Showroom, NoWayThroughTheDialogTakesCashBelowZero) {

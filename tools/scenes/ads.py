@@ -23,7 +23,7 @@ def ads_tree(consent=True):
     root.comp("MobAdsNetwork", PackageName=PACKAGE_NAME, InterstitialIds=INTERSTITIAL_IDS)
 
     ui = canvas("AdsCanvas", sort=40, parent=root)
-    popup, pbox = dialog(ui, "UnlockLevelPopup", "SKIP THIS LEVEL?", PALETTE["info"], (600, 340))
+    popup, pbox = dialog(ui, "UnlockLevelPopup", "SKIP THIS LEVEL?", PALETTE["info"], (640, 400))
     pbox.components[-1].set(color="#16202C")  # opaque over the failure dialog
     label(pbox, "Text", "Watch a short video and this level counts as passed: the next level opens.",
           "top", (0, -90), (520, 110), font=26).components[0].set(pivot=[0.5, 1])
@@ -31,7 +31,7 @@ def ads_tree(consent=True):
                 (260, 66), PALETTE["ok"])[0], (1, 0))
     _pin(button(pbox, "NoThanks", "NO, THANKS", [Call(manager, "RewardedVideoCancel")], "bottom-left", (30, 30),
                 (230, 66), PALETTE["panel_light"])[0], (0, 0))
-    reward, rbox = dialog(ui, "YourRewardIsHere", "LEVEL UNLOCKED!", PALETTE["ok"], (560, 320))
+    reward, rbox = dialog(ui, "YourRewardIsHere", "LEVEL UNLOCKED!", PALETTE["ok"], (640, 400))
     rbox.components[-1].set(color="#16202C")
     label(rbox, "Text", "Thanks for watching. The next level is open.", "top", (0, -100), (480, 80),
           font=26).components[0].set(pivot=[0.5, 1])

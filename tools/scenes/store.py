@@ -213,10 +213,11 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
           color=PALETTE["muted"]).components[0].set(pivot=[0.5, 1])
     mrow = Obj("Buttons", parent=mcontent)
     rect(mrow, "bottom", (0, 14), (620, 64), pivot=(0.5, 0))
-    mbuy, _ = button(mrow, "Unlock", "UNLOCK", [Call(js, "Buy")], "center", (-105, 0), (200, 64), PALETTE["accent"])
-    msel, _ = button(mrow, "Select", "SELECT", [Call(js, "Select")], "center", (105, 0), (200, 64), PALETTE["info"],
+    # One of the three at a time: Unlock for a locked model, Select or SELECTED for the others.
+    mbuy, _ = button(mrow, "Unlock", "UNLOCK", [Call(js, "Buy")], "center", (0, 0), (200, 64), PALETTE["accent"])
+    msel, _ = button(mrow, "Select", "SELECT", [Call(js, "Select")], "center", (0, 0), (200, 64), PALETTE["info"],
                      active=False)
-    mseld = panel(mrow, "Selected", "center", (105, 0), (200, 64), PALETTE["panel_light"], active=False)
+    mseld = panel(mrow, "Selected", "center", (0, 0), (200, 64), PALETTE["panel_light"], active=False)
     label(mseld, "Label", "SELECTED", size=(190, 60), font=26, bold=True, color=PALETTE["ok"])
     mplay_obj, mplay = button(mrow, "Play", "PLAY", [Call(ctrl, "levelsToGamePlay")], "right", (0, 0), (10, 10),
                               PALETTE["ok"], active=False)
@@ -297,12 +298,13 @@ def player_items(player):
 
 def item_store_scene():
     import actors
-    # The camera circles the character slowly and turns under a drag (pitch kept near level).
+    # The camera circles the character slowly and turns under a drag (pitch kept near level), far
+    # enough back that the hat clears the top bar between it and the item panel.
     look_at = Obj("Camera Target", pos=[0, 0.6, 0])
-    cam = Obj("Camera", pos=[0, 1.33, -6.96], rot=[6, 0, 0])
+    cam = Obj("Camera", pos=[0, 1.44, -7.96], rot=[6, 0, 0])
     cam.comp("Camera", clearFlags="SolidColor", clearColor="#1B2330", fieldOfView=34)
     cam.comp("FitViewWidth", verticalFov=34, minHorizontalFov=24)
-    cam.comp("RG_RotateAround", target=look_at, distance=7.0, xSpeed=250, ySpeed=120, yMinLimit=-2,
+    cam.comp("RG_RotateAround", target=look_at, distance=8.0, xSpeed=250, ySpeed=120, yMinLimit=-2,
              yMaxLimit=35, rotationSpeed=1.5)
     sun = Obj("Sun", rot=[45, -25, 0])
     sun.comp("Light", lightType="Directional", color="#FFFFFF", intensity=1.0)
@@ -367,7 +369,12 @@ def item_store_scene():
     equipped = panel(row, "Equipped", "left", (0, 0), (190, 64), PALETTE["panel_light"], active=False)
     equipped.components[0].set(pivot=[0, 0.5])
     label(equipped, "Label", "EQUIPPED", size=(180, 60), font=26, bold=True, color=PALETTE["ok"])
-    video, _ = button(row, "WatchVideo", "+ VIDEO", [], "center", (0, 0), (180, 64), PALETTE["panel_light"], font=24)
+    video, video_btn = button(row, "WatchVideo", "+1000 VIDEO", [], "center", (0, 0), (180, 64),
+                              PALETTE["panel_light"], font=22)
+    # The store hides the button as it opens; the row offers it again while a video is ready,
+    # and the video's reward runs the store's adReward.
+    watch = row.comp("RewardedVideoButton", offer=video, onRewarded=[Call(ps, "adReward")])
+    video_btn.set(onClick=[Call(ps, "BtnSoundControl"), Call(watch, "ShowVideo")])
     proceed, _ = button(row, "Proceed", "PLAY", [Call(ps, "BtnController", "Proceed")], "right", (0, 0), (190, 64),
                         PALETTE["ok"], font=30)
     proceed.components[0].set(pivot=[1, 0.5])

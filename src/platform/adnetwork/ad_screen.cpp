@@ -1,6 +1,7 @@
 #include "platform/adnetwork/ad_screen.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/adnetwork/ad_network.h"
 #include "platform/audio/audio_system.h"
@@ -19,6 +20,7 @@ const glm::vec4 kRewardCard{0.13f, 0.45f, 0.27f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kMuted{0.70f, 0.75f, 0.82f, 1.0f};
 const glm::vec4 kBarBack{0.25f, 0.28f, 0.33f, 1.0f};
+constexpr std::string_view kBannerLine = "Test Ad: a banner from the test network";
 
 OverlayText text(std::string s, PixelRect r, float size, glm::vec4 colour, bool bold = false,
                  HAlign h = HAlign::Centre) {
@@ -110,10 +112,12 @@ void AdScreen::addBanners(glm::vec2 size, std::vector<OverlayItem>& out) {
     out.push_back(box({h * 0.25f, y + h * 0.25f, badge * 1.4f, badge}, kBadge));
     out.push_back(text("Ad", {h * 0.25f, y + h * 0.25f, badge * 1.4f, badge}, badge * 0.7f,
                        kCoverBack, true));
-    // The line fits across a narrow screen too: about 21 font sizes long.
-    const float left = h * 0.25f + badge * 1.7f;
-    out.push_back(text("Test Ad: a banner from the test network", {left, y, size.x - left, h},
-                       std::min(h * 0.4f, (size.x - left - h * 0.25f) / 21.0f), kWhite, false,
+    // The line keeps to the strip on a narrow (portrait) screen: its size follows the width
+    // left beside the badge, at about 0.6 of the size per character.
+    const float x = h * 0.25f + badge * 1.7f;
+    const float room = std::max(0.0f, size.x - x - h * 0.25f);
+    const float font = std::min(h * 0.4f, room / (kBannerLine.size() * 0.6f));
+    out.push_back(text(std::string(kBannerLine), {x, y, room, h}, font, kWhite, false,
                        HAlign::Left));
   });
 }
