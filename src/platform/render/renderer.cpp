@@ -23,7 +23,7 @@ Renderer::Renderer(const FontPaths& fonts, RendererOptions options)
       text_(std::make_unique<TextCache>(fonts_, textures_)),
       scene_(std::make_unique<ScenePass>(*meshes_, textures_, errors_,
                                          std::move(options.sceneFragmentOverride))),
-      skinned_(std::make_unique<SkinnedPass>()),
+      skinned_(std::make_unique<SkinnedPass>(errors_)),
       overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)),
       sceneTarget_(std::make_unique<OffscreenTarget>()) {
   for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
@@ -114,9 +114,8 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
       std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
   // Characters are drawn inside each camera's pass, after its solid geometry and before what
   // is see-through.
-  skinned_->setLighting(frame.lighting);
-  scene_->setCameraExtras([this, &frame](const RenderCamera& camera, const glm::mat4& viewProjection) {
-    return skinned_->drawCamera(camera, viewProjection, frame);
+  scene_->setCameraExtras([this, &frame](const RenderCamera& camera, unsigned features) {
+    return skinned_->drawCamera(camera, features, frame);
   });
   // The 3D view at a fraction of the window's pixels, scaled up into it; the overlay below is
   // drawn at full size.

@@ -14,8 +14,8 @@ namespace kb {
 
 namespace {
 
-constexpr GLuint kFrameBinding = 0;
-constexpr GLint kMaterialUnit = 0, kShadowUnit = 1, kInstanceUnit = 2;
+constexpr GLuint kFrameBinding = kFrameBlockBinding;
+constexpr GLint kMaterialUnit = 0, kShadowUnit = kShadowMapUnit, kInstanceUnit = 2;
 
 }  // namespace
 
@@ -395,7 +395,7 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
   }
   if (camera.sky && camera.projection == Projection::Perspective && skyProgram_)
     drawSky(camera, plan.viewProjection);
-  if (extras_) stats_.meshesDrawn += extras_(camera, plan.viewProjection);
+  if (extras_) stats_.meshesDrawn += extras_(camera, features);
   if (halos_ && halos_->draw(camera, plan.viewProjection, frame.lighting) > 0) {
     ++stats_.drawCalls;
     stats_.glCalls += 14;

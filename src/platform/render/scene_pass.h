@@ -58,8 +58,9 @@ class ScenePass {
             glm::ivec2 framebufferSize, GLuint target = 0);
   const ScenePassStats& stats() const { return stats_; }
   // Drawn in each camera's viewport after its solid geometry and sky, before see-through
-  // draws; returns how many meshes it drew.
-  using CameraExtras = std::function<int(const RenderCamera&, const glm::mat4& viewProjection)>;
+  // draws: called inside each camera's pass, after its solid geometry, with its Frame block bound and
+  // the shader variant (features) its meshes used; returns the number of things drawn.
+  using CameraExtras = std::function<int(const RenderCamera&, unsigned features)>;
   void setCameraExtras(CameraExtras extras) { extras_ = std::move(extras); }
   // True once a shader variant failed and the plain fallback draws instead.
   bool usingFallback() const { return fallbackUsed_; }

@@ -81,15 +81,11 @@ void main() {
 #endif
 )";
 
-const char* kFragmentBody = R"(
+// The scene's lighting, shared by every lit shader (meshes and skinned characters): sky and
+// ground ambient, the suns (the first one shadowed), the nearest point lights and the haze.
+const char* kLighting = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-flat in vec4 vColour;
-flat in vec2 vFlags;
-uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-out vec4 fragColour;
 
 float sunVisibility(vec3 n) {
 #ifdef SHADOWS
@@ -112,21 +108,8 @@ float sunVisibility(vec3 n) {
 #endif
 }
 
-// Written without branches on per-draw values: a software rasteriser runs both sides of a
-// branch for every pixel block, so each side would cost every pixel.
-void main() {
-  // Floors: the ground floor shows the lower half of the image, the others the upper half.
-  float facade = step(2.5, vFlags.y);
-  float f = vUv.y;
-  float floorV = f < 1.0 ? f * 0.5 : 0.5 + fract(f) * 0.5;
-  vec2 gradScale = vec2(1.0, 1.0 - 0.5 * facade);
-  vec4 tex = textureGrad(uTexture, vec2(vUv.x, mix(f, floorV, facade)), dFdx(vUv) * gradScale,
-                         dFdy(vUv) * gradScale);
-  // Opaque draws tint only where the image's alpha says (walls take the colour, windows
-  // keep theirs); see-through draws multiply as usual.
-  vec4 base = vColour.a < 1.0 ? vColour * tex
-                              : vec4(tex.rgb * mix(vec3(1.0), vColour.rgb, tex.a), 1.0);
-  vec3 n = normalize(vNormal);
+// The light that reaches a surface with normal n (normalised) at vWorld.
+vec3 sceneLight(vec3 n) {
   vec3 light = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, n.y * 0.5 + 0.5);
   float sun = max(dot(n, -uSunDirection[0].xyz), 0.0) * sunVisibility(n);
   light += uSunColour[0].rgb * sun;
@@ -144,10 +127,41 @@ void main() {
     light += uPointColour[i].rgb * (x * x) * max(dot(n, d * inversesqrt(max(dd, 1e-8))), 0.0);
   }
 #endif
-  vec3 colour = base.rgb * mix(light, vec3(1.0), vFlags.x);
+  return light;
+}
+
+// The distance haze towards the camera's clear colour.
+vec3 hazed(vec3 colour) {
   float haze = max(distance(vWorld, uCamera.xyz) - uFog.y, 0.0) * uFog.x;
-  colour = mix(uFogColour.rgb, colour, exp(-haze * haze));
-  fragColour = vec4(colour, base.a);
+  return mix(uFogColour.rgb, colour, exp(-haze * haze));
+}
+)";
+
+const char* kFragmentBody = R"(
+in vec3 vNormal;
+in vec2 vUv;
+flat in vec4 vColour;
+flat in vec2 vFlags;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+
+// Written without branches on per-draw values: a software rasteriser runs both sides of a
+// branch for every pixel block, so each side would cost every pixel.
+void main() {
+  // Floors: the ground floor shows the lower half of the image, the others the upper half.
+  float facade = step(2.5, vFlags.y);
+  float f = vUv.y;
+  float floorV = f < 1.0 ? f * 0.5 : 0.5 + fract(f) * 0.5;
+  vec2 gradScale = vec2(1.0, 1.0 - 0.5 * facade);
+  vec4 tex = textureGrad(uTexture, vec2(vUv.x, mix(f, floorV, facade)), dFdx(vUv) * gradScale,
+                         dFdy(vUv) * gradScale);
+  // Opaque draws tint only where the image's alpha says (walls take the colour, windows
+  // keep theirs); see-through draws multiply as usual.
+  vec4 base = vColour.a < 1.0 ? vColour * tex
+                              : vec4(tex.rgb * mix(vec3(1.0), vColour.rgb, tex.a), 1.0);
+  vec3 n = normalize(vNormal);
+  vec3 colour = base.rgb * mix(sceneLight(n), vec3(1.0), vFlags.x);
+  fragColour = vec4(hazed(colour), base.a);
 }
 )";
 
@@ -169,7 +183,13 @@ std::string sceneVertexSource(unsigned features) {
 }
 
 std::string sceneFragmentSource(unsigned features) {
-  return std::string("#version 330 core\n") + defines(features) + kFrameBlock + kFragmentBody;
+  return std::string("#version 330 core\n") + defines(features) + kFrameBlock + kLighting +
+         kFragmentBody;
+}
+
+std::string litShaderSource(unsigned features, const char* body, bool lighting) {
+  return std::string("#version 330 core\n") + defines(features & ~kFeatureMerged) + kFrameBlock +
+         (lighting ? kLighting : "") + body;
 }
 
 const char* fallbackVertexSource() {

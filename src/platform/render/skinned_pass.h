@@ -1,25 +1,31 @@
 // Draws the skinned characters of a frame for one camera: vertices follow their bones on the
-// GPU, lit as the scene's other meshes are. Meshes are uploaded the first time they are drawn.
+// GPU, lit as the scene's other meshes are (the scene pass's Frame block and shadow map, in
+// the same shader variants). Meshes are uploaded the first time they are drawn.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/render/gl_program.h"
 #include "platform/render/render_types.h"
+#include "platform/render/scene_shaders.h"
 
 namespace kb {
 
 class SkinnedPass {
  public:
-  SkinnedPass();
+  using ErrorSink = std::function<void(const std::string&)>;
+  explicit SkinnedPass(ErrorSink errors = {});
   ~SkinnedPass();
   SkinnedPass(const SkinnedPass&) = delete;
   SkinnedPass& operator=(const SkinnedPass&) = delete;
 
-  void setLighting(const Lighting& lighting);
-  // Returns the number of characters drawn.
-  // Into the viewport already set, with the camera's view and projection.
-  int drawCamera(const RenderCamera& camera, const glm::mat4& viewProjection, const RenderFrame& frame);
+  // Into the viewport already set, inside the scene pass's camera pass (its Frame block bound),
+  // in the scene shader variant `features` names. Returns the number of characters drawn.
+  int drawCamera(const RenderCamera& camera, unsigned features, const RenderFrame& frame);
 
  private:
   struct GpuSkin {
@@ -28,12 +34,16 @@ class SkinnedPass {
   };
   const GpuSkin& upload(const SkinnedMeshData& mesh);
 
-  GlProgram program_;
-  struct {
-    GLint model, normalMatrix, viewProjection, bones, parts;
-    GLint ambient, directionalCount, directionalDirection, directionalColour;
-    GLint pointCount, pointPosition, pointColour, pointRange;
-  } at_{};
+  struct Program {
+    std::unique_ptr<GlProgram> program;
+    bool failed = false;
+    GLint model = -1, normalMatrix = -1, bones = -1, parts = -1;
+  };
+  // Built the first time a variant is needed; nullptr when it cannot be.
+  Program* program(unsigned features);
+
+  ErrorSink errors_;
+  std::array<Program, kSceneVariants> variants_;
   std::unordered_map<const SkinnedMeshData*, GpuSkin> meshes_;
 };
 

@@ -95,10 +95,13 @@ TEST(SystemUrlOpener, PassesTheAddressAsOneArgumentAndReapsTheChild) {
 TEST(SystemUrlOpener, TheChildInheritsNoFileOfTheGame) {
   test::TempDir dir;
   const auto script = dir.path() / "fds.sh";
-  // The shell's own descriptors are 0-2 (and 255 while reading a script); count the rest.
-  std::ofstream(script) << "#!/bin/sh\nls /proc/$$/fd | grep -v -x -e 0 -e 1 -e 2 -e 255 -e 10 | wc -l > \""
-                        << (dir.path() / "n.tmp").string() << "\"\nmv \"" << (dir.path() / "n.tmp").string()
-                        << "\" \"" << (dir.path() / "n").string() << "\"\n";
+  // The shell's own descriptors are 0-2 (and 10 or 255 while reading a script); count the other
+  // files. Pipes are left out: the shell holds its pipeline's for a moment, and a test runner
+  // may hand its own down to every program it starts.
+  std::ofstream(script) << "#!/bin/sh\nls -l /proc/$$/fd | grep -v -e ' [012] ->' -e ' 10 ->' -e ' 255 ->'"
+                        << " -e 'pipe:' | grep -c -e '->' > \"" << (dir.path() / "n.tmp").string()
+                        << "\"\nmv \"" << (dir.path() / "n.tmp").string() << "\" \""
+                        << (dir.path() / "n").string() << "\"\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   FILE* inheritable = std::fopen(script.c_str(), "r");  // opened without close-on-exec
   ASSERT_NE(inheritable, nullptr);
