@@ -38,6 +38,7 @@
 namespace {
 
 using namespace kb;
+using kb::bench::report;
 
 std::unique_ptr<Engine> level(int number, bool baked = false, int frames = 3) {
   auto engine = std::make_unique<Engine>();
@@ -55,23 +56,6 @@ std::string fmt(const char* f, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, f, v);
   return buf;
-}
-
-// Benchmark runs a function several times while it settles its iteration count: each figure
-// keeps the last run's value and all are reported once, at the end, in the order first seen.
-struct Figure {
-  std::string name, measured, goal;
-  bool met;
-};
-std::vector<Figure>& figures() {
-  static std::vector<Figure> f;
-  return f;
-}
-void report(const std::string& name, const std::string& measured, const std::string& goal,
-            bool met) {
-  for (Figure& f : figures())
-    if (f.name == name) return void(f = {name, measured, goal, met});
-  figures().push_back({name, measured, goal, met});
 }
 
 double threadCpuMs() {
@@ -437,7 +421,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const Figure& f : figures()) kb::bench::report(f.name, f.measured, f.goal, f.met);
   kb::bench::printReport();
   return 0;
 }

@@ -17,6 +17,8 @@ std::vector<Row>& rows() {
 
 void report(const std::string& figure, const std::string& measured, const std::string& goal,
             bool met) {
+  for (Row& r : rows())
+    if (r.figure == figure) return void(r = {figure, measured, goal, met});
   rows().push_back({figure, measured, goal, met});
 }
 

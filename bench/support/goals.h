@@ -5,6 +5,8 @@
 namespace kb::bench {
 
 // Records a figure; `met` says whether it reaches its goal (an empty goal: a figure for context).
+// A figure recorded again keeps its place and takes the new value: Google Benchmark runs a
+// function several times while it settles, and the last run is the one reported.
 void report(const std::string& figure, const std::string& measured, const std::string& goal,
             bool met);
 // Prints every recorded figure as a table (the benchmark mains call it after the runs).
