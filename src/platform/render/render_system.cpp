@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -50,7 +52,8 @@ std::array<glm::vec3, 4> quadCorners(const glm::mat4& model) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+RenderSystem::RenderSystem(Engine& engine)
+    : engine_(engine), checkKept_(std::getenv("KB_CHECK_KEPT_DRAWS") != nullptr) {}
 RenderSystem::~RenderSystem() {
   for (MeshRenderer* m : kept_)
     if (m) removeMesh(*m);
@@ -183,6 +186,29 @@ void RenderSystem::settleStillMeshes() {
     s.sprite = false;
   }
   queued_.clear();
+  if (checkKept_) checkKeptDraws();
+}
+
+namespace {
+bool sameDraw(const MeshDraw& a, const MeshDraw& b) {
+  return a.key == b.key && a.mesh == b.mesh && a.model == b.model && a.colour == b.colour &&
+         a.texture == b.texture && a.textureOffset == b.textureOffset &&
+         a.textureScale == b.textureScale && a.uvMode == b.uvMode && a.unlit == b.unlit &&
+         a.castsShadow == b.castsShadow && a.layers == b.layers;
+}
+}  // namespace
+
+void RenderSystem::checkKeptDraws() {
+  MeshDraw fresh;
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    fillDraw(*kept_[i], fresh);
+    if (sameDraw(fresh, frame_.draws[i]) && sources_[i].texture == kept_[i]->texture &&
+        sources_[i].mesh == kept_[i]->mesh)
+      continue;
+    std::fprintf(stderr, "kept draw of \"%s\" is stale: its mesh changed without changed()\n",
+                 kept_[i]->gameObject().name.c_str());
+    std::abort();
+  }
 }
 
 void RenderSystem::fillDraw(const MeshRenderer& m, MeshDraw& d) {

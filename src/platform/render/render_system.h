@@ -75,6 +75,9 @@ class RenderSystem : public EngineSystem {
 
   // For MeshRenderer: keep a draw for this mesh from now on, build it again in the next
   // frame, or drop it. Skinned bodies keep none: they are built every frame.
+  // KB_CHECK_KEPT_DRAWS=1 in the environment (the tests set it): every frame, each kept draw is
+  // compared with one built afresh, and a mesh whose fields changed without changed() stops the
+  // program with its name, so no writer can leave a stale draw unnoticed.
   void addMesh(MeshRenderer& m);
   void queueMesh(MeshRenderer& m);
   void removeMesh(MeshRenderer& m);
@@ -88,6 +91,7 @@ class RenderSystem : public EngineSystem {
   void settleStillMeshes();
   void queueAllMeshes();
   void fillDraw(const MeshRenderer& m, MeshDraw& d);
+  void checkKeptDraws();
   void addBodies();
   void addSprites();
   void addLights();
@@ -113,6 +117,7 @@ class RenderSystem : public EngineSystem {
   std::vector<MeshRenderer*> kept_;
   std::vector<std::size_t> dropped_;
   std::vector<MeshRenderer*> queued_;
+  bool checkKept_ = false;
   glm::vec4 sky_{0.56f, 0.77f, 0.91f, 1.0f};
   std::map<std::string, MeshData> meshes_;
 };

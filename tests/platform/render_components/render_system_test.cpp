@@ -1,15 +1,14 @@
 // The frame the RenderSystem builds from a scene: cameras in depth order with their views,
-// draws placed by their objects, what is inactive or disabled left out, layers, lights and
-// the interface overlay. Headless, so no GL is needed.
+// draws placed by their objects and kept until they change, what is inactive or disabled left
+// out, layers, lights and the interface overlay. Headless, so no GL is needed.
 #include "platform/render/render_system.h"
-
-#include "platform/render/camera_view.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/camera_view.h"
 #include "support/world.h"
 
 namespace kb {
@@ -228,25 +227,53 @@ TEST_F(RenderSystemTest, KeptDrawsShowEveryChangeInTheNextFrame) {
   auto* belt = w.findAny("Belt")->getComponent<MeshRenderer>();
 
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"a parent moves", [&] { w.findAny("Parent")->transform().setPosition({5, 0, 0}); }},
-      {"a parent turns", [&] { w.findAny("Parent")->transform().rotate({0, 1, 0}, 30); }},
-      {"recoloured and lit", [&] { lamp->setColor(Color::hex(0xFF3300)); lamp->setUnlit(true); }},
-      {"a texture scrolls", [&] { belt->setTextureOffset({0.0f, 0.25f}); }},
-      {"fields written, then told", [&] { belt->textureOffset = {0.0f, 0.5f}; belt->layer = 4; belt->changed(); }},
+      {"a parent moves",
+       [&] {
+         w.findAny("Parent")->transform().setPosition({5, 0, 0});
+       }},
+      {"a parent turns",
+       [&] {
+         w.findAny("Parent")->transform().rotate({0, 1, 0}, 30);
+       }},
+      {"recoloured and lit",
+       [&] {
+         lamp->setColor(Color::hex(0xFF3300));
+         lamp->setUnlit(true);
+       }},
+      {"a texture scrolls",
+       [&] {
+         belt->setTextureOffset({0.0f, 0.25f});
+       }},
+      {"fields written, then told",
+       [&] {
+         belt->textureOffset = {0.0f, 0.5f};
+         belt->layer = 4;
+         belt->changed();
+       }},
       {"a mesh in the middle goes", [&] { w.findAny("Belt")->setActive(false); }},
-      {"and comes back, moved", [&] {
+      {"and comes back, moved",
+       [&] {
          w.findAny("Belt")->setActive(true);
          w.findAny("Belt")->transform().setPosition({0, 3, 0});
        }},
       // Destruction takes effect at the end of the frame it is asked in.
-      {"one is destroyed", [&] { w.engine().destroy(*w.findAny("Crate")); w.frames(1); }},
-      {"one is added", [&] { w.engine().createObject("New").addComponent<MeshRenderer>().color = Color::hex(0x00FF00); }},
-      {"one goes as two come", [&] {
+      {"one is destroyed",
+       [&] {
+         w.engine().destroy(*w.findAny("Crate"));
+         w.frames(1);
+       }},
+      {"one is added",
+       [&] {
+         w.engine().createObject("New").addComponent<MeshRenderer>().color = Color::hex(0x00FF00);
+       }},
+      {"one goes as two come",
+       [&] {
          w.findAny("Lamp")->setActive(false);
          w.engine().createObject("Newer").addComponent<MeshRenderer>();
          w.engine().createObject("Newest").addComponent<MeshRenderer>().setLayer(2);
        }},
-      {"the first is switched off", [&] { w.findAny("Child")->getComponent<MeshRenderer>()->setEnabled(false); }},
+      {"the first is switched off",
+       [&] { w.findAny("Child")->getComponent<MeshRenderer>()->setEnabled(false); }},
   };
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
