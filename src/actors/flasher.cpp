@@ -27,7 +27,7 @@ Color flasher::warningColour(float p) {
 void flasher::update() {
   const float p = pulse(time().time, speed);
   if (auto* sprite = gameObject().getComponent<SpriteRenderer>()) sprite->color = spriteColour(p);
-  if (auto* mesh = gameObject().getComponent<MeshRenderer>()) mesh->color = warningColour(p);
+  if (auto* mesh = gameObject().getComponent<MeshRenderer>()) mesh->setColor(warningColour(p));
   if (auto* light = gameObject().getComponent<Light>()) light->color = warningColour(p);
   if (auto* group = gameObject().getComponent<CanvasGroup>()) group->alpha = groupAlpha(p);
 }

@@ -12,7 +12,7 @@ void OffsetMaterial::onStart() {
 
 void OffsetMaterial::fixedUpdate() {
   ofset += 0.01f;
-  if (MeshRenderer* m = material.get()) m->textureOffset = {0.0f, ofset};
+  if (MeshRenderer* m = material.get()) m->setTextureOffset({0.0f, ofset});
 }
 
 KB_COMPONENT(OffsetMaterial) {}

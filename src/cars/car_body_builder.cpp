@@ -173,6 +173,7 @@ void lightBrakeLamps(const CarLamps& lamps, bool on) {
     if (MeshRenderer* m = l.get()) {
       m->color = Color::hex(on ? kBrakeOn : kBrakeOff);
       m->unlit = on;
+      m->changed();
     }
 }
 
@@ -181,6 +182,7 @@ void lightReverseLamps(const CarLamps& lamps, bool on) {
     if (MeshRenderer* m = l.get()) {
       m->color = Color::hex(on ? kReverseOn : kReverseOff);
       m->unlit = on;
+      m->changed();
     }
 }
 

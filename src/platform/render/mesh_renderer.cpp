@@ -6,8 +6,20 @@
 
 namespace kb {
 
+MeshRenderer::~MeshRenderer() {
+  if (system_) system_->removeMesh(*this);
+}
+
+void MeshRenderer::changed() {
+  if (system_ && !queued_) system_->queueMesh(*this);
+}
+
 void MeshRenderer::onEnable() {
-  engine().service<RenderSystem>();
+  engine().service<RenderSystem>().addMesh(*this);
+}
+
+void MeshRenderer::onDisable() {
+  if (system_) system_->removeMesh(*this);
 }
 
 KB_ENUM(PrimitiveMesh,

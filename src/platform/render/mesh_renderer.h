@@ -6,15 +6,21 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/transform.h"
 #include "platform/render/render_types.h"
 
 namespace kb {
+
+class RenderSystem;
 
 // Sizes as in meshes.h: Box 1x1x1, Sphere diameter 1, Cylinder/Capsule 1 wide and 2 tall,
 // Plane 10x10 facing +Y, Quad 1x1 facing -Z.
 enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 
-class MeshRenderer : public Component {
+// The RenderSystem keeps each mesh's draw from frame to frame and builds it again only when the
+// placement moves or the mesh says it changed, so a still mesh costs nothing per frame. In play,
+// change the fields below through the setters, or call changed() after writing them.
+class MeshRenderer : public Component, private PlacementListener {
  public:
   PrimitiveMesh mesh = PrimitiveMesh::Box;
   // Not empty: a mesh made in code, registered with RenderSystem::registerMesh (instead of mesh).
@@ -31,8 +37,38 @@ class MeshRenderer : public Component {
   bool unlit = false;
   int layer = 0;  // bit index, matched against a camera's cullingMask
 
-  // Makes sure the engine has a RenderSystem to draw this.
+  ~MeshRenderer() override;
+
+  void setColor(const Color& c) {
+    color = c;
+    changed();
+  }
+  void setTextureOffset(glm::vec2 offset) {
+    textureOffset = offset;
+    changed();
+  }
+  void setUnlit(bool on) {
+    unlit = on;
+    changed();
+  }
+  void setLayer(int bit) {
+    layer = bit;
+    changed();
+  }
+  // The next frame draws this mesh as its fields are now.
+  void changed();
+
+  // Makes sure the engine has a RenderSystem to draw this, and joins its kept draws.
   void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class RenderSystem;
+  void placementChanged() override { changed(); }
+
+  RenderSystem* system_ = nullptr;  // set while the system keeps a draw for this mesh
+  int slot_ = -1;                   // that draw's index in the frame
+  bool queued_ = false;             // to be built again in the next frame
 };
 
 }  // namespace kb

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
@@ -49,14 +52,19 @@ std::array<glm::vec3, 4> quadCorners(const glm::mat4& model) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
-RenderSystem::~RenderSystem() = default;
+RenderSystem::RenderSystem(Engine& engine)
+    : engine_(engine), checkKept_(std::getenv("KB_CHECK_KEPT_DRAWS") != nullptr) {}
+RenderSystem::~RenderSystem() {
+  for (MeshRenderer* m : kept_)
+    if (m) removeMesh(*m);
+}
 
 void RenderSystem::attachRenderer(Renderer* renderer, const std::filesystem::path& assetDir) {
   renderer_ = renderer;
   resources_.reset();
   if (renderer_)
     resources_ = std::make_unique<RenderResources>(*renderer_, assetDir, engine_.log());
+  queueAllMeshes();  // their mesh and texture ids belong to the resources
 }
 
 void RenderSystem::render(Engine&) {
@@ -65,9 +73,9 @@ void RenderSystem::render(Engine&) {
 }
 
 const RenderFrame& RenderSystem::buildFrame() {
-  // Emptied, not replaced: the lists keep their space from frame to frame.
+  // Emptied, not replaced: the lists keep their space from frame to frame. Kept mesh draws
+  // open frame_.draws; what follows them is built again each frame.
   frame_.cameras.clear();
-  frame_.draws.clear();
   frame_.skinned.clear();
   frame_.boneMatrices.clear();
   frame_.lighting.directional.clear();
@@ -75,7 +83,8 @@ const RenderFrame& RenderSystem::buildFrame() {
   frame_.lighting.ambient = Lighting{}.ambient;
   frame_.backgroundColour = RenderFrame{}.backgroundColour;
   recycleOverlay(frame_.overlay);
-  sourceCount_ = 0;
+  settleStillMeshes();
+  sourceCount_ = kept_.size();
   const RenderSettings* settings = settingsOf(engine_);
   if (settings) {
     sky_ = settings->skyColor.vec();
@@ -84,7 +93,7 @@ const RenderFrame& RenderSystem::buildFrame() {
     sky_ = RenderSettings{}.skyColor.vec();
   }
   addCameras();
-  addMeshes();
+  addBodies();
   addSprites();
   addLights();
   if (settings) settings->applyTo(frame_.lighting);
@@ -114,27 +123,118 @@ void RenderSystem::addSource(const GameObject& object, PrimitiveMesh mesh,
   s.sprite = sprite;
 }
 
-void RenderSystem::addMeshes() {
-  engine_.forEachActive<MeshRenderer>([&](MeshRenderer* m) {
-    if (auto* body = dynamic_cast<SkinnedMeshRenderer*>(m); body && body->appendTo(frame_)) return;
-    MeshDraw d;
-    d.key = reinterpret_cast<std::uintptr_t>(m);
-    d.model = m->transform().worldMatrix();
-    d.colour = m->color.vec();
-    d.textureOffset = m->textureOffset;
-    d.textureScale = m->textureScale;
-    d.uvMode = m->uvMode;
-    d.castsShadow = m->castShadows;
-    d.unlit = m->unlit;
-    d.layers = layerBit(m->layer);
-    if (resources_) {
-      d.mesh = m->meshName.empty()
-                   ? resources_->mesh(m->mesh)
-                   : resources_->namedMesh(m->meshName, registeredMesh(m->meshName));
-      d.texture = resources_->texture(m->texture);
+void RenderSystem::addMesh(MeshRenderer& m) {
+  // A body follows its animator's pose, so it is built every frame (addBodies).
+  if (m.system_ || dynamic_cast<SkinnedMeshRenderer*>(&m)) return;
+  m.system_ = this;
+  m.slot_ = static_cast<int>(kept_.size());
+  kept_.push_back(&m);
+  m.transform().addListener(m);
+  queueMesh(m);
+}
+
+void RenderSystem::queueMesh(MeshRenderer& m) {
+  if (m.queued_) return;
+  m.queued_ = true;
+  queued_.push_back(&m);
+}
+
+void RenderSystem::removeMesh(MeshRenderer& m) {
+  if (m.system_ != this) return;
+  m.transform().removeListener(m);
+  if (m.queued_) std::erase(queued_, &m);
+  kept_[static_cast<std::size_t>(m.slot_)] = nullptr;
+  dropped_.push_back(static_cast<std::size_t>(m.slot_));
+  m.system_ = nullptr;
+  m.slot_ = -1;
+  m.queued_ = false;
+}
+
+void RenderSystem::queueAllMeshes() {
+  for (MeshRenderer* m : kept_)
+    if (m) queueMesh(*m);
+}
+
+// Closes the gaps dropped meshes left (the last kept draw moves into each), then builds again
+// the draws of the meshes that moved or changed.
+void RenderSystem::settleStillMeshes() {
+  // Meshes added since the last frame have no draw yet.
+  if (frame_.draws.size() < kept_.size()) frame_.draws.resize(kept_.size());
+  if (sources_.size() < kept_.size()) sources_.resize(kept_.size());
+  // From the highest gap down, so the last kept draw is never a gap itself.
+  std::sort(dropped_.begin(), dropped_.end(), std::greater<>());
+  for (std::size_t i : dropped_) {
+    const std::size_t last = kept_.size() - 1;
+    if (i != last) {
+      kept_[i] = kept_[last];
+      kept_[i]->slot_ = static_cast<int>(i);
+      frame_.draws[i] = frame_.draws[last];
+      std::swap(sources_[i], sources_[last]);  // swapped, so names keep their buffers
     }
-    frame_.draws.push_back(d);
-    addSource(m->gameObject(), m->mesh, m->texture, false);
+    kept_.pop_back();
+  }
+  dropped_.clear();
+  frame_.draws.resize(kept_.size());
+  for (MeshRenderer* m : queued_) {
+    m->queued_ = false;
+    const auto slot = static_cast<std::size_t>(m->slot_);
+    fillDraw(*m, frame_.draws[slot]);
+    DrawSource& s = sources_[slot];
+    s.object = &m->gameObject();
+    s.mesh = m->mesh;
+    s.texture.assign(m->texture);
+    s.sprite = false;
+  }
+  queued_.clear();
+  if (checkKept_) checkKeptDraws();
+}
+
+namespace {
+bool sameDraw(const MeshDraw& a, const MeshDraw& b) {
+  return a.key == b.key && a.mesh == b.mesh && a.model == b.model && a.colour == b.colour &&
+         a.texture == b.texture && a.textureOffset == b.textureOffset &&
+         a.textureScale == b.textureScale && a.uvMode == b.uvMode && a.unlit == b.unlit &&
+         a.castsShadow == b.castsShadow && a.layers == b.layers;
+}
+}  // namespace
+
+void RenderSystem::checkKeptDraws() {
+  MeshDraw fresh;
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    fillDraw(*kept_[i], fresh);
+    if (sameDraw(fresh, frame_.draws[i]) && sources_[i].texture == kept_[i]->texture &&
+        sources_[i].mesh == kept_[i]->mesh)
+      continue;
+    std::fprintf(stderr, "kept draw of \"%s\" is stale: its mesh changed without changed()\n",
+                 kept_[i]->gameObject().name.c_str());
+    std::abort();
+  }
+}
+
+void RenderSystem::fillDraw(const MeshRenderer& m, MeshDraw& d) {
+  d = MeshDraw{};
+  d.key = reinterpret_cast<std::uintptr_t>(&m);
+  d.model = m.transform().worldMatrix();
+  d.colour = m.color.vec();
+  d.textureOffset = m.textureOffset;
+  d.textureScale = m.textureScale;
+  d.uvMode = m.uvMode;
+  d.castsShadow = m.castShadows;
+  d.unlit = m.unlit;
+  d.layers = layerBit(m.layer);
+  if (resources_) {
+    d.mesh = m.meshName.empty() ? resources_->mesh(m.mesh)
+                                : resources_->namedMesh(m.meshName, registeredMesh(m.meshName));
+    d.texture = resources_->texture(m.texture);
+  }
+}
+
+// Bodies with a pose to follow are skinned draws; one without draws its primitive.
+void RenderSystem::addBodies() {
+  engine_.forEachActive<SkinnedMeshRenderer>([&](SkinnedMeshRenderer* b) {
+    if (b->appendTo(frame_)) return;
+    fillDraw(*b, frame_.draws.emplace_back());
+    addSource(b->gameObject(), b->mesh, b->texture, false);
   });
 }
 
@@ -209,6 +309,7 @@ namespace kb {
 
 void RenderSystem::registerMesh(const std::string& name, MeshData mesh) {
   meshes_[name] = std::move(mesh);
+  queueAllMeshes();
 }
 
 const MeshData* RenderSystem::registeredMesh(const std::string& name) const {

@@ -73,13 +73,26 @@ class RenderSystem : public EngineSystem {
   const RenderFrame& lastFrame() const { return frame_; }
   const std::vector<DrawSource>& lastSources() const { return sources_; }
 
+  // For MeshRenderer: keep a draw for this mesh from now on, build it again in the next
+  // frame, or drop it. Skinned bodies keep none: they are built every frame.
+  // KB_CHECK_KEPT_DRAWS=1 in the environment (the tests set it): every frame, each kept draw is
+  // compared with one built afresh, and a mesh whose fields changed without changed() stops the
+  // program with its name, so no writer can leave a stale draw unnoticed.
+  void addMesh(MeshRenderer& m);
+  void queueMesh(MeshRenderer& m);
+  void removeMesh(MeshRenderer& m);
+
   // Whether the sprite's quad lies in the view of any active, enabled camera that sees its layer.
   static bool spriteVisible(Engine& engine, const SpriteRenderer& sprite,
                             glm::ivec2 framebufferSize);
 
  private:
   void addCameras();
-  void addMeshes();
+  void settleStillMeshes();
+  void queueAllMeshes();
+  void fillDraw(const MeshRenderer& m, MeshDraw& d);
+  void checkKeptDraws();
+  void addBodies();
   void addSprites();
   void addLights();
   void addOverlay();
@@ -99,6 +112,12 @@ class RenderSystem : public EngineSystem {
   std::vector<DrawSource> sources_;
   std::size_t sourceCount_ = 0;
   std::vector<const Camera*> cameras_;
+  // The meshes whose kept draws open frame_.draws (and sources_), index for index; null marks
+  // a dropped one until the next frame closes the gap. Then the meshes to build again.
+  std::vector<MeshRenderer*> kept_;
+  std::vector<std::size_t> dropped_;
+  std::vector<MeshRenderer*> queued_;
+  bool checkKept_ = false;
   glm::vec4 sky_{0.56f, 0.77f, 0.91f, 1.0f};
   std::map<std::string, MeshData> meshes_;
 };

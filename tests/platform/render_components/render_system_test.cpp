@@ -1,12 +1,14 @@
 // The frame the RenderSystem builds from a scene: cameras in depth order with their views,
-// draws placed by their objects, what is inactive or disabled left out, layers, lights and
-// the interface overlay. Headless, so no GL is needed.
+// draws placed by their objects and kept until they change, what is inactive or disabled left
+// out, layers, lights and the interface overlay. Headless, so no GL is needed.
 #include "platform/render/render_system.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/camera_view.h"
 #include "support/world.h"
 
 namespace kb {
@@ -180,6 +182,118 @@ TEST_F(RenderSystemTest, SpritesDrawAsQuadsOfTheirSizeInTheBlendedPass) {
   EXPECT_NEAR(corner.y, 2.5f, 1e-5);
   EXPECT_LT(f.draws[0].colour.a, 1.0f);
   EXPECT_NEAR(f.draws[0].colour.b, 0.0f, 1e-6);
+}
+
+}  // namespace
+}  // namespace kb
+
+namespace kb {
+namespace {
+
+// Every mesh's draw in the last frame shows the mesh as it is now.
+void expectDrawsShowTheirMeshes(Engine& engine) {
+  const auto& render = engine.service<RenderSystem>();
+  const RenderFrame& f = render.lastFrame();
+  ASSERT_EQ(f.draws.size(), render.lastSources().size());
+  std::size_t meshes = 0;
+  engine.forEachActive<MeshRenderer>([&](MeshRenderer*) { ++meshes; });
+  ASSERT_EQ(f.draws.size(), meshes);
+  for (std::size_t i = 0; i < f.draws.size(); ++i) {
+    const MeshDraw& d = f.draws[i];
+    const auto* m = reinterpret_cast<const MeshRenderer*>(d.key);
+    SCOPED_TRACE(render.lastSources()[i].object->name);
+    EXPECT_EQ(render.lastSources()[i].object, &m->gameObject());
+    EXPECT_EQ(render.lastSources()[i].texture, m->texture);
+    EXPECT_EQ(d.model, m->transform().worldMatrix());
+    EXPECT_EQ(d.colour, m->color.vec());
+    EXPECT_EQ(d.textureOffset, m->textureOffset);
+    EXPECT_EQ(d.unlit, m->unlit);
+    EXPECT_EQ(d.layers, layerBit(m->layer));
+  }
+}
+
+TEST_F(RenderSystemTest, KeptDrawsShowEveryChangeInTheNextFrame) {
+  frame(R"({"objects": [
+    {"name": "Parent", "children": [
+      {"name": "Child", "position": [0, 0, 2], "components": [{"type": "MeshRenderer"}]}]},
+    {"name": "Lamp", "components": [{"type": "MeshRenderer", "color": "#202020"}]},
+    {"name": "Belt", "components": [{"type": "MeshRenderer", "texture": "stripes"}]},
+    {"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "Box"}]},
+    {"name": "Wall", "components": [{"type": "MeshRenderer", "mesh": "Plane"}]}
+  ]})");
+  w.frames(3);  // still frames: nothing is built again, and nothing is lost
+  expectDrawsShowTheirMeshes(w.engine());
+  auto* lamp = w.findAny("Lamp")->getComponent<MeshRenderer>();
+  auto* belt = w.findAny("Belt")->getComponent<MeshRenderer>();
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a parent moves",
+       [&] {
+         w.findAny("Parent")->transform().setPosition({5, 0, 0});
+       }},
+      {"a parent turns",
+       [&] {
+         w.findAny("Parent")->transform().rotate({0, 1, 0}, 30);
+       }},
+      {"recoloured and lit",
+       [&] {
+         lamp->setColor(Color::hex(0xFF3300));
+         lamp->setUnlit(true);
+       }},
+      {"a texture scrolls",
+       [&] {
+         belt->setTextureOffset({0.0f, 0.25f});
+       }},
+      {"fields written, then told",
+       [&] {
+         belt->textureOffset = {0.0f, 0.5f};
+         belt->layer = 4;
+         belt->changed();
+       }},
+      {"a mesh in the middle goes", [&] { w.findAny("Belt")->setActive(false); }},
+      {"and comes back, moved",
+       [&] {
+         w.findAny("Belt")->setActive(true);
+         w.findAny("Belt")->transform().setPosition({0, 3, 0});
+       }},
+      // Destruction takes effect at the end of the frame it is asked in.
+      {"one is destroyed",
+       [&] {
+         w.engine().destroy(*w.findAny("Crate"));
+         w.frames(1);
+       }},
+      {"one is added",
+       [&] {
+         w.engine().createObject("New").addComponent<MeshRenderer>().color = Color::hex(0x00FF00);
+       }},
+      {"one goes as two come",
+       [&] {
+         w.findAny("Lamp")->setActive(false);
+         w.engine().createObject("Newer").addComponent<MeshRenderer>();
+         w.engine().createObject("Newest").addComponent<MeshRenderer>().setLayer(2);
+       }},
+      {"the first is switched off",
+       [&] { w.findAny("Child")->getComponent<MeshRenderer>()->setEnabled(false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    w.frames(1);
+    expectDrawsShowTheirMeshes(w.engine());
+  }
+  const auto& f = w.engine().service<RenderSystem>().lastFrame();
+  std::size_t i = 0;
+  EXPECT_FALSE(objectNamed("Lamp", sources(), &i));
+  w.findAny("Lamp")->setActive(true);
+  w.frames(1);
+  ASSERT_TRUE(objectNamed("Lamp", sources(), &i));
+  EXPECT_EQ(f.draws[i].colour, Color::hex(0xFF3300).vec());
+  EXPECT_TRUE(f.draws[i].unlit);
+  ASSERT_TRUE(objectNamed("Belt", sources(), &i));
+  EXPECT_EQ(f.draws[i].textureOffset, glm::vec2(0.0f, 0.5f));
+  EXPECT_EQ(f.draws[i].model[3], glm::vec4(0, 3, 0, 1));
+  EXPECT_FALSE(objectNamed("Crate", sources(), &i));
+  EXPECT_FALSE(objectNamed("Child", sources(), &i));
 }
 
 }  // namespace
