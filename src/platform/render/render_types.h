@@ -94,6 +94,7 @@ struct SkinnedDraw {
   std::uint32_t firstBone = 0;
   std::uint32_t boneCount = 0;
   LayerMask layers = kDefaultLayer;
+  bool castsShadow = true;
 };
 
 // Light travels along `direction` (world space; need not be normalised).

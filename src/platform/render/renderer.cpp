@@ -113,9 +113,12 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
     for (std::size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
       std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
   // Characters are drawn inside each camera's pass, after its solid geometry and before what
-  // is see-through.
+  // is see-through, and into the shadow map after the meshes that cast.
   scene_->setCameraExtras([this, &frame](const RenderCamera& camera, unsigned features) {
     return skinned_->drawCamera(camera, features, frame);
+  });
+  scene_->setShadowExtras([this, &frame](const glm::mat4& lightViewProjection) {
+    return skinned_->drawShadows(lightViewProjection, frame);
   });
   // The 3D view at a fraction of the window's pixels, scaled up into it; the overlay below is
   // drawn at full size.

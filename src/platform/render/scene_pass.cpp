@@ -329,6 +329,7 @@ void ScenePass::drawShadows(const BatchRange& range, const BatchView& view) {
     stats_.glCalls += 2;
     stats_.shadowCasters += drawMerged(view, true);
   }
+  if (shadowExtras_) stats_.shadowCasters += shadowExtras_(shadow_.lightViewProjection());
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);

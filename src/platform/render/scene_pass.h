@@ -62,6 +62,10 @@ class ScenePass {
   // the shader variant (features) its meshes used; returns the number of things drawn.
   using CameraExtras = std::function<int(const RenderCamera&, unsigned features)>;
   void setCameraExtras(CameraExtras extras) { extras_ = std::move(extras); }
+  // Drawn into the shadow map (bound, depth only, both faces) after the meshes that cast, when
+  // it is redrawn; returns the number of things drawn.
+  using ShadowExtras = std::function<int(const glm::mat4& lightViewProjection)>;
+  void setShadowExtras(ShadowExtras extras) { shadowExtras_ = std::move(extras); }
   // True once a shader variant failed and the plain fallback draws instead.
   bool usingFallback() const { return fallbackUsed_; }
 
@@ -109,6 +113,7 @@ class ScenePass {
   std::vector<std::unique_ptr<CornerCache>> corners_;
   ScenePassStats stats_;
   CameraExtras extras_;
+  ShadowExtras shadowExtras_;
   long frameNumber_ = 0;
   GLuint target_ = 0;
   struct {

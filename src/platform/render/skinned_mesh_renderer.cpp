@@ -25,6 +25,7 @@ bool SkinnedMeshRenderer::appendTo(RenderFrame& frame) const {
   d.firstBone = static_cast<std::uint32_t>(frame.boneMatrices.size());
   d.boneCount = static_cast<std::uint32_t>(skin.size());
   d.layers = 1u << (layer & 31);
+  d.castsShadow = castShadows;
   frame.boneMatrices.insert(frame.boneMatrices.end(), skin.begin(), skin.end());
   frame.skinned.push_back(d);
   return true;

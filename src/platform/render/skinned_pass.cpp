@@ -38,6 +38,20 @@ void main() {
 }
 )";
 
+// Into the shadow map: the same skinning, seen from the sun.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aBones;
+layout(location = 3) in vec2 aWeights;
+uniform mat4 uModel;
+uniform mat4 uBones[32];
+uniform mat4 uLightViewProjection;
+void main() {
+  mat4 skin = uBones[int(aBones.x)] * aWeights.x + uBones[int(aBones.y)] * aWeights.y;
+  gl_Position = uLightViewProjection * (uModel * (skin * vec4(aPosition, 1.0)));
+}
+)";
+
 // Lit exactly as the scene's other meshes: the same ambient, sun and shadow, lamps and haze.
 const char* kFragment = R"(
 in vec3 vNormal;
@@ -52,6 +66,50 @@ void main() {
 }  // namespace
 
 SkinnedPass::SkinnedPass(ErrorSink errors) : errors_(std::move(errors)) {}
+
+bool SkinnedPass::buildShadowProgram() {
+  if (shadow_.failed) return false;
+  if (shadow_.program) return true;
+  try {
+    shadow_.program = std::make_unique<GlProgram>(kShadowVertex, shadowFragmentSource(),
+                                                  "skinned character shadow shader");
+  } catch (const std::exception& e) {
+    shadow_.failed = true;
+    if (errors_) errors_(std::string(e.what()) + "; characters cast no shadow");
+    return false;
+  }
+  shadow_.model = shadow_.program->uniform("uModel");
+  shadow_.bones = shadow_.program->uniform("uBones[0]");
+  shadow_.lightViewProjection = shadow_.program->uniform("uLightViewProjection");
+  return true;
+}
+
+int SkinnedPass::drawShadows(const glm::mat4& lightViewProjection, const RenderFrame& frame) {
+  if (frame.skinned.empty() || !buildShadowProgram()) return 0;
+  shadow_.program->use();
+  glUniformMatrix4fv(shadow_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  int drawn = 0;
+  for (const SkinnedDraw& d : frame.skinned) {
+    if (!d.castsShadow || !drawable(d, frame)) continue;
+    const GpuSkin& g = upload(*d.mesh);
+    glUniformMatrix4fv(shadow_.model, 1, GL_FALSE, glm::value_ptr(d.model));
+    setBones(shadow_.bones, d, frame);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawn;
+  }
+  glBindVertexArray(0);
+  return drawn;
+}
+
+bool SkinnedPass::drawable(const SkinnedDraw& d, const RenderFrame& frame) {
+  return d.mesh && d.boneCount > 0 && d.firstBone + d.boneCount <= frame.boneMatrices.size();
+}
+
+void SkinnedPass::setBones(GLint at, const SkinnedDraw& d, const RenderFrame& frame) {
+  glUniformMatrix4fv(at, static_cast<GLsizei>(std::min<std::uint32_t>(d.boneCount, kMaxSkinBones)),
+                     GL_FALSE, glm::value_ptr(frame.boneMatrices[d.firstBone]));
+}
 
 SkinnedPass::Program* SkinnedPass::program(unsigned features) {
   features &= kSceneVariants - 1;
@@ -134,16 +192,12 @@ int SkinnedPass::drawCamera(const RenderCamera& camera, unsigned features,
   glCullFace(GL_BACK);
   int drawn = 0;
   for (const SkinnedDraw& d : frame.skinned) {
-    if (!d.mesh || (d.layers & camera.cullingMask) == 0 || d.boneCount == 0 ||
-        d.firstBone + d.boneCount > frame.boneMatrices.size())
-      continue;
+    if ((d.layers & camera.cullingMask) == 0 || !drawable(d, frame)) continue;
     const GpuSkin& g = upload(*d.mesh);
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
     glUniformMatrix4fv(at->model, 1, GL_FALSE, glm::value_ptr(d.model));
     glUniformMatrix3fv(at->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniformMatrix4fv(at->bones,
-                       static_cast<GLsizei>(std::min<std::uint32_t>(d.boneCount, kMaxSkinBones)),
-                       GL_FALSE, glm::value_ptr(frame.boneMatrices[d.firstBone]));
+    setBones(at->bones, d, frame);
     glUniform4fv(at->parts, kMaxSkinParts, glm::value_ptr(d.partColours[0]));
     glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(g.vao);

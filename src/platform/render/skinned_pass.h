@@ -26,6 +26,9 @@ class SkinnedPass {
   // Into the viewport already set, inside the scene pass's camera pass (its Frame block bound),
   // in the scene shader variant `features` names. Returns the number of characters drawn.
   int drawCamera(const RenderCamera& camera, unsigned features, const RenderFrame& frame);
+  // Into the shadow map already bound (depth only), seen with the sun's view and projection.
+  // Returns the number of characters drawn.
+  int drawShadows(const glm::mat4& lightViewProjection, const RenderFrame& frame);
 
  private:
   struct GpuSkin {
@@ -41,9 +44,17 @@ class SkinnedPass {
   };
   // Built the first time a variant is needed; nullptr when it cannot be.
   Program* program(unsigned features);
+  bool buildShadowProgram();
+  static bool drawable(const SkinnedDraw& d, const RenderFrame& frame);
+  static void setBones(GLint at, const SkinnedDraw& d, const RenderFrame& frame);
 
   ErrorSink errors_;
   std::array<Program, kSceneVariants> variants_;
+  struct {
+    std::unique_ptr<GlProgram> program;
+    bool failed = false;
+    GLint model = -1, bones = -1, lightViewProjection = -1;
+  } shadow_;
   std::unordered_map<const SkinnedMeshData*, GpuSkin> meshes_;
 };
 

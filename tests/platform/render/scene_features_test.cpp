@@ -3,6 +3,7 @@
 // or a caller gets wrong.
 #include <glm/ext/matrix_transform.hpp>
 
+#include "platform/anim/humanoid.h"
 #include "platform/render/camera_math.h"
 #include "platform/render/screenshot.h"
 #include "render_fixture.h"
@@ -61,6 +62,45 @@ TEST_F(SceneFeatures, SunCastsAShadowOfABoxOnTheFloor) {
   const int shaded = sample({0.0f, 0, -0.6f});
   EXPECT_NEAR(sunny, 255, 8);
   EXPECT_NEAR(shaded, static_cast<int>(0.3f * 255), 12);
+}
+
+// Characters are lit as meshes are: the sun falls on them, and they cast into the shadow map.
+TEST_F(SceneFeatures, ACharacterIsSunlitAndCastsItsShadowOnTheFloor) {
+  static const Avatar humanoid = makeHumanoid();
+  auto frameWith = [&](bool character, glm::vec3 sun) {
+    RenderFrame frame;
+    frame.cameras.push_back(overFloor());
+    frame.lighting.ambient = glm::vec3(0.3f);
+    frame.lighting.directional.push_back({sun, glm::vec3(1), 1.0f});
+    frame.draws.push_back(litBox(renderer(), {0, -0.5f, 0}, {20, 1, 20}));
+    if (character) {
+      SkinnedDraw d;
+      d.mesh = &humanoid.mesh;
+      for (glm::vec4& c : d.partColours) c = glm::vec4(1);
+      d.boneCount = static_cast<std::uint32_t>(humanoid.skeleton.size());
+      frame.boneMatrices.assign(d.boneCount, glm::mat4(1.0f));  // the rest pose
+      frame.skinned.push_back(d);
+    }
+    return frame;
+  };
+  // Sun from the left and above: the shadow falls to the right of the figure's feet.
+  const RenderFrame empty = frameWith(false, {1, -1, 0});
+  const RgbaImage before = draw(empty), after = draw(frameWith(true, {1, -1, 0}));
+  const RenderCamera& c = empty.cameras[0];
+  auto red = [&](const RgbaImage& image, glm::vec3 world) {
+    auto p = worldToScreen(c, kFrameSize, world);
+    return pixel(image, static_cast<int>(p->x), static_cast<int>(p->y)).r;
+  };
+  const glm::vec3 shadowed{1.0f, 0, 0};  // where the chest's shadow falls
+  EXPECT_GT(red(before, shadowed), 200);
+  EXPECT_LT(red(after, shadowed), red(before, shadowed) - 60) << "no shadow on the floor";
+  // The chest faces the camera: ambient alone with the sun from the side, brighter with the sun
+  // from the camera's side.
+  const glm::vec3 chest{0, 1.3f, 0};
+  const int sideLit = red(after, chest);
+  const int frontLit = red(draw(frameWith(true, {0, -1, 1})), chest);
+  EXPECT_NEAR(sideLit, static_cast<int>(0.3f * 255), 16);
+  EXPECT_GT(frontLit, sideLit + 60);
 }
 
 TEST_F(SceneFeatures, HazeTurnsFarSurfacesTowardsTheSky) {
