@@ -52,17 +52,8 @@ std::unique_ptr<Engine> level(int number, bool baked = false, int frames = 3) {
   return engine;
 }
 
-std::string fmt(const char* f, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
-}
-
-double threadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
+using kb::bench::fmt;
+using kb::bench::threadCpuMs;
 
 // Counts the allocations of a run of steady steps, and how many of the steps allocated.
 struct StepAllocations {

@@ -32,17 +32,8 @@ constexpr int kBusiest = 7;  // the dearest level in the steady-frame benchmark
 
 enum class Stress { None, Static, Moving };
 
-double threadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
-std::string fmt(const char* f, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
-}
+using kb::bench::fmt;
+using kb::bench::threadCpuMs;
 
 kb::GameObject* levelContent(kb::Engine& engine) {
   auto found = engine.findComponents<kb::gameManager>();

@@ -38,11 +38,7 @@ constexpr double kRasterGoalMs = 6.7;
 constexpr double kDrawCallGoal = 80.0;
 constexpr double kGlCallGoal = 400.0;
 
-std::string fmt(const char* f, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
-}
+using kb::bench::fmt;
 
 double loadAverage() {
   double load = 0;

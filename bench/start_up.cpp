@@ -29,11 +29,7 @@ double nowMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-std::string fmt(const char* f, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
-}
+using kb::bench::fmt;
 
 // One run of the game: wall milliseconds from the spawn to the first frame (the moment the
 // game's start-up trace marks it) and to the exit; negative when the run failed.

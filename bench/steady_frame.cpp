@@ -22,17 +22,8 @@ namespace {
 constexpr long kFirst = 300;
 constexpr long kLast = 900;
 
-double threadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
-std::string fmt(const char* f, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
-}
+using kb::bench::fmt;
+using kb::bench::threadCpuMs;
 
 void BM_SteadyFrameAllocations(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));

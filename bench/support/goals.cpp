@@ -1,6 +1,7 @@
 #include "support/goals.h"
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace kb::bench {
@@ -31,6 +32,18 @@ void printReport() {
                 : r.met        ? "met"
                                : "MISSED");
   std::fflush(stdout);
+}
+
+std::string fmt(const char* format, double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
 }  // namespace kb::bench

@@ -12,4 +12,9 @@ void report(const std::string& figure, const std::string& measured, const std::s
 // Prints every recorded figure as a table (the benchmark mains call it after the runs).
 void printReport();
 
+// A measured value as text, with a printf format such as "%.2f ms".
+std::string fmt(const char* format, double value);
+// CPU time of the calling thread, in milliseconds: what a frame cost, whatever else runs.
+double threadCpuMs();
+
 }  // namespace kb::bench
