@@ -19,22 +19,14 @@ namespace {
 
 struct RewardedFlow : ::testing::Test, AdsWorld {
   void SetUp() override { connectGameInput(w.engine()); }
-  void pressAt(glm::vec2 at) {
-    auto& input = w.engine().service<Input>();
-    input.injectPointer(at, 0, true);
-    w.frames(2);
-    input.injectPointer(at, 0, false);
-    w.frames(2);
-  }
+  void pressAt(glm::vec2 at) { w.clickAt(at); }
   void click(const std::string& name) {
     w.frames(1);
     GameObject* target = w.find(name);
     ASSERT_NE(target, nullptr) << name << " is not shown";
-    glm::vec2 centre(-1.0f);
-    for (const UiNode& n : w.engine().service<UiSystem>().layout())
-      if (n.object == target) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
-    ASSERT_GE(centre.x, 0.0f) << name << " is not laid out";
-    pressAt(centre);
+    const auto centre = w.centreOf(*target);
+    ASSERT_TRUE(centre) << name << " is not laid out";
+    pressAt(*centre);
   }
 };
 

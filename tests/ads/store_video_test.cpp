@@ -27,24 +27,14 @@ struct StoreVideo : ::testing::Test, AdsWorld {
     ASSERT_TRUE(w.loadAssetScene("MainMenu"));
     w.frames(2);
   }
-  GameObject* path(const std::string& p) {
-    for (auto& r : w.engine().sceneRoots())
-      if (p.rfind(r->name + "/", 0) == 0)
-        if (GameObject* o = r->findPath(p.substr(r->name.size() + 1))) return o;
-    return nullptr;
-  }
+  GameObject* path(const std::string& p) { return w.findPath(p); }
   void click(const std::string& p) {
     w.frames(1);
     GameObject* target = path(p);
     ASSERT_TRUE(target && target->activeInHierarchy()) << p;
-    glm::vec2 centre(-1.0f);
-    for (const UiNode& n : w.engine().service<UiSystem>().layout())
-      if (n.object == target) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
-    auto& input = w.engine().service<Input>();
-    input.injectPointer(centre, 0, true);
-    w.frames(2);
-    input.injectPointer(centre, 0, false);
-    w.frames(2);
+    const auto centre = w.centreOf(*target);
+    ASSERT_TRUE(centre) << p << " is not laid out";
+    w.clickAt(*centre);
   }
 };
 

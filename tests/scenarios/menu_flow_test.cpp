@@ -25,37 +25,21 @@ struct Flow : ::testing::Test {
   World world;
   void SetUp() override { connectGameInput(world.engine()); }
 
-  GameObject* path(const std::string& p) {
-    GameObject* found = nullptr;
-    for (const auto* roots : {&world.engine().survivors(), &world.engine().sceneRoots()})
-      for (auto& r : *roots)
-        if (p == r->name)
-          found = r.get();
-        else if (p.rfind(r->name + "/", 0) == 0)
-          if (GameObject* o = r->findPath(p.substr(r->name.size() + 1))) found = o;
-    return found;
-  }
+  GameObject* path(const std::string& p) { return world.findPath(p); }
   // Presses and releases the mouse over the centre of an object's rectangle, as a player would.
   void click(const std::string& p) {
     GameObject* target = path(p);
     ASSERT_NE(target, nullptr) << p;
     ASSERT_TRUE(target->activeInHierarchy()) << p;
     world.frames(1);  // lay the interface out
-    glm::vec2 centre(-1.0f);
-    for (const UiNode& n : world.engine().service<UiSystem>().layout())
-      if (n.object == target) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
-    ASSERT_GE(centre.x, 0.0f) << p << " is not laid out";
-    auto& input = world.engine().service<Input>();
-    input.injectPointer(centre, 0, true);
-    world.frames(2);
-    input.injectPointer(centre, 0, false);
-    world.frames(2);
+    const auto centre = world.centreOf(*target);
+    ASSERT_TRUE(centre) << p << " is not laid out";
+    world.clickAt(*centre);
   }
   glm::vec2 centreOf(const std::string& p) {
     world.frames(1);
-    for (const UiNode& n : world.engine().service<UiSystem>().layout())
-      if (n.object == path(p)) return {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
-    return glm::vec2(-1.0f);
+    GameObject* o = path(p);
+    return o ? world.centreOf(*o).value_or(glm::vec2(-1.0f)) : glm::vec2(-1.0f);
   }
   // Holds a finger on an on-screen control for a while.
   void hold(const std::string& p, double seconds, int finger) {

@@ -21,22 +21,13 @@ struct StoreToLevel : ::testing::Test {
   World world;
   void SetUp() override { connectGameInput(world.engine()); }
   void click(const std::string& p) {
-    GameObject* target = nullptr;
-    for (auto& r : world.engine().sceneRoots())
-      if (p.rfind(r->name + "/", 0) == 0)
-        if (GameObject* o = r->findPath(p.substr(r->name.size() + 1))) target = o;
+    GameObject* target = world.findPath(p);
     ASSERT_NE(target, nullptr) << p;
     ASSERT_TRUE(target->activeInHierarchy()) << p;
     world.frames(1);
-    glm::vec2 c(-1.0f);
-    for (const UiNode& n : world.engine().service<UiSystem>().layout())
-      if (n.object == target) c = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
-    ASSERT_GE(c.x, 0.0f) << p;
-    auto& input = world.engine().service<Input>();
-    input.injectPointer(c, 0, true);
-    world.frames(2);
-    input.injectPointer(c, 0, false);
-    world.frames(2);
+    const auto c = world.centreOf(*target);
+    ASSERT_TRUE(c) << p;
+    world.clickAt(*c);
   }
 };
 

@@ -13,30 +13,16 @@ void StoreScreen::SetUp() {
   connectGameInput(world.engine());
 }
 
-GameObject* StoreScreen::path(const std::string& p) {
-  GameObject* found = nullptr;
-  for (auto& r : world.engine().sceneRoots())
-    if (p == r->name)
-      found = r.get();
-    else if (p.rfind(r->name + "/", 0) == 0)
-      if (GameObject* o = r->findPath(p.substr(r->name.size() + 1))) found = o;
-  return found;
-}
+GameObject* StoreScreen::path(const std::string& p) { return world.findPath(p); }
 
 void StoreScreen::click(const std::string& p) {
   GameObject* target = path(p);
   ASSERT_NE(target, nullptr) << p;
   ASSERT_TRUE(target->activeInHierarchy()) << p;
   world.frames(1);
-  glm::vec2 centre(-1.0f);
-  for (const UiNode& n : world.engine().service<UiSystem>().layout())
-    if (n.object == target) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
-  ASSERT_GE(centre.x, 0.0f) << p << " is not laid out";
-  auto& input = world.engine().service<Input>();
-  input.injectPointer(centre, 0, true);
-  world.frames(2);
-  input.injectPointer(centre, 0, false);
-  world.frames(2);
+  const auto centre = world.centreOf(*target);
+  ASSERT_TRUE(centre) << p << " is not laid out";
+  world.clickAt(*centre);
 }
 
 bool StoreScreen::shown(const std::string& p) {

@@ -2,8 +2,10 @@
 
 #include <random>
 
+#include "platform/input/input.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/ui_system.h"
 
 namespace kb::test {
 
@@ -29,6 +31,31 @@ GameObject* World::findAny(const std::string& name) const {
     if (!found && o.name == name) found = &o;
   });
   return found;
+}
+
+GameObject* World::findPath(const std::string& p) const {
+  GameObject* found = nullptr;
+  for (const auto* roots : {&engine_->survivors(), &engine_->sceneRoots()})
+    for (auto& r : *roots)
+      if (p == r->name)
+        found = r.get();
+      else if (p.rfind(r->name + "/", 0) == 0)
+        if (GameObject* o = r->findPath(p.substr(r->name.size() + 1))) found = o;
+  return found;
+}
+
+std::optional<glm::vec2> World::centreOf(const GameObject& object) const {
+  for (const UiNode& n : engine_->service<UiSystem>().layout())
+    if (n.object == &object) return glm::vec2(n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2);
+  return std::nullopt;
+}
+
+void World::clickAt(glm::vec2 at) {
+  auto& input = engine_->service<Input>();
+  input.injectPointer(at, 0, true);
+  frames(2);
+  input.injectPointer(at, 0, false);
+  frames(2);
 }
 
 std::filesystem::path assetDir() { return KERBSIDE_ASSET_DIR; }

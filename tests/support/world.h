@@ -2,8 +2,10 @@
 // and frame stepping at a fixed frame time.
 #pragma once
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -30,6 +32,15 @@ class World {
   GameObject* find(const std::string& name) const { return engine_->findByName(name); }
   // Finds by name whether active or not.
   GameObject* findAny(const std::string& name) const;
+  // Finds by a path that starts with a root's name (a survivor's or the scene's):
+  // "MenuCanvas/MenuButtons/Store".
+  GameObject* findPath(const std::string& rootedPath) const;
+  // The centre of an interface object's rectangle in the latest layout; none if not laid out.
+  std::optional<glm::vec2> centreOf(const GameObject& object) const;
+  // A mouse press and release at a point of the window, with two frames after each, as a
+  // player's click arrives.
+  void clickAt(glm::vec2 at);
+
   template <class T>
   T* component(const std::string& objectName) const {
     GameObject* o = findAny(objectName);

@@ -17,20 +17,27 @@
 namespace kb {
 namespace {
 
-TEST(RenderResources, NamesResolveOnceThroughTheRenderer) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  try {
-    WindowOptions o;
-    o.width = 320;
-    o.height = 180;
-    o.hidden = true;
-    window = std::make_unique<Window>(o);
-    renderer = std::make_unique<Renderer>(FontPaths::inAssets(test::assetDir().string()));
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << "no GL context can be made here: " << e.what();
+// A hidden window with a renderer of its own; the test is skipped where no GL context can be made.
+class RenderResources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    try {
+      WindowOptions o;
+      o.width = 320;
+      o.height = 180;
+      o.hidden = true;
+      window = std::make_unique<Window>(o);
+      renderer = std::make_unique<Renderer>(FontPaths::inAssets(test::assetDir().string()));
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no GL context can be made here: " << e.what();
+    }
   }
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;  // destroyed first, while its window's context lives
+};
+
+TEST_F(RenderResources, NamesResolveOnceThroughTheRenderer) {
   // An asset folder of our own: a good picture, and text saved under a picture's name.
   const auto assets = std::filesystem::temp_directory_path() / "kb_render_resources_test";
   std::filesystem::create_directories(assets / "textures");
@@ -74,20 +81,7 @@ TEST(RenderResources, NamesResolveOnceThroughTheRenderer) {
 
 // Meshes made in code are drawn by name; a broken or unknown one is named once and drawn as a
 // box, and the rest of the scene carries on.
-TEST(RenderResources, MeshesMadeInCodeDrawByName) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  try {
-    WindowOptions o;
-    o.width = 320;
-    o.height = 180;
-    o.hidden = true;
-    window = std::make_unique<Window>(o);
-    renderer = std::make_unique<Renderer>(FontPaths::inAssets(test::assetDir().string()));
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << "no GL context can be made here: " << e.what();
-  }
+TEST_F(RenderResources, MeshesMadeInCodeDrawByName) {
   test::World w;
   auto& rs = w.engine().service<RenderSystem>();
   rs.attachRenderer(renderer.get(), test::assetDir());
