@@ -1,4 +1,5 @@
 #include "platform/render/mesh_store.h"
+#include "platform/render/gl_vertex.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -68,15 +69,9 @@ MeshId MeshStore::upload(const MeshData& input) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(input.indices.size() * sizeof(std::uint32_t)),
                input.indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+  floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
   glBindVertexArray(0);
 
   MeshId id = next_++;

@@ -1,4 +1,5 @@
 #include "platform/render/overlay_pass.h"
+#include "platform/render/gl_vertex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,16 +72,11 @@ OverlayPass::OverlayPass(TextureStore& textures, TextCache& text, FontLibrary& f
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  auto attribute = [](GLuint index, GLint count, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offset));
-  };
-  attribute(0, 2, offsetof(Vertex, position));
-  attribute(1, 2, offsetof(Vertex, uv));
-  attribute(2, 2, offsetof(Vertex, local));
-  attribute(3, 4, offsetof(Vertex, colour));
-  attribute(4, 3, offsetof(Vertex, fill));
+  floatAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
+  floatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, local));
+  floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, colour));
+  floatAttribute(4, 3, sizeof(Vertex), offsetof(Vertex, fill));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};

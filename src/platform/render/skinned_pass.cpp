@@ -8,6 +8,7 @@
 
 #include "platform/anim/skinned_mesh_data.h"
 #include "platform/render/camera_math.h"
+#include "platform/render/gl_vertex.h"
 #include "platform/render/scene_shaders.h"
 
 namespace kb {
@@ -158,17 +159,12 @@ const SkinnedPass::GpuSkin& SkinnedPass::upload(const SkinnedMeshData& mesh) {
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(SkinnedVertex)),
                mesh.vertices.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(SkinnedVertex));
-  auto attribute = [&](GLuint index, GLint size, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset));
-  };
-  attribute(0, 3, offsetof(SkinnedVertex, position));
-  attribute(1, 3, offsetof(SkinnedVertex, normal));
-  attribute(2, 2, offsetof(SkinnedVertex, bones));
-  attribute(3, 2, offsetof(SkinnedVertex, weights));
-  attribute(4, 1, offsetof(SkinnedVertex, part));
+  constexpr std::size_t stride = sizeof(SkinnedVertex);
+  floatAttribute(0, 3, stride, offsetof(SkinnedVertex, position));
+  floatAttribute(1, 3, stride, offsetof(SkinnedVertex, normal));
+  floatAttribute(2, 2, stride, offsetof(SkinnedVertex, bones));
+  floatAttribute(3, 2, stride, offsetof(SkinnedVertex, weights));
+  floatAttribute(4, 1, stride, offsetof(SkinnedVertex, part));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),

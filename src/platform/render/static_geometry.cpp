@@ -1,4 +1,5 @@
 #include "platform/render/static_geometry.h"
+#include "platform/render/gl_vertex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,16 +79,12 @@ int StaticGeometry::materialFor(const MeshDraw& d) {
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-  auto attribute = [](GLuint index, GLint size, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
-                          reinterpret_cast<const void*>(offset));
-  };
-  attribute(0, 3, offsetof(MergedVertex, position));
-  attribute(1, 3, offsetof(MergedVertex, normal));
-  attribute(2, 2, offsetof(MergedVertex, uv));
-  attribute(3, 4, offsetof(MergedVertex, colour));
-  attribute(4, 2, offsetof(MergedVertex, flags));
+  constexpr std::size_t stride = sizeof(MergedVertex);
+  floatAttribute(0, 3, stride, offsetof(MergedVertex, position));
+  floatAttribute(1, 3, stride, offsetof(MergedVertex, normal));
+  floatAttribute(2, 2, stride, offsetof(MergedVertex, uv));
+  floatAttribute(3, 4, stride, offsetof(MergedVertex, colour));
+  floatAttribute(4, 2, stride, offsetof(MergedVertex, flags));
   glBindVertexArray(0);
   materials_.push_back(std::move(m));
   return static_cast<int>(materials_.size()) - 1;
