@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/settings/settings.h"
 #include "platform/vehicle/car_controller.h"
+#include "support/level_start.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -50,12 +51,8 @@ struct Level : ::testing::Test {
   World world;
   GameObject* car = nullptr;
   void start(int equipped) {
-    Settings& s = settingsOf(world.engine());
-    s.setInt("Level_Number", 1);
-    s.setInt("EquipedItem", equipped);
-    ASSERT_TRUE(world.loadScene("GamePlay"));
-    world.frames(2);
-    gameManager::instance->OK_Objective();
+    settingsOf(world.engine()).setInt("EquipedItem", equipped);
+    ASSERT_NE(startLevel(world, 1), nullptr);
     GameObject* level = world.findAny("Level 1");
     ASSERT_NE(level, nullptr);
     car = level->findPath("Missions/Driving/Car");

@@ -11,6 +11,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/physics/character_controller.h"
 #include "platform/settings/settings.h"
+#include "support/level_start.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -22,12 +23,9 @@ struct Characters : ::testing::Test {
   World world;
   GameObject* root = nullptr;
   void start(int n) {
-    settingsOf(world.engine()).setInt("Level_Number", n);
-    ASSERT_TRUE(world.loadScene("GamePlay"));
-    world.frames(2);
-    ASSERT_NE(gameManager::instance.get(), nullptr);
-    gameManager::instance->OK_Objective();
-    root = gameManager::instance->AllLevelsData[n - 1].Levels.get();
+    gameManager* gm = startLevel(world, n);
+    ASSERT_NE(gm, nullptr);
+    root = gm->AllLevelsData[n - 1].Levels.get();
     ASSERT_NE(root, nullptr);
   }
   GameObject& find(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "platform/vehicle/car_controller.h"
 #include "player/auto_pilot.h"
 #include "support/kerbside_run.h"
+#include "support/level_start.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -72,12 +73,8 @@ struct GamePlay : ::testing::Test {
   World world;
   gameManager* gm = nullptr;
   void start(int level) {
-    settingsOf(world.engine()).setInt("Level_Number", level);
-    ASSERT_TRUE(world.loadScene("GamePlay"));
-    world.frames(2);
-    gm = gameManager::instance.get();
+    gm = startLevel(world, level);
     ASSERT_NE(gm, nullptr);
-    gm->OK_Objective();
   }
   GameObject* level(int n) { return gm->AllLevelsData[n - 1].Levels.get(); }
   bool failedDialogShown() { return gm->Dialogs[3]->activeInHierarchy(); }

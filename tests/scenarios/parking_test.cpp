@@ -17,6 +17,7 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle.h"
 #include "player/parallel_parking.h"
+#include "support/level_start.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -36,12 +37,8 @@ struct Level : ::testing::Test {
 
   // Starts level n with the objective confirmed; the car mission runs, the car where it waits.
   void start(int n) {
-    settingsOf(world.engine()).setInt("Level_Number", n);
-    ASSERT_TRUE(world.loadScene("GamePlay"));
-    world.frames(2);
-    gm = gameManager::instance.get();
+    gm = startLevel(world, n);
     ASSERT_NE(gm, nullptr);
-    gm->OK_Objective();
     content = gm->AllLevelsData[n - 1].Levels.get();
     content->findPath("Missions/OnFoot")->setActive(false);
     if (GameObject* cs = content->findPath("Missions/CutScene")) cs->setActive(false);

@@ -10,6 +10,7 @@
 #include "levelplay/game_manager.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/settings/settings.h"
+#include "support/level_start.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -25,12 +26,9 @@ TEST(ScrollingSurfaces, TheHarbourWaterAndAdvertColumnAndTheSeaScrollTheirOwnPic
   const Case cases[] = {{3, ""}, {3, "Advert Column/Screen"}, {8, ""}};
   for (const Case& c : cases) {
     World w;
-    settingsOf(w.engine()).setInt("Level_Number", c.level);
-    ASSERT_TRUE(w.loadScene("GamePlay"));
-    w.frames(2);
-    ASSERT_NE(gameManager::instance.get(), nullptr);
-    gameManager::instance->OK_Objective();
-    GameObject* root = gameManager::instance->AllLevelsData[c.level - 1].Levels.get();
+    gameManager* gm = startLevel(w, c.level);
+    ASSERT_NE(gm, nullptr);
+    GameObject* root = gm->AllLevelsData[c.level - 1].Levels.get();
     ASSERT_NE(root, nullptr);
     GameObject* surface = *c.path ? root->findPath(c.path) : w.find("Water");
     ASSERT_NE(surface, nullptr) << c.level << " " << c.path;
