@@ -112,6 +112,24 @@ def cash_box(bar):
     return label(box_, "Amount", "0", "left", (44, 0), (130, 50), font=28, bold=True, align="MiddleLeft")
 
 
+
+def buy_dialogs(parent, manager, confirm, refusal):
+    """A screen's purchase dialogs, each (title, text): the Yes/No confirmation and the refusal
+    with OK, calling the manager's Yes, No and OKButton (also on the back key)."""
+    ask, box = dialog(parent, "ConfirmBuy", confirm[0], PALETTE["accent"], (520, 260))
+    label(box, "Text", confirm[1], "center", (0, 10), (460, 50), font=24)
+    button(box, "Yes", "YES", [Call(manager, "Yes")], "bottom-left", (30, 24), (200, 64), PALETTE["ok"])[0] \
+        .components[0].set(pivot=[0, 0])
+    button(box, "No", "NO", [Call(manager, "No")], "bottom-right", (-30, 24), (200, 64), PALETTE["danger"])[0] \
+        .components[0].set(pivot=[1, 0])
+    on_back(ask, [Call(manager, "No")])
+    nec, nbox = dialog(parent, "NECMessage", refusal[0], PALETTE["danger"], (520, 260))
+    label(nbox, "Text", refusal[1], "center", (0, 10), (460, 50), font=24)
+    button(nbox, "OK", "OK", [Call(manager, "OKButton")], "bottom", (0, 24), (200, 64), PALETTE["ok"])[0] \
+        .components[0].set(pivot=[0.5, 0])
+    on_back(nec, [Call(manager, "OKButton")])
+    return ask, nec
+
 def car_showroom(ui, ctrl, loader, menu_group, fx):
     """The car store panel and the model selection panel, with their cameras and dialogs.
     Returns (world roots, the Store group, the Store button's calls)."""
@@ -182,18 +200,8 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     i_btn.components[0].set(pivot=[0.5, 0])
     on_back(sp, close_store)
 
-    confirm, cbox = dialog(sp, "ConfirmBuy", "BUY THIS CAR?", PALETTE["accent"], (520, 260))
-    label(cbox, "Text", "The price comes off your cash.", "center", (0, 10), (460, 50), font=24)
-    button(cbox, "Yes", "YES", [Call(sm, "Yes")], "bottom-left", (30, 24), (200, 64), PALETTE["ok"])[0] \
-        .components[0].set(pivot=[0, 0])
-    button(cbox, "No", "NO", [Call(sm, "No")], "bottom-right", (-30, 24), (200, 64), PALETTE["danger"])[0] \
-        .components[0].set(pivot=[1, 0])
-    on_back(confirm, [Call(sm, "No")])
-    nec, nbox = dialog(sp, "NECMessage", "NOT ENOUGH CASH", PALETTE["danger"], (520, 260))
-    label(nbox, "Text", "Earn more cash to buy this car.", "center", (0, 10), (460, 50), font=24)
-    button(nbox, "OK", "OK", [Call(sm, "OKButton")], "bottom", (0, 24), (200, 64), PALETTE["ok"])[0] \
-        .components[0].set(pivot=[0.5, 0])
-    on_back(nec, [Call(sm, "OKButton")])
+    confirm, nec = buy_dialogs(sp, sm, ("BUY THIS CAR?", "The price comes off your cash."),
+                               ("NOT ENOUGH CASH", "Earn more cash to buy this car."))
 
     sm.set(videoButton=video, buyButton=buy, selectButton=select, selectedButton=selected, NECMessage=nec,
            ConfirmBuy=confirm, nextButton=nxt, previousButton=prev, StoreCamera=store_cam.components[0],
@@ -228,18 +236,8 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     mback, _ = button(mbar, "Back", "BACK", to_store, "left", (14, 0), (120, 54), PALETTE["accent"], font=24)
     mback.components[0].set(pivot=[0, 0.5])
     on_back(mp, to_store)
-    mconfirm, mcbox = dialog(mp, "ConfirmBuy", "UNLOCK THIS MODEL?", PALETTE["accent"], (520, 260))
-    label(mcbox, "Text", "It is yours for finishing level 4.", "center", (0, 10), (460, 50), font=24)
-    button(mcbox, "Yes", "YES", [Call(js, "Yes")], "bottom-left", (30, 24), (200, 64), PALETTE["ok"])[0] \
-        .components[0].set(pivot=[0, 0])
-    button(mcbox, "No", "NO", [Call(js, "No")], "bottom-right", (-30, 24), (200, 64), PALETTE["danger"])[0] \
-        .components[0].set(pivot=[1, 0])
-    on_back(mconfirm, [Call(js, "No")])
-    mnec, mnbox = dialog(mp, "NECMessage", "LOCKED", PALETTE["danger"], (520, 260))
-    label(mnbox, "Text", "Finish level 4 to unlock models.", "center", (0, 10), (460, 50), font=24)
-    button(mnbox, "OK", "OK", [Call(js, "OKButton")], "bottom", (0, 24), (200, 64), PALETTE["ok"])[0] \
-        .components[0].set(pivot=[0.5, 0])
-    on_back(mnec, [Call(js, "OKButton")])
+    mconfirm, mnec = buy_dialogs(mp, js, ("UNLOCK THIS MODEL?", "It is yours for finishing level 4."),
+                                 ("LOCKED", "Finish level 4 to unlock models."))
     js.set(buyButton=mbuy, selectButton=msel, selectedButton=mseld, NECMessage=mnec, ConfirmBuy=mconfirm,
            nextButton=mnext, previousButton=mprev, hud=hud, StoreCamera=model_cam.components[0],
            cameraOffset=CAMERA_OFFSET, ModelSpecs=[dict(itemPos=item_pos(i)) for i in range(cars_n)],
