@@ -13,6 +13,7 @@
 #include "platform/checks/input_checks.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_system.h"
+#include "platform/render/gl_driver_preload.h"
 #include "platform/render/render_system.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/services/development_view.h"
@@ -28,6 +29,12 @@ namespace kb {
 namespace {
 constexpr const char* kFirstScene = "Splash";
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// Whether SDL will draw through X: a display is named and no other video driver is asked for.
+bool x11Display() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return std::getenv("DISPLAY") && (!driver || std::string_view(driver) == "x11");
+}
 }  // namespace
 
 std::filesystem::path assetDirectory() {
@@ -113,6 +120,11 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   connectOverlay(engine);
   connectGameInput(engine);
   if (options.level > 0) settingsOf(engine).setInt(keys::LevelNumber, options.level);
+  // The GL driver loads on a worker while the first scene is built. It starts only now: while
+  // it loads, starting a thread or looking up a symbol waits for it, and the sound and the ad
+  // network have started theirs.
+  std::optional<GlDriverPreload> preload;
+  if (!options.headless) preload.emplace(x11Display());
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (options.scene.empty() && (options.level > 0 || options.autoplay)) first = "GamePlay";
   if (!engine.loadSceneNow(first)) {

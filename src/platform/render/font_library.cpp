@@ -60,36 +60,58 @@ int FontLibrary::lineWidth(const std::string& line, float size, bool bold) {
   return w;
 }
 
+// Greedy wrapping. Each word is measured once, and a line's width is taken as the sum of its
+// words and spaces; only a sum within a few pixels of the limit is checked by measuring the
+// joined line, as each word's width is rounded and kerning across a space can move it too.
+// Measuring every longer candidate line instead cost most of the first frame's text work.
 std::vector<std::string> FontLibrary::breakLines(const std::string& text, float size, bool bold,
                                                  float wrapWidth) {
+  // Pixels a word's measure may be off by; a glyph's overhang grows with the size.
+  const float slackPerWord = 2.0f + 0.1f * static_cast<float>(pixelSize(size));
+  const float space = wrapWidth > 0.0f ? static_cast<float>(lineWidth(" ", size, bold)) : 0.0f;
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (true) {
-    std::size_t end = text.find('\n', start);
-    std::string paragraph =
+    const std::size_t end = text.find('\n', start);
+    const std::string paragraph =
         text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (wrapWidth <= 0.0f) {
       lines.push_back(paragraph);
     } else {
       std::string line;
-      std::size_t pos = 0;
-      bool any = false;
-      while (pos <= paragraph.size()) {
-        std::size_t space = paragraph.find(' ', pos);
-        std::string word =
-            paragraph.substr(pos, space == std::string::npos ? std::string::npos : space - pos);
-        std::string candidate = any ? line + " " + word : word;
-        if (!any || static_cast<float>(lineWidth(candidate, size, bold)) <= wrapWidth) {
-          line = std::move(candidate);
-        } else {
-          lines.push_back(line);
+      float width = 0.0f;
+      int words = 0;
+      for (std::size_t pos = 0;;) {
+        const std::size_t gap = paragraph.find(' ', pos);
+        const std::string word =
+            paragraph.substr(pos, gap == std::string::npos ? std::string::npos : gap - pos);
+        const float wordWidth = static_cast<float>(lineWidth(word, size, bold));
+        const float joined = width + space + wordWidth;
+        const auto fits = [&] {
+          const float slack = slackPerWord * static_cast<float>(words + 1);
+          if (joined <= wrapWidth - slack) return true;
+          return joined <= wrapWidth + slack &&
+                 static_cast<float>(lineWidth(line + " " + word, size, bold)) <= wrapWidth;
+        };
+        if (pos == 0) {
           line = word;
+          width = wordWidth;
+          words = 1;
+        } else if (fits()) {
+          line += ' ';
+          line += word;
+          width = joined;
+          ++words;
+        } else {
+          lines.push_back(std::move(line));
+          line = word;
+          width = wordWidth;
+          words = 1;
         }
-        any = true;
-        if (space == std::string::npos) break;
-        pos = space + 1;
+        if (gap == std::string::npos) break;
+        pos = gap + 1;
       }
-      lines.push_back(line);
+      lines.push_back(std::move(line));
     }
     if (end == std::string::npos) break;
     start = end + 1;

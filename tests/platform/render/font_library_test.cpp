@@ -35,6 +35,48 @@ TEST_F(Fonts, NewlinesAndWrappingAddLines) {
   EXPECT_EQ(joined, sentence) << "wrapping must not lose or add words";
 }
 
+// Wrapping adds word widths instead of measuring each longer line; it must break exactly where
+// measuring every candidate line would, and every line of more than one word must fit.
+TEST_F(Fonts, WrappingBreaksWhereMeasuringEachLineWould) {
+  const auto measuredBreaks = [&](const std::string& text, float size, bool bold, float wrap) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t pos = 0;
+    for (bool first = true;; first = false) {
+      const std::size_t gap = text.find(' ', pos);
+      const std::string word = text.substr(pos, gap == std::string::npos ? gap : gap - pos);
+      if (first) {
+        line = word;
+      } else if (fonts.lineWidth(line + " " + word, size, bold) <= wrap) {
+        line += " " + word;
+      } else {
+        lines.push_back(line);
+        line = word;
+      }
+      if (gap == std::string::npos) break;
+      pos = gap + 1;
+    }
+    lines.push_back(line);
+    return lines;
+  };
+  const std::string texts[] = {
+      "Kerbside keeps your progress and settings on this device. Advertising partners may use "
+      "an identifier of this device to show ads.",
+      "AVA TAVERN: Yes, you WA Ty'll park; LT. VAULT, 'To Wait' AV AT AY",
+      "one  two   three",
+  };
+  for (const std::string& text : texts)
+    for (const float size : {16.0f, 24.0f, 34.0f, 60.0f})
+      for (const bool bold : {false, true})
+        for (float wrap = 40; wrap <= 640; wrap += 7) {
+          SCOPED_TRACE(text + " at " + std::to_string(size) + " px in " + std::to_string(wrap));
+          const auto lines = fonts.breakLines(text, size, bold, wrap);
+          ASSERT_EQ(lines, measuredBreaks(text, size, bold, wrap));
+          for (const std::string& line : lines)
+            if (line.find(' ') != std::string::npos) EXPECT_LE(fonts.lineWidth(line, size, bold), wrap);
+        }
+}
+
 TEST_F(Fonts, WordWiderThanWrapWidthKeepsItsOwnLine) {
   auto lines = fonts.breakLines("a extraordinarily b", 20, false, 40);
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "extraordinarily", "b"}));
