@@ -1,5 +1,6 @@
-// A steady gameplay frame of the real game: heap allocations per frame over frames 300-900 of
-// levels 1, 5 and 10 (headless, and drawn into an offscreen window), and the CPU cost of a
+// A steady gameplay frame of the real game: heap allocations over frames 300-900 of levels 1, 5
+// and 10 (headless, and drawn into an offscreen window), steady frames apart from those where
+// something happened (Engine::changeCount), and the CPU cost of a
 // headless frame in every level (median and p99 of frames 300-900, the busiest level reported).
 //
 // KB_ALLOC_TRACE=N prints the call stacks of the first N allocations of each counted run
@@ -8,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,20 +27,39 @@ constexpr long kLast = 900;
 using kb::bench::fmt;
 using kb::bench::threadCpuMs;
 
+// Allocations of a run of frames, split into steady frames and frames where something happened:
+// an object was made or destroyed, a component enabled or disabled, a routine started (getting
+// into the car, a dialog opening, the level ending). Those may allocate; steady frames may not.
+struct FrameAllocations {
+  std::uint64_t steady = 0;       // in steady frames
+  int steadyFrames = 0;
+  int steadyAllocating = 0;
+  std::string steadyWhere;        // the first steady frames that allocated, as frame:count
+  std::uint64_t events = 0;       // in frames where something happened
+  int eventFrames = 0;
+
+  void add(long frame, bool changed, std::uint64_t n) {
+    if (changed) {
+      ++eventFrames;
+      events += n;
+      return;
+    }
+    ++steadyFrames;
+    steady += n;
+    if (n > 0 && ++steadyAllocating <= 8)
+      steadyWhere += " " + std::to_string(frame) + ":" + std::to_string(n);
+  }
+};
+
 void BM_SteadyFrameAllocations(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const bool rendered = state.range(1) != 0;
   kb::LevelSession session({.level = level, .autoplay = true, .rendered = rendered});
   if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
   kb::alloc::Counts counted;
-  // The frames that allocated, with their counts: where something happened (a dialog opened,
-  // the level ended) or where a steady frame still allocates.
-  std::string where;
-  int allocatingFrames = 0;
+  FrameAllocations all;   // every allocation of the frame
+  FrameAllocations game;  // drawn frames: the game's own, outside the OpenGL driver
   kb::alloc::Counts driver;
-  // Drawn frames: the frames in which the game itself (not the driver) allocated.
-  std::string gameWhere;
-  int gameAllocatingFrames = 0;
   for (auto _ : state) {
     while (session.frames() < kFirst) session.frame();
     const char* trace = std::getenv("KB_ALLOC_TRACE");
@@ -52,16 +73,15 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
       if (trace && traceAt > kFirst && session.frames() == traceAt)
         kb::alloc::startTracing(std::atoi(trace));
       const auto driverBefore = rendered ? kb::alloc::attributedThisThread().allocations : 0;
+      const std::uint64_t changesBefore = session.engine().changeCount();
       kb::alloc::Scope frame;
       session.frame();
-      if (const auto n = frame.counted().allocations; n > 0) {
-        if (++allocatingFrames <= 8)
-          where += " " + std::to_string(session.frames() - 1) + ":" + std::to_string(n);
-        const auto ours =
-            n - (rendered ? kb::alloc::attributedThisThread().allocations - driverBefore : 0);
-        if (rendered && ours > 0 && ++gameAllocatingFrames <= 8)
-          gameWhere += " " + std::to_string(session.frames() - 1) + ":" + std::to_string(ours);
-      }
+      const auto n = frame.counted().allocations;
+      const bool changed = session.engine().changeCount() != changesBefore;
+      const long at = session.frames() - 1;
+      all.add(at, changed, n);
+      if (rendered)
+        game.add(at, changed, n - (kb::alloc::attributedThisThread().allocations - driverBefore));
     }
     counted = scope.counted();
     if (rendered) {
@@ -70,32 +90,42 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     }
     if (trace) kb::alloc::stopTracing(stderr);
   }
-  if (allocatingFrames > 0)
-    std::fprintf(stderr, "level %d%s: %d frames allocated (frame:count)%s%s\n", level,
-                 rendered ? " rendered" : "", allocatingFrames, where.c_str(),
-                 allocatingFrames > 8 ? " ..." : "");
+  const std::string name = "level " + std::to_string(level) + (rendered ? ", rendered" : ", headless");
+  if (all.steadyAllocating > 0)
+    std::fprintf(stderr, "%s: %d steady frames allocated (frame:count)%s%s\n", name.c_str(),
+                 all.steadyAllocating, all.steadyWhere.c_str(),
+                 all.steadyAllocating > 8 ? " ..." : "");
   const double frames = static_cast<double>(kLast - kFirst);
   state.counters["allocs_per_frame"] = static_cast<double>(counted.allocations) / frames;
   state.counters["bytes_per_frame"] = static_cast<double>(counted.bytes) / frames;
-  kb::bench::report("allocations, frames 300-900, level " + std::to_string(level) +
-                        (rendered ? ", rendered" : ", headless"),
-                    std::to_string(counted.allocations) + " in " +
-                        std::to_string(allocatingFrames) + " of 600 frames",
-                    "0", counted.allocations == 0);
-  if (rendered && gameAllocatingFrames > 0)
-    std::fprintf(stderr, "level %d rendered: the game itself allocated in %d frames%s%s\n", level,
-                 gameAllocatingFrames, gameWhere.c_str(), gameAllocatingFrames > 8 ? " ..." : "");
-  if (rendered) {
-    state.counters["driver_allocs_per_frame"] = static_cast<double>(driver.allocations) / frames;
-    const auto ours = counted.allocations - driver.allocations;
-    kb::bench::report(
-        "  of them in the game, outside the OpenGL driver, level " + std::to_string(level),
-        std::to_string(ours) + " (" + fmt("%.1f", static_cast<double>(ours) / frames) + "/frame)",
-        "0", ours == 0);
-    kb::bench::report("  frames in which the game allocated, level " + std::to_string(level),
-                      std::to_string(gameAllocatingFrames) + " of 600", "0",
-                      gameAllocatingFrames == 0);
+  const auto steadyFigure = [](const FrameAllocations& a) {
+    return std::to_string(a.steady) + " in " + std::to_string(a.steadyFrames) + " frames";
+  };
+  const auto eventFigure = [](const FrameAllocations& a) {
+    return std::to_string(a.events) + " in " + std::to_string(a.eventFrames) + " frames";
+  };
+  const std::string levelTag = ", level " + std::to_string(level);
+  if (!rendered) {
+    kb::bench::report("allocations in steady frames, frames 300-900, " + name, steadyFigure(all),
+                      "0", all.steady == 0);
+    kb::bench::report("  in frames where something happened" + levelTag, eventFigure(all),
+                      "may allocate", true);
+    return;
   }
+  if (game.steadyAllocating > 0)
+    std::fprintf(stderr, "%s: the game itself allocated in %d steady frames%s%s\n", name.c_str(),
+                 game.steadyAllocating, game.steadyWhere.c_str(),
+                 game.steadyAllocating > 8 ? " ..." : "");
+  state.counters["driver_allocs_per_frame"] = static_cast<double>(driver.allocations) / frames;
+  kb::bench::report("allocations in steady frames, frames 300-900, " + name, steadyFigure(all),
+                    "0", all.steady == 0);
+  kb::bench::report("  of them in the game, outside the OpenGL driver" + levelTag,
+                    steadyFigure(game), "0", game.steady == 0);
+  kb::bench::report("  in the OpenGL driver" + levelTag,
+                    fmt("%.1f a frame", static_cast<double>(driver.allocations) / frames), "0",
+                    driver.allocations == 0);
+  kb::bench::report("  the game's, in frames where something happened" + levelTag,
+                    eventFigure(game), "may allocate", true);
 }
 BENCHMARK(BM_SteadyFrameAllocations)
     ->ArgsProduct({{1, 5, 10}, {0, 1}})

@@ -29,7 +29,10 @@ Routine typeReveal(TypeReveal r) {
   Ref<Text> target(r.target ? r.target() : nullptr);
   Ref<TypingSkip> skip(target ? target->gameObject().getComponent<TypingSkip>() : nullptr);
   if (TypingSkip* s = skip.get()) s->takeRequest();  // a press before this reveal is not for it
-  if (Text* t = target.get()) t->text.clear();
+  if (Text* t = target.get()) {
+    t->text.clear();
+    t->text.reserve(message.size());  // the letters come one a frame: no regrowing on the way
+  }
   const std::vector<std::string> characters = utf8Characters(message);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (!r.owner) co_return;

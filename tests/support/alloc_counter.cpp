@@ -73,17 +73,22 @@ bool fromAttributedLibrary() {
 }
 
 [[maybe_unused]] void note(std::size_t bytes) {
+  // The counter's own: backtrace() now and then allocates as it reads a library's unwind data.
+  if (tInHook) return;
   ++tAllocations;
   tBytes += bytes;
-  if (tAttributing && !tInHook) {
+  bool attributed = false;
+  if (tAttributing) {
     tInHook = true;
-    if (fromAttributedLibrary()) {
+    attributed = fromAttributedLibrary();
+    if (attributed) {
       ++tAttributed;
       tAttributedBytes += bytes;
     }
     tInHook = false;
   }
-  if (tTraceLeft > 0 && !tInHook) {
+  // While attributing, only the program's own allocations are traced.
+  if (tTraceLeft > 0 && !attributed) {
     tInHook = true;
     --tTraceLeft;
     Stack& s = tStacks[tStackCount++];

@@ -21,7 +21,8 @@ bool counting();
 // What this thread allocated since it started.
 Counts thisThread();
 
-// Keeps the call stacks of up to `stacks` allocations made by this thread from now on.
+// Keeps the call stacks of up to `stacks` allocations made by this thread from now on (while
+// attributing, of those outside the attributed libraries only).
 void startTracing(int stacks);
 // Stops keeping call stacks and prints those kept, one frame per line as "module+0xoffset"
 // (feed them to addr2line -f -C -e module).

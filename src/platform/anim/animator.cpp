@@ -1,5 +1,8 @@
 #include "platform/anim/animator.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/core/type_builder.h"
 
 namespace kb {
@@ -19,12 +22,32 @@ const AnimatorState* Animator::find(const std::string& name) const {
   return nullptr;
 }
 
+namespace {
+
+// Runs `call` on each live hook of a copy of the list, as a hook may change the states. A state
+// has a few hooks, so the copy stays on the stack unless it has many.
+template <class F>
+void forEachHook(const std::vector<Ref<StateHook>>& hooks, F&& call) {
+  constexpr std::size_t kOnStack = 8;
+  if (hooks.size() > kOnStack) {
+    const auto copy = hooks;
+    for (const auto& h : copy)
+      if (StateHook* hook = h.get()) call(*hook);
+    return;
+  }
+  std::array<Ref<StateHook>, kOnStack> copy;
+  std::copy(hooks.begin(), hooks.end(), copy.begin());
+  for (std::size_t i = 0; i < hooks.size(); ++i)
+    if (StateHook* hook = copy[i].get()) call(*hook);
+}
+
+}  // namespace
+
 void Animator::enter(const AnimatorState& s) {
   current_ = s.name;
   stateTime_ = 0.0f;
-  const auto hooks = s.hooks;  // a hook may change the states
-  for (auto& h : hooks)
-    if (StateHook* hook = h.get()) hook->onStateEnter(*this, s.name);
+  const std::string name = s.name;  // `s` may not outlive a hook that changes the states
+  forEachHook(s.hooks, [&](StateHook& hook) { hook.onStateEnter(*this, name); });
 }
 
 void Animator::leave() {
@@ -33,9 +56,7 @@ void Animator::leave() {
   current_.clear();
   stateTime_ = 0.0f;
   if (!s) return;
-  const auto hooks = s->hooks;
-  for (auto& h : hooks)
-    if (StateHook* hook = h.get()) hook->onStateExit(*this, name);
+  forEachHook(s->hooks, [&](StateHook& hook) { hook.onStateExit(*this, name); });
 }
 
 void Animator::evaluate() {

@@ -26,9 +26,11 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_s
 int AudioSystem::play(PlayedSound sound) {
   sound.time = engine_.time().time;
   if (GameObject* o = sound.source.get()) sound.sourceName = o->name;
+  // Room for the whole history at the first sound, so later ones allocate nothing for it.
+  if (played_.capacity() < kPlayedHistory) played_.reserve(kPlayedHistory);
   if (played_.size() >= kPlayedHistory)
     played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kPlayedHistory / 2));
-  played_.push_back(sound);
+  played_.push_back(std::move(sound));
   return backend_->play(played_.back());
 }
 

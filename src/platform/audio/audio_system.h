@@ -70,7 +70,7 @@ class AudioSystem {
 
   // The sounds played, oldest first: the latest ones only, so that a long session does not
   // keep every sound it ever played (the oldest half goes once kPlayedHistory are kept).
-  static constexpr std::size_t kPlayedHistory = 8192;
+  static constexpr std::size_t kPlayedHistory = 1024;
   const std::vector<PlayedSound>& played() const { return played_; }
   int countPlayed(const std::string& clip) const;
   int countPlayedBy(const GameObject* source) const;

@@ -181,6 +181,7 @@ void Engine::deactivateComponent(Component& c) {
 void Engine::listComponent(Component& c) {
   if (c.listedIn_) return;
   c.listedIn_ = this;
+  ++changes_;
   enabled_.add(&c);
   if (!c.started_) starting_.add(&c);
   if (!c.hooks_.noUpdate) updating_.add(&c);
@@ -193,6 +194,7 @@ void Engine::listComponent(Component& c) {
 void Engine::unlistComponent(Component& c, bool dying) {
   if (c.listedIn_ != this) return;
   c.listedIn_ = nullptr;
+  ++changes_;
   enabled_.remove(&c);
   starting_.remove(&c);
   // Looked up whatever the flags say: one may have been set outside a walk.
@@ -240,6 +242,7 @@ GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
 
 GameObject& Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
   GameObject& o = *object;
+  ++changes_;
   o.setEngineRecursive(this);
   if (parent) {
     o.parent_ = parent;
@@ -269,6 +272,7 @@ void Engine::destroy(Component& component) {
 
 void Engine::destroyNow(GameObject& object) {
   auto keep = object.shared_from_this();
+  ++changes_;
   // Components being destroyed no longer count as active, even inside their own onDisable.
   std::function<void(GameObject&)> mark = [&](GameObject& o) {
     o.destroyed_ = true;

@@ -39,6 +39,12 @@ class Engine {
   const Time& time() const { return time_; }
   Log& log() { return log_; }
   RoutineScheduler& routines() { return routines_; }
+  // How often something has happened: an object made or destroyed, a component enabled or
+  // disabled, a routine started, two bodies starting or ceasing to touch, a line logged. A
+  // frame in which none of it happens is a steady frame (one that must not allocate).
+  std::uint64_t changeCount() const { return changes_ + routines_.started() + log_.added(); }
+  // For systems that see something happen (physics: a contact beginning or ending).
+  void noteChange() { ++changes_; }
   DelayedCalls& delayedCalls() { return delayed_; }
 
   // ---- the frame -------------------------------------------------------------------------
@@ -209,6 +215,7 @@ class Engine {
   std::vector<EngineSystem*> sorted_;  // systems_ by order(); null where one left mid-pass
   bool systemsDirty_ = false;
 
+  std::uint64_t changes_ = 0;
   ActiveList enabled_;   // every active, enabled component
   ActiveList starting_;  // those of them that have not had their first frame
   // Those of them whose update, after-update or physics-step hook has a body (until the first

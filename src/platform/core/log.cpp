@@ -36,6 +36,7 @@ void Log::writeToFile(LogLevel level, const std::string& text) {
 }
 
 void Log::add(LogLevel level, const std::string& text) {
+  ++added_;
   if (entries_.size() >= kHistory)
     entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(kHistory / 2));
   entries_.push_back({level, text});

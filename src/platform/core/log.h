@@ -1,5 +1,6 @@
 // The engine log: plain and error entries, printed as they come and kept so tests can read them.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,8 @@ class Log {
   int count(const std::string& text) const;
   int errorCount() const;
   void clear() { entries_.clear(); }
+  // How many entries were ever added (clearing does not count them down).
+  std::uint64_t added() const { return added_; }
 
   // Printing goes to stdout by default; tests switch it off to keep output quiet.
   void setEcho(bool echo) { echo_ = echo; }
@@ -46,6 +49,7 @@ class Log {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   std::vector<LogEntry> entries_;
+  std::uint64_t added_ = 0;
   void writeToFile(LogLevel level, const std::string& text);
   void writeRepeats();
 

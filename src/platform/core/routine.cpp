@@ -44,6 +44,7 @@ void RoutineScheduler::start(GameObject& owner, Routine routine, const Time& tim
     log.error("a timed routine cannot start on the inactive object " + owner.path());
     return;
   }
+  ++started_;
   auto e = std::make_shared<Entry>();
   e->routine = std::move(routine);
   e->owner = &owner;

@@ -11,6 +11,8 @@
 // Write routines as member functions or free functions taking their inputs by value: a lambda
 // coroutine must not capture, because its captures die before the routine resumes.
 #pragma once
+
+#include <cstdint>
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -106,8 +108,11 @@ class RoutineScheduler {
   void clear();
   std::size_t count() const;
   std::size_t countOwnedBy(const GameObject* owner) const;
+  // How many routines have been started, ever.
+  std::uint64_t started() const { return started_; }
 
  private:
+  std::uint64_t started_ = 0;
   struct Entry {
     Routine routine;
     const GameObject* owner = nullptr;

@@ -22,6 +22,14 @@ glm::vec3 velocityAt(const btCollisionObject* object, const BodyTag& tag, const 
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+  constexpr std::size_t kPairs = 64;
+  touching_.reserve(kPairs);
+  next_.reserve(kPairs);
+  began_.reserve(kPairs / 4);
+  ended_.reserve(kPairs / 4);
+}
+
 std::uint64_t ContactTracker::key(BodyId a, BodyId b) {
   auto lo = static_cast<std::uint64_t>(std::min(a, b));
   auto hi = static_cast<std::uint64_t>(std::max(a, b));

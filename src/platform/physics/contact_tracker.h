@@ -13,6 +13,8 @@ namespace kb {
 
 class ContactTracker {
  public:
+  // Room for the pairs of a busy scene up front: a new pair then costs no allocation.
+  ContactTracker();
   // Reads every manifold after a step and fills began/ended with the pairs whose state changed.
   void update(btDispatcher& dispatcher);
 

@@ -34,7 +34,7 @@ Component* PhysicsSystem::componentOf(std::uint64_t userId) const {
   return it->second.lock().get();
 }
 
-void PhysicsSystem::physicsStep(Engine&, float dt) {
+void PhysicsSystem::physicsStep(Engine& engine, float dt) {
   // Bodies follow objects that were moved by code (static and kinematic; a still one costs
   // nothing), then the world steps, then dynamic bodies move their objects. Nothing here runs
   // game code, so the lists of colliders cannot change under the walks.
@@ -51,6 +51,8 @@ void PhysicsSystem::physicsStep(Engine&, float dt) {
   }
   // A hook may add or remove bodies: deliver from a copy that keeps its space.
   events_.assign(world_->newContacts().begin(), world_->newContacts().end());
+  // Something happened: bodies met or parted, or bodies came or went before the step.
+  if (!events_.empty() || world_->steppedNewBodies()) engine.noteChange();
   for (const auto& e : events_) dispatch(e);
 }
 

@@ -1,8 +1,10 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/physics/body_tag.h"
@@ -24,11 +26,29 @@ btDefaultCollisionConstructionInfo poolSizes() {
   return info;
 }
 
+// Bullet keeps its lists of manifolds and of bodies in islands as arrays that grow when more
+// bodies meet, or take part, than ever before: in the middle of play. They start with room for
+// a busy town here instead.
+constexpr int kRoomForPairs = 256;
+constexpr int kRoomForBodies = 1024;
+
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    m_manifoldsPtr.reserve(kRoomForPairs);
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
+  Bullet() {
+    btUnionFind& islands = world.getSimulationIslandManager()->getUnionFind();
+    islands.allocate(kRoomForBodies);
+    islands.reset(0);
+  }
   btDefaultCollisionConfiguration config{poolSizes()};
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -151,6 +171,7 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
   // awake, and nothing but a forced activation wakes a static body.
   if (desc.kind == BodyKind::Static) rb.setActivationState(ISLAND_SLEEPING);
   bodies_.emplace(id, std::move(b));
+  bodiesChanged_ = true;
   return id;
 }
 
@@ -168,6 +189,7 @@ void PhysicsWorld::removeBody(BodyId id) {
   bt_->world.removeRigidBody(rb);
   bt_->tracker.forget(id);
   bodies_.erase(it);
+  bodiesChanged_ = true;
 }
 
 bool PhysicsWorld::hasBody(BodyId id) const {
@@ -322,6 +344,8 @@ void PhysicsWorld::step(float dt) {
       tag->angularBefore = moving[i]->getAngularVelocity();
     }
   }
+  steppedNewBodies_ = bodiesChanged_;
+  bodiesChanged_ = false;
   bt_->world.stepSimulation(dt, 1, dt);
   bt_->tracker.update(bt_->dispatcher);
 }

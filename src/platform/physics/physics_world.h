@@ -59,6 +59,9 @@ class PhysicsWorld {
   const std::vector<ContactEvent>& newContacts() const;
   // Pairs that stopped touching in the last step (pairs with a removed body are not listed).
   const std::vector<ContactEvent>& endedContacts() const;
+  // Whether bodies were added or removed before the last step: Bullet's first step with a new
+  // body (or a car's first drive) makes room for it.
+  bool steppedNewBodies() const { return steppedNewBodies_; }
 
   void setGravity(glm::vec3 gravity);
   glm::vec3 gravity() const;
@@ -76,6 +79,8 @@ class PhysicsWorld {
   Body* find(BodyId id) const;
 
   std::unique_ptr<Bullet> bt_;
+  bool bodiesChanged_ = false;
+  bool steppedNewBodies_ = false;
   std::unordered_map<BodyId, std::unique_ptr<Body>> bodies_;
   std::uint32_t nextId_ = 1;
 };

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/type_builder.h"
+#include "support/alloc_counter.h"
 #include "support/world.h"
 
 namespace kb::test {
@@ -21,9 +22,21 @@ class RecordingHook : public StateHook {
   }
 };
 
+// Counts what it hears without allocating, so a test can count the animator's allocations.
+class CountingHook : public StateHook {
+ public:
+  int enters = 0, exits = 0;
+  void onStateEnter(Animator&, const std::string&) override { ++enters; }
+  void onStateExit(Animator& a, const std::string&) override {
+    ++exits;
+    a.SetBool("Go", false);
+  }
+};
+
 }  // namespace
 
 KB_COMPONENT(RecordingHook) {}
+KB_COMPONENT(CountingHook) {}
 
 namespace {
 
@@ -48,6 +61,30 @@ TEST(Animator, StateRunsForItsDurationAndHooksHearBothEnds) {
   a->SetBool("Dead", true);
   w.seconds(5);
   EXPECT_EQ(a->currentState(), "Die") << "a state without a duration stays";
+}
+
+// A character changes state in the middle of play (it starts running, it jumps): that must
+// not allocate, whatever hooks the state has.
+TEST(Animator, StateChangesAllocateNothing) {
+  if (!alloc::counting()) GTEST_SKIP() << "allocations are not counted in a sanitizer build";
+  World w;
+  w.addScene("A", R"({"objects": [{"name": "A", "components": [
+    {"type": "Animator", "states": [{"name": "Flash", "parameter": "Go", "duration": 0.1,
+                                     "hooks": ["h", "h2"]}]},
+    {"type": "CountingHook", "id": "h"}, {"type": "CountingHook", "id": "h2"}]}]})");
+  ASSERT_TRUE(w.loadScene("A"));
+  auto* a = w.component<Animator>("A");
+  auto* h = w.component<CountingHook>("A");
+  a->SetBool("Go", true);
+  w.seconds(0.5);
+  alloc::Scope scope;
+  for (int i = 0; i < 10; ++i) {
+    a->SetBool("Go", true);
+    w.seconds(0.2);
+  }
+  EXPECT_EQ(scope.counted().allocations, 0u);
+  EXPECT_EQ(h->enters, 11);
+  EXPECT_EQ(h->exits, 11);
 }
 
 TEST(Audio, SourcesReportTheirPlaysAndTheListenerVolumeIsClamped) {

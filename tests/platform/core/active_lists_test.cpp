@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include "platform/core/routine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -167,6 +169,53 @@ TEST(SteadyFrame, AllocatesNothing) {
   world.frames(300);
   EXPECT_EQ(scope.counted().allocations, 0u);
   EXPECT_EQ(e.service<RenderSystem>().lastFrame().draws.size(), 21u);
+}
+
+// The allocation benchmarks count a frame as steady when nothing happened in it. Every kind
+// of happening must register, and frames where nothing happens must not.
+Routine waitABit() {
+  co_await WaitForSeconds{0.5f};
+}
+
+TEST(ChangeCount, EveryKindOfHappeningCountsAndSteadyFramesDoNot) {
+  World world;
+  Engine& e = world.engine();
+  e.createObject("Ground").addComponent<BoxCollider>().size = {50, 1, 50};
+  Spin& spin = e.createObject("Spinner").addComponent<Spin>();
+  GameObject* made = nullptr;
+  GameObject* crate = nullptr;
+  world.frames(5);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } happenings[] = {
+      {"an object made", [&] { made = &e.createObject("Made"); }},
+      {"an object destroyed", [&] { e.destroy(*made); }},
+      {"a component disabled", [&] { spin.setEnabled(false); }},
+      {"a component enabled", [&] { spin.setEnabled(true); }},
+      {"a routine started", [&] { spin.startRoutine(waitABit()); }},
+      {"a line logged", [&] { e.log().plain("something worth a line"); }},
+      {"a falling crate added",
+       [&] {
+         crate = &e.createObject("Crate");
+         crate->transform().setLocalPosition({0, 2, 0});
+         crate->addComponent<BoxCollider>();
+         crate->addComponent<Rigidbody>();
+       }},
+  };
+  for (const auto& h : happenings) {
+    const std::uint64_t before = e.changeCount();
+    h.act();
+    world.frames(2);
+    EXPECT_GT(e.changeCount(), before) << h.what;
+  }
+  // The crate lands (a contact begins) and comes to rest; after that nothing happens.
+  std::uint64_t before = e.changeCount();
+  world.frames(180);
+  EXPECT_GT(e.changeCount(), before) << "the crate landing";
+  before = e.changeCount();
+  world.frames(120);
+  EXPECT_EQ(e.changeCount(), before) << "a spinner turning and a crate at rest";
 }
 
 }  // namespace
