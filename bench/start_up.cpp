@@ -157,8 +157,10 @@ int main(int argc, char** argv) {
   if (gHeadless.firstFrame > 0) {
     kb::bench::report("process start to the first level frame, headless",
                       fmt("%.1f ms", gHeadless.firstFrame), "<= 50 ms", gHeadless.firstFrame <= 50);
-    kb::bench::report("  of it: to the start of main()", fmt("%.1f ms", gHeadless.main), "", true);
-    kb::bench::report("  (to the exit after that frame)", fmt("%.1f ms", gHeadless.exit), "", true);
+    kb::bench::report("  of it: to the start of main(), headless", fmt("%.1f ms", gHeadless.main),
+                      "", true);
+    kb::bench::report("  (to the exit after that frame, headless)", fmt("%.1f ms", gHeadless.exit),
+                      "", true);
   }
   if (gInProcess > 0)
     kb::bench::report("  of it: engine, gameplay scene, first frame (in process)",
@@ -166,8 +168,10 @@ int main(int argc, char** argv) {
   if (gWindow.firstFrame > 0) {
     kb::bench::report("process start to the first main-menu frame shown, windowed",
                       fmt("%.1f ms", gWindow.firstFrame), "<= 150 ms", gWindow.firstFrame <= 150);
-    kb::bench::report("  of it: to the start of main()", fmt("%.1f ms", gWindow.main), "", true);
-    kb::bench::report("  (to the exit after that frame)", fmt("%.1f ms", gWindow.exit), "", true);
+    kb::bench::report("  of it: to the start of main(), windowed", fmt("%.1f ms", gWindow.main),
+                      "", true);
+    kb::bench::report("  (to the exit after that frame, windowed)", fmt("%.1f ms", gWindow.exit),
+                      "", true);
   }
   kb::bench::printReport();
   if (!gDataDir.empty()) std::system(("rm -rf " + gDataDir).c_str());
