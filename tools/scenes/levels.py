@@ -343,7 +343,7 @@ def _garage(p):
             T.box(p, "Pillar", [x, 1.75, z], [0.7, 3.5, 0.7], "#B8BCC2")
     for x, z in ((-10, -10), (10, 10), (0, 24)):
         light = T.Obj("Ceiling Light", pos=[x, 3.4, z], parent=p)
-        light.comp("Light", lightType="Point", color="#E6F0FF", intensity=1.4, range=16.0)
+        light.comp("Light", lightType="Point", color="#E6F0FF", intensity=1.4, range=16.0, halo=0.9)
         T.box(p, "Lamp", [x, 3.45, z], [1.4, 0.08, 0.3], "#FFFFFF", collider=False).components[0].set(unlit=True)
     for i in range(-4, 5):
         T.box(p, "Bay Line", [i * 3.4 + 1.7, 0.012, -25], [0.12, 0.01, 5.6], COLORS["line"], collider=False)
