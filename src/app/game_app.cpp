@@ -1,7 +1,10 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string_view>
 
 #include "app/app_hooks.h"
 #include "app/ad_network_setup.h"

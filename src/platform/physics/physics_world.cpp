@@ -4,7 +4,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/physics/body_tag.h"
