@@ -189,21 +189,13 @@ void RenderSystem::settleStillMeshes() {
   if (checkKept_) checkKeptDraws();
 }
 
-namespace {
-bool sameDraw(const MeshDraw& a, const MeshDraw& b) {
-  return a.key == b.key && a.mesh == b.mesh && a.model == b.model && a.colour == b.colour &&
-         a.texture == b.texture && a.textureOffset == b.textureOffset &&
-         a.textureScale == b.textureScale && a.uvMode == b.uvMode && a.unlit == b.unlit &&
-         a.castsShadow == b.castsShadow && a.layers == b.layers;
-}
-}  // namespace
-
 void RenderSystem::checkKeptDraws() {
   MeshDraw fresh;
   for (std::size_t i = 0; i < kept_.size(); ++i) {
     fillDraw(*kept_[i], fresh);
-    if (sameDraw(fresh, frame_.draws[i]) && sources_[i].texture == kept_[i]->texture &&
-        sources_[i].mesh == kept_[i]->mesh)
+    const MeshDraw& kept = frame_.draws[i];
+    if (fresh.key == kept.key && drawsAlike(fresh, kept) &&
+        sources_[i].texture == kept_[i]->texture && sources_[i].mesh == kept_[i]->mesh)
       continue;
     std::fprintf(stderr, "kept draw of \"%s\" is stale: its mesh changed without changed()\n",
                  kept_[i]->gameObject().name.c_str());

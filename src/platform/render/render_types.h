@@ -83,6 +83,14 @@ struct MeshDraw {
   LayerMask layers = kDefaultLayer;
 };
 
+// Whether two draws put the same thing on screen: all but who they come from (`key`).
+inline bool drawsAlike(const MeshDraw& a, const MeshDraw& b) {
+  return a.mesh == b.mesh && a.model == b.model && a.colour == b.colour &&
+         a.texture == b.texture && a.textureOffset == b.textureOffset &&
+         a.textureScale == b.textureScale && a.uvMode == b.uvMode && a.unlit == b.unlit &&
+         a.castsShadow == b.castsShadow && a.layers == b.layers;
+}
+
 // A skinned character: its mesh follows `boneCount` matrices of RenderFrame::boneMatrices from
 // `firstBone` on; each vertex takes the colour of its part slot.
 constexpr int kMaxSkinParts = 8;

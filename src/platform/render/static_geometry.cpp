@@ -13,13 +13,6 @@ namespace kb {
 
 namespace {
 
-bool sameDraw(const MeshDraw& a, const MeshDraw& b) {
-  return a.mesh == b.mesh && a.model == b.model && a.colour == b.colour &&
-         a.texture == b.texture && a.textureOffset == b.textureOffset &&
-         a.textureScale == b.textureScale && a.uvMode == b.uvMode && a.unlit == b.unlit &&
-         a.castsShadow == b.castsShadow && a.layers == b.layers;
-}
-
 // The same UVs the scene vertex shader makes for an instance (see scene_shaders.cpp).
 glm::vec2 uvOf(const MeshDraw& d, const glm::mat3& m, glm::vec3 local, glm::vec3 localNormal,
                glm::vec3 world, glm::vec3 worldNormal, glm::vec2 meshUv) {
@@ -100,7 +93,7 @@ void StaticGeometry::update(const std::vector<MeshDraw>& draws) {
     Track& t = it->second;
     if (!added && t.seen == frame_) continue;  // a second draw with the same key: instanced
     t.seen = frame_;
-    if (added || !sameDraw(t.draw, d)) {
+    if (added || !drawsAlike(t.draw, d)) {
       if (t.material >= 0) materials_[t.material].dirty = true;
       t.material = -1;
       if (!added) ++t.changes;
