@@ -1,6 +1,5 @@
 #include "platform/render/digit_atlas.h"
 
-#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstring>
@@ -33,24 +32,21 @@ const DigitAtlas* DigitAtlases::atlas(float size, bool bold) {
   TTF_Font* font = fonts_.font(size, bold);
   // Each character rendered alone, white, side by side with a pixel between.
   struct Picture {
-    SDL_Surface* surface = nullptr;
+    RgbaImage image;
     char c = 0;
   };
   std::vector<Picture> pictures;
   int width = 0, height = TTF_FontHeight(font);
   for (const char* p = kCharacters; *p; ++p) {
     const char text[2] = {*p, '\0'};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
-    SDL_Surface* rgba =
-        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    SDL_FreeSurface(rendered);
+    RgbaImage image = fonts_.renderLine(text, size, bold);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics32(font, static_cast<Uint32>(*p), &minx, &maxx, &miny, &maxy, &advance);
     atlas.glyphs[static_cast<unsigned char>(*p)].advance = advance;
-    if (rgba) {
-      pictures.push_back({rgba, *p});
-      width += rgba->w + 1;
-      height = std::max(height, rgba->h);
+    if (image.width > 0) {
+      width += image.width + 1;
+      height = std::max(height, image.height);
+      pictures.push_back({std::move(image), *p});
     }
   }
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(std::max(width, 1)) *
@@ -58,19 +54,16 @@ const DigitAtlas* DigitAtlases::atlas(float size, bool bold) {
                                    0);
   int x = 0;
   for (const Picture& p : pictures) {
-    SDL_Surface* s = p.surface;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
+    const RgbaImage& s = p.image;
+    const std::size_t row = static_cast<std::size_t>(s.width) * 4;
+    for (int y = 0; y < s.height; ++y)
       std::memcpy(pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4,
-                  static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch,
-                  static_cast<std::size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
+                  s.rgba.data() + row * static_cast<std::size_t>(y), row);
     DigitGlyph& g = atlas.glyphs[static_cast<unsigned char>(p.c)];
-    g.width = s->w;
+    g.width = s.width;
     g.u0 = static_cast<float>(x) / static_cast<float>(width);
-    g.u1 = static_cast<float>(x + s->w) / static_cast<float>(width);
-    x += s->w + 1;
-    SDL_FreeSurface(s);
+    g.u1 = static_cast<float>(x + s.width) / static_cast<float>(width);
+    x += s.width + 1;
   }
   atlas.height = height;
   if (width > 0)

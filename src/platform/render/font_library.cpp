@@ -1,9 +1,11 @@
 #include "platform/render/font_library.h"
 
+#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kb {
 
@@ -117,6 +119,28 @@ std::vector<std::string> FontLibrary::breakLines(const std::string& text, float 
     start = end + 1;
   }
   return lines;
+}
+
+RgbaImage FontLibrary::renderLine(const char* line, float size, bool bold) {
+  RgbaImage image;
+  SDL_Surface* rendered =
+      TTF_RenderUTF8_Blended(font(size, bold), line, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rgba =
+      rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  SDL_FreeSurface(rendered);
+  if (rgba && rgba->w > 0 && rgba->h > 0) {
+    image.width = rgba->w;
+    image.height = rgba->h;
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    image.rgba.resize(row * static_cast<std::size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+      std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
+                  static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    SDL_UnlockSurface(rgba);
+  }
+  SDL_FreeSurface(rgba);
+  return image;
 }
 
 glm::ivec2 FontLibrary::measureText(const std::string& text, float size, bool bold,

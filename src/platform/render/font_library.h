@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/image_io.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace kb {
@@ -47,6 +49,8 @@ class FontLibrary {
   glm::ivec2 measureText(const std::string& text, float size, bool bold = false,
                          float wrapWidth = 0.0f);
   int lineWidth(const std::string& line, float size, bool bold);
+  // One line drawn in white on transparent (tinted when drawn); empty when nothing renders.
+  RgbaImage renderLine(const char* line, float size, bool bold);
 
  private:
   struct CloseFont {
