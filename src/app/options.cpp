@@ -2,8 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <charconv>
-#include <cmath>
+#include <optional>
 
 #include "platform/checks/input_checks.h"
 
@@ -19,10 +18,8 @@ constexpr long kMaxFrames = 100'000'000;
 CLI::Validator secondsCheck() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        double v = 0.0;
-        const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (err != std::errc{} || end != text.data() + text.size() || !std::isfinite(v) || v <= 0.0 ||
-            v > kMaxSeconds)
+        const std::optional<double> v = checks::parseNumber<double>(text);
+        if (!v || *v <= 0.0 || *v > kMaxSeconds)
           return "expected a number of seconds above 0 and at most " + std::to_string(long(kMaxSeconds)) +
                  ", not " + checks::quoted(text);
         return {};
@@ -33,9 +30,8 @@ CLI::Validator secondsCheck() {
 CLI::Validator framesCheck() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        long v = 0;
-        const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (err != std::errc{} || end != text.data() + text.size() || v <= 0 || v > kMaxFrames)
+        const std::optional<long> v = checks::parseNumber<long>(text);
+        if (!v || *v <= 0 || *v > kMaxFrames)
           return "expected a whole number of frames from 1 to " + std::to_string(kMaxFrames) + ", not " +
                  checks::quoted(text);
         return {};

@@ -1,11 +1,12 @@
 #include "store/store_common.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
+#include <optional>
 
 #include "frontend/main_menu_controller.h"
 #include "levelplay/progress_keys.h"
+#include "platform/checks/input_checks.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/settings/settings.h"
@@ -59,10 +60,9 @@ bool parsePrice(const std::string& text, int& out) {
   if (text.empty()) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
-  int v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
-  out = v;
+  const std::optional<int> v = checks::parseNumber<int>(text);
+  if (!v) return false;
+  out = *v;
   return true;
 }
 

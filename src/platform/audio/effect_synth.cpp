@@ -1,11 +1,12 @@
 #include "platform/audio/effect_synth.h"
 
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <string>
 
 #include "platform/audio/synth_canvas.h"
+#include "platform/checks/input_checks.h"
 
 namespace kb {
 
@@ -120,12 +121,9 @@ std::optional<AudioClip> EffectSynth::make(std::string_view name) {
   for (const Family& f : families) {
     if (!name.starts_with(f.prefix)) continue;
     const std::string_view digits = name.substr(f.prefix.size());
-    int v = -1;
-    const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (err != std::errc() || end != digits.data() + digits.size() || digits.size() != 2 || v < 0 ||
-        v >= kVariations)
-      return std::nullopt;
-    return f.make(v);
+    const std::optional<int> v = checks::parseNumber<int>(digits);
+    if (!v || digits.size() != 2 || *v < 0 || *v >= kVariations) return std::nullopt;
+    return f.make(*v);
   }
   return std::nullopt;
 }

@@ -2,12 +2,16 @@
 // files, saved values, command-line values and the data directory. Each check either passes or
 // gives one short line saying what is wrong; callers add the file, object path and field.
 #pragma once
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 
 namespace kb::checks {
 
@@ -43,6 +47,19 @@ std::string checkPath(const std::filesystem::path& path);
 std::optional<int> toInt32(double value);
 std::optional<int> toInt32(long long value);
 std::optional<float> toFiniteFloat(double value);
+
+// `text` read whole as a number of type T, with nothing before or after it; a floating-point
+// number must also be finite. Nullopt otherwise.
+template <class T>
+std::optional<T> parseNumber(std::string_view text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 // A JSON value as a 32-bit int: an integer, or a number with no fraction, in range.
 // Empty string on success; `out` is set only then.

@@ -1,7 +1,6 @@
 #include "platform/settings/settings_command.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -20,23 +19,6 @@ constexpr const char* kUsage =
     "       kerbside settings get KEY\n"
     "       kerbside settings set KEY VALUE [--float]\n"
     "       kerbside settings reset\n";
-
-std::optional<std::int32_t> parseInt(const std::string& text) {
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-  return value;
-}
-
-std::optional<float> parseFloat(const std::string& text) {
-  float value = 0.0f;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
 
 // Shortest text that reads back as the same float.
 std::string formatFloat(float value) {
@@ -85,14 +67,14 @@ std::optional<SettingEntry> parseSet(std::vector<std::string> words, std::ostrea
   }
   if (asFloat) {
     entry.type = SettingType::Float;
-    const std::optional<float> value = parseFloat(words[1]);
+    const std::optional<float> value = checks::parseNumber<float>(words[1]);
     if (!value) {
       err << "kerbside settings: " << checks::quoted(words[1]) << " is not a finite 32-bit float\n";
       return std::nullopt;
     }
     entry.floatValue = *value;
   } else {
-    const std::optional<std::int32_t> value = parseInt(words[1]);
+    const std::optional<std::int32_t> value = checks::parseNumber<std::int32_t>(words[1]);
     if (!value) {
       err << "kerbside settings: " << checks::quoted(words[1])
           << " is not a whole 32-bit number (add --float for a float)\n";

@@ -68,6 +68,21 @@ TEST(InputChecks, NumbersMustFitTheirField) {
   EXPECT_FALSE(toFiniteFloat(std::numeric_limits<double>::infinity()));
 }
 
+// Command-line values, typed settings and prices are read whole: nothing may come before or
+// after the number, it must fit its type, and a floating one must be finite.
+TEST(InputChecks, NumbersAreReadWholeOrNotAtAll) {
+  EXPECT_EQ(parseNumber<int>("1200"), 1200);
+  EXPECT_EQ(parseNumber<int>("-3"), -3);
+  EXPECT_EQ(parseNumber<long>("100000000"), 100000000L);
+  EXPECT_EQ(parseNumber<float>("0.5"), 0.5f);
+  EXPECT_EQ(parseNumber<double>("1e6"), 1e6);
+  for (const char* bad : {"", " 12", "12 ", "12x", "+12", "0x10", "2147483648", "1.5"})
+    EXPECT_FALSE(parseNumber<int>(bad)) << '"' << bad << '"';
+  for (const char* bad : {"", "nan", "inf", "-inf", "1e400", "1.5s", ".5."})
+    EXPECT_FALSE(parseNumber<float>(bad)) << '"' << bad << '"';
+  EXPECT_FALSE(parseNumber<double>("1e400"));
+}
+
 TEST(InputChecks, NamesAndPathsTooLongOrEmptyAreRefused) {
   EXPECT_TRUE(checkFileName("GamePlay.json").empty());
   EXPECT_FALSE(checkFileName(std::string(300, 'x')).empty());
