@@ -91,9 +91,7 @@ void Transform::removeListener(PlacementListener& listener) {
 
 void Transform::refresh() const {
   if (!stale_) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_);
-  local *= glm::mat4_cast(localRotation_);
-  local = glm::scale(local, localScale_);
+  const glm::mat4 local = localMatrix();
   if (const Transform* p = parentOf(*this)) {
     p->refresh();
     world_ = p->world_ * local;
