@@ -17,6 +17,19 @@ namespace {
 constexpr GLuint kFrameBinding = kFrameBlockBinding;
 constexpr GLint kMaterialUnit = 0, kShadowUnit = kShadowMapUnit, kInstanceUnit = 2;
 
+// Writes `bytes` into the buffer bound to `target`, which keeps its storage from frame to frame
+// and grows (to twice what is asked) only when too small. Returns the extra GL calls made.
+int uploadKeepingStorage(GLenum target, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
+  int calls = 0;
+  if (bytes > capacity) {
+    capacity = bytes * 2;
+    glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+    ++calls;
+  }
+  if (bytes > 0) glBufferSubData(target, 0, bytes, data);
+  return calls;
+}
+
 }  // namespace
 
 struct ScenePass::CameraPlan {
@@ -233,12 +246,8 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   const auto& instances = batcher_.instances();
   const auto instanceBytes = static_cast<GLsizeiptr>(instances.size() * sizeof(glm::vec4));
   glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-  if (instanceBytes > instanceBytes_) {
-    instanceBytes_ = instanceBytes * 2;
-    glBufferData(GL_TEXTURE_BUFFER, instanceBytes_, nullptr, GL_DYNAMIC_DRAW);
-    ++stats_.glCalls;
-  }
-  if (instanceBytes > 0) glBufferSubData(GL_TEXTURE_BUFFER, 0, instanceBytes, instances.data());
+  stats_.glCalls +=
+      uploadKeepingStorage(GL_TEXTURE_BUFFER, instanceBytes_, instances.data(), instanceBytes);
   glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
   frameBlocks_.assign(static_cast<std::size_t>(frameSlot_) * cameras.size(), 0);
@@ -249,12 +258,8 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   }
   const auto frameBytes = static_cast<GLsizeiptr>(frameBlocks_.size());
   glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
-  if (frameBytes > frameBytes_) {
-    frameBytes_ = frameBytes * 2;
-    glBufferData(GL_UNIFORM_BUFFER, frameBytes_, nullptr, GL_DYNAMIC_DRAW);
-    ++stats_.glCalls;
-  }
-  if (frameBytes > 0) glBufferSubData(GL_UNIFORM_BUFFER, 0, frameBytes, frameBlocks_.data());
+  stats_.glCalls +=
+      uploadKeepingStorage(GL_UNIFORM_BUFFER, frameBytes_, frameBlocks_.data(), frameBytes);
   stats_.glCalls += 6;
 
   glEnable(GL_DEPTH_TEST);
@@ -336,7 +341,6 @@ void ScenePass::drawShadows(const BatchRange& range, const BatchView& view) {
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   stats_.glCalls += 4;
 }
-
 
 void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
                            const RenderFrame& frame, glm::ivec2, glm::ivec4 vp, bool ownTarget) {
@@ -480,8 +484,8 @@ int ScenePass::drawMerged(const BatchView& view, bool shadowPass) {
       glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
       ++stats_.glCalls;
     }
-    glMultiDrawElements(GL_TRIANGLES, mergedCounts_.data(), GL_UNSIGNED_INT,
-                        mergedOffsets_.data(), static_cast<GLsizei>(mergedCounts_.size()));
+    glMultiDrawElements(GL_TRIANGLES, mergedCounts_.data(), GL_UNSIGNED_INT, mergedOffsets_.data(),
+                        static_cast<GLsizei>(mergedCounts_.size()));
     stats_.glCalls += 2;
     ++stats_.drawCalls;
   }
