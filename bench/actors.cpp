@@ -409,9 +409,5 @@ BENCHMARK(BM_Draw30SkinnedHumanoids)->Unit(benchmark::kMillisecond)->MinTime(2.0
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  kb::bench::printReport();
-  return 0;
+  return kb::bench::runAndReport(argc, argv);
 }

@@ -128,18 +128,13 @@ void BM_FrameWithStress(benchmark::State& state) {
   state.counters["p99_ms"] = c.p99;
   state.counters["copied_objects"] = copied;
 }
-BENCHMARK(BM_FrameWithStress)
-    ->Arg(static_cast<int>(Stress::None))
-    ->Arg(static_cast<int>(Stress::Static))
-    ->Arg(static_cast<int>(Stress::Moving))
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameWithStress)
-    ->Arg(static_cast<int>(Stress::None))
-    ->Arg(static_cast<int>(Stress::Static))
-    ->Arg(static_cast<int>(Stress::Moving))
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+// Each world once, in turn; registered twice, so every world is measured twice over.
+void everyWorld(benchmark::internal::Benchmark* b) {
+  for (Stress kind : {Stress::None, Stress::Static, Stress::Moving}) b->Arg(static_cast<int>(kind));
+  b->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_FrameWithStress)->Apply(everyWorld);
+BENCHMARK(BM_FrameWithStress)->Apply(everyWorld);
 
 // The real level's physics step, through the engine's system and through Bullet alone, taken
 // in turns on the same world so both see the same bodies and contacts. A step lasts a few
@@ -175,12 +170,8 @@ void BM_PhysicsStepAgainstBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepAgainstBullet)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+// The figures of the runs taken together: the ratios of each stressed world to the level.
+void reportRatios() {
   const Cost& base = gCost[0];
   const std::string level = " (level " + std::to_string(kBusiest) + ")";
   if (base.median > 0) {
@@ -213,6 +204,10 @@ int main(int argc, char** argv) {
         fmt("%.2fx", r) + " (" + fmt("%.2f", gSystemUs) + "/" + fmt("%.2f us)", gBulletUs),
         "<= 1.1x", r <= 1.1);
   }
-  kb::bench::printReport();
-  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return kb::bench::runAndReport(argc, argv, reportRatios);
 }

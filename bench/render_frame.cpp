@@ -148,9 +148,5 @@ BENCHMARK(BM_RenderFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  kb::bench::printReport();
-  return 0;
+  return kb::bench::runAndReport(argc, argv);
 }

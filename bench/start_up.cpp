@@ -144,6 +144,26 @@ void BM_LevelLoadAndFirstFrameInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoadAndFirstFrameInProcess)->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// A start-up's figure beside its goal, with where its time went below it.
+void reportStart(const std::string& figure, const std::string& mode, const Figures& f,
+                 double goalMs) {
+  if (f.firstFrame <= 0) return;
+  kb::bench::report(figure, fmt("%.1f ms", f.firstFrame), fmt("<= %.0f ms", goalMs),
+                    f.firstFrame <= goalMs);
+  kb::bench::report("  of it: to the start of main(), " + mode, fmt("%.1f ms", f.main), "", true);
+  kb::bench::report("  (to the exit after that frame, " + mode + ")", fmt("%.1f ms", f.exit), "",
+                    true);
+}
+
+void reportStarts() {
+  reportStart("process start to the first level frame, headless", "headless", gHeadless, 50);
+  if (gInProcess > 0)
+    kb::bench::report("  of it: engine, gameplay scene, first frame (in process)",
+                      fmt("%.1f ms", gInProcess), "", gInProcess <= 50);
+  reportStart("process start to the first main-menu frame shown, windowed", "windowed", gWindow,
+              150);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,29 +171,7 @@ int main(int argc, char** argv) {
   setenv("KERBSIDE_TRACE_START", "1", 1);
   char dir[] = "/tmp/kerbside-startup-XXXXXX";
   if (mkdtemp(dir)) gDataDir = dir;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (gHeadless.firstFrame > 0) {
-    kb::bench::report("process start to the first level frame, headless",
-                      fmt("%.1f ms", gHeadless.firstFrame), "<= 50 ms", gHeadless.firstFrame <= 50);
-    kb::bench::report("  of it: to the start of main(), headless", fmt("%.1f ms", gHeadless.main),
-                      "", true);
-    kb::bench::report("  (to the exit after that frame, headless)", fmt("%.1f ms", gHeadless.exit),
-                      "", true);
-  }
-  if (gInProcess > 0)
-    kb::bench::report("  of it: engine, gameplay scene, first frame (in process)",
-                      fmt("%.1f ms", gInProcess), "", gInProcess <= 50);
-  if (gWindow.firstFrame > 0) {
-    kb::bench::report("process start to the first main-menu frame shown, windowed",
-                      fmt("%.1f ms", gWindow.firstFrame), "<= 150 ms", gWindow.firstFrame <= 150);
-    kb::bench::report("  of it: to the start of main(), windowed", fmt("%.1f ms", gWindow.main),
-                      "", true);
-    kb::bench::report("  (to the exit after that frame, windowed)", fmt("%.1f ms", gWindow.exit),
-                      "", true);
-  }
-  kb::bench::printReport();
+  const int code = kb::bench::runAndReport(argc, argv, reportStarts);
   if (!gDataDir.empty()) std::system(("rm -rf " + gDataDir).c_str());
-  return 0;
+  return code;
 }

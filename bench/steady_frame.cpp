@@ -31,11 +31,11 @@ using kb::bench::threadCpuMs;
 // an object was made or destroyed, a component enabled or disabled, a routine started (getting
 // into the car, a dialog opening, the level ending). Those may allocate; steady frames may not.
 struct FrameAllocations {
-  std::uint64_t steady = 0;       // in steady frames
+  std::uint64_t steady = 0;  // in steady frames
   int steadyFrames = 0;
   int steadyAllocating = 0;
-  std::string steadyWhere;        // the first steady frames that allocated, as frame:count
-  std::uint64_t events = 0;       // in frames where something happened
+  std::string steadyWhere;   // the first steady frames that allocated, as frame:count
+  std::uint64_t events = 0;  // in frames where something happened
   int eventFrames = 0;
 
   void add(long frame, bool changed, std::uint64_t n) {
@@ -90,7 +90,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     }
     if (trace) kb::alloc::stopTracing(stderr);
   }
-  const std::string name = "level " + std::to_string(level) + (rendered ? ", rendered" : ", headless");
+  const std::string name =
+      "level " + std::to_string(level) + (rendered ? ", rendered" : ", headless");
   if (all.steadyAllocating > 0)
     std::fprintf(stderr, "%s: %d steady frames allocated (frame:count)%s%s\n", name.c_str(),
                  all.steadyAllocating, all.steadyWhere.c_str(),
@@ -117,8 +118,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
                  game.steadyAllocating, game.steadyWhere.c_str(),
                  game.steadyAllocating > 8 ? " ..." : "");
   state.counters["driver_allocs_per_frame"] = static_cast<double>(driver.allocations) / frames;
-  kb::bench::report("allocations in steady frames, frames 300-900, " + name, steadyFigure(all),
-                    "0", all.steady == 0);
+  kb::bench::report("allocations in steady frames, frames 300-900, " + name, steadyFigure(all), "0",
+                    all.steady == 0);
   kb::bench::report("  of them in the game, outside the OpenGL driver" + levelTag,
                     steadyFigure(game), "0", game.steady == 0);
   kb::bench::report("  in the OpenGL driver" + levelTag,
@@ -166,12 +167,7 @@ BENCHMARK(BM_GameplayFrameHeadless)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+void reportBusiestLevel() {
   if (gBusiestLevel > 0) {
     const std::string at = " (level " + std::to_string(gBusiestLevel) + ")";
     kb::bench::report("gameplay frame CPU, headless, busiest level, median" + at,
@@ -179,6 +175,10 @@ int main(int argc, char** argv) {
     kb::bench::report("gameplay frame CPU, headless, busiest level, p99" + at,
                       fmt("%.3f ms", gBusiest.p99), "<= 0.5 ms", gBusiest.p99 <= 0.5);
   }
-  kb::bench::printReport();
-  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return kb::bench::runAndReport(argc, argv, reportBusiestLevel);
 }

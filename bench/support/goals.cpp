@@ -1,5 +1,7 @@
 #include "support/goals.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -32,6 +34,15 @@ void printReport() {
                 : r.met        ? "met"
                                : "MISSED");
   std::fflush(stdout);
+}
+
+int runAndReport(int argc, char** argv, const std::function<void()>& afterRuns) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (afterRuns) afterRuns();
+  printReport();
+  return 0;
 }
 
 std::string fmt(const char* format, double value) {

@@ -1,5 +1,6 @@
 // The figures a benchmark program measured, printed at its end beside their goals.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace kb::bench {
@@ -11,6 +12,10 @@ void report(const std::string& figure, const std::string& measured, const std::s
             bool met);
 // Prints every recorded figure as a table (the benchmark mains call it after the runs).
 void printReport();
+// A benchmark program's main: runs the benchmarks the command line asks for, then
+// `afterRuns` (the figures worked out across runs, recorded with report()), then prints the
+// report.
+int runAndReport(int argc, char** argv, const std::function<void()>& afterRuns = nullptr);
 
 // A measured value as text, with a printf format such as "%.2f ms".
 std::string fmt(const char* format, double value);
