@@ -120,6 +120,24 @@ Characters addCharacters(Engine& engine, int agents, int skinned, Ends ends) {
   return c;
 }
 
+struct AgentCount {
+  int onMesh = 0, walking = 0;
+};
+
+// Reports how many agents stand on the level's mesh and how many still walk, beside the goal:
+// all 50 on it, and at least half walking.
+AgentCount reportAgents(const Characters& c, int level) {
+  AgentCount n;
+  for (NavMeshAgent* a : c.agents) {
+    n.onMesh += a->isOnNavMesh() ? 1 : 0;
+    n.walking += glm::length(a->velocity()) > 0.5f ? 1 : 0;
+  }
+  report("  agents on level " + std::to_string(level) + "'s mesh / walking at the end",
+         std::to_string(n.onMesh) + " / " + std::to_string(n.walking), "50 / >= 25",
+         n.onMesh == 50 && n.walking >= 25);
+  return n;
+}
+
 // Sends every agent that has arrived back to the other end of its walk.
 void keepWalking(Characters& c) {
   for (std::size_t i = 0; i < c.agents.size(); ++i) {
@@ -157,19 +175,12 @@ void BM_Crowd50AgentsOnALevelMesh(benchmark::State& state) {
   const double us = (threadCpuMs() - t0) * 1e3 / static_cast<double>(allocs.steps);
   stopTrace();
   allocs.explain("crowd of 50");
-  int placed = 0, walking = 0;
-  for (NavMeshAgent* a : c.agents) {
-    placed += a->isOnNavMesh() ? 1 : 0;
-    walking += glm::length(a->velocity()) > 0.5f ? 1 : 0;
-  }
-  state.counters["agents_on_mesh"] = placed;
-  state.counters["walking_at_end"] = walking;
   report("crowd step, 50 agents on level 1's mesh", fmt("%.1f us", us), "<= 1000 us", us <= 1000.0);
   report("  allocations in the steady crowd steps", allocs.text(), "0",
          allocs.total.allocations == 0);
-  report("  agents on level 1's mesh / walking at the end",
-         std::to_string(placed) + " / " + std::to_string(walking), "50 / >= 25",
-         placed == 50 && walking >= 25);
+  const AgentCount agents = reportAgents(c, 1);
+  state.counters["agents_on_mesh"] = agents.onMesh;
+  state.counters["walking_at_end"] = agents.walking;
 }
 BENCHMARK(BM_Crowd50AgentsOnALevelMesh)->Unit(benchmark::kMicrosecond);
 
@@ -217,11 +228,6 @@ void BM_BusiestLevelFrameWith50AgentsAnd30Humanoids(benchmark::State& state) {
     stopTrace();
   }
   allocs.explain("busiest level with characters, from its first steady frame");
-  int onMesh = 0, walking = 0;
-  for (NavMeshAgent* a : c.agents) {
-    onMesh += a->isOnNavMesh() ? 1 : 0;
-    walking += glm::length(a->velocity()) > 0.5f ? 1 : 0;
-  }
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2], p99 = ms[ms.size() * 99 / 100];
   state.counters["median_ms"] = median;
@@ -231,9 +237,7 @@ void BM_BusiestLevelFrameWith50AgentsAnd30Humanoids(benchmark::State& state) {
   report("headless frame CPU, p99" + at, fmt("%.3f ms", p99), "<= 2 ms", p99 <= 2.0);
   report("  allocations, frames " + std::to_string(kFirst) + "-" + std::to_string(kLast),
          allocs.text(), "0", allocs.total.allocations == 0);
-  report("  agents on level 7's mesh / walking at the end",
-         std::to_string(onMesh) + " / " + std::to_string(walking), "50 / >= 25",
-         onMesh == 50 && walking >= 25);
+  reportAgents(c, kBusiest);
 }
 BENCHMARK(BM_BusiestLevelFrameWith50AgentsAnd30Humanoids)
     ->Iterations(1)
