@@ -115,20 +115,26 @@ std::string firstLine(const std::string& text) {
   return line;
 }
 
-// Sets up a fresh connection and checks what it opened. Nothing is written to the file
-// until it has passed, so a file that is set aside keeps the bytes it had.
-Step prepareConnection(sqlite3* db) {
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  sqlite3_extended_result_codes(db, 1);
-  // The first statement that reads the file is where a non-database shows itself.
+// What the file holds, read without changing it: SQLite's quick integrity check, then the
+// schema (`empty` as inspectSchema sets it). The first statement that reads the file is where
+// a non-database shows itself.
+Step checkContents(sqlite3* db, bool& empty) {
   std::vector<std::string> check;
   if (Step step = queryColumn(db, "PRAGMA quick_check", check); !step.problem.empty()) return step;
   if (check.empty() || check.front() != "ok")
     return {SQLITE_CORRUPT,
             "integrity check failed: " + (check.empty() ? "no result" : firstLine(check.front())) +
                 (check.size() > 1 ? " (and " + std::to_string(check.size() - 1) + " more)" : "")};
+  return inspectSchema(db, empty);
+}
+
+// Sets up a fresh connection and checks what it opened. Nothing is written to the file
+// until it has passed, so a file that is set aside keeps the bytes it had.
+Step prepareConnection(sqlite3* db) {
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db, 1);
   bool empty = false;
-  if (Step step = inspectSchema(db, empty); !step.problem.empty()) return step;
+  if (Step step = checkContents(db, empty); !step.problem.empty()) return step;
 
   std::vector<std::string> mode;
   if (Step step = queryColumn(db, "PRAGMA journal_mode = WAL", mode); !step.problem.empty())
@@ -216,13 +222,8 @@ OpenResult openForReading(const std::filesystem::path& file, const std::string& 
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     sqlite3_extended_result_codes(db.get(), 1);
-    std::vector<std::string> check;
-    last = queryColumn(db.get(), "PRAGMA quick_check", check);
-    if (last.problem.empty() && (check.empty() || check.front() != "ok"))
-      last = {SQLITE_CORRUPT, "integrity check failed: " +
-                                  (check.empty() ? "no result" : firstLine(check.front()))};
     bool empty = false;
-    if (last.problem.empty()) last = inspectSchema(db.get(), empty);
+    last = checkContents(db.get(), empty);
     if (last.code == kNewerSchema) last = {};
     if (!last.problem.empty()) {
       if (isDamageCode(last.code)) break;
