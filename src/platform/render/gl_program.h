@@ -1,7 +1,7 @@
 // A linked OpenGL shader program with cached uniform locations.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <string>
 #include <unordered_map>
@@ -10,7 +10,7 @@ namespace kb {
 
 class GlProgram {
  public:
-  // Compiles and links; throws std::runtime_error naming the program (`name`) with the
+  // Compiles and links, each source after the platform's glslHeader(); throws std::runtime_error naming the program (`name`) with the
   // driver's log on failure.
   GlProgram(const char* vertexSource, const char* fragmentSource,
             const std::string& name = "shader");

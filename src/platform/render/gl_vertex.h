@@ -1,7 +1,7 @@
 // Describing vertex layouts to OpenGL.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <cstddef>
 

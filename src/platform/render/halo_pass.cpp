@@ -9,7 +9,7 @@ namespace kb {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uRight;
 uniform vec3 uUp;
@@ -27,7 +27,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vLocal;
 flat in vec4 vColour;
 out vec4 fragColour;

@@ -1,7 +1,7 @@
 // GPU copies of meshes (vertex array, buffers) keyed by MeshId.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <glm/vec3.hpp>
 #include <unordered_map>

@@ -7,7 +7,7 @@ namespace kb {
 namespace {
 
 // One triangle that covers the viewport; its corners are made from the vertex number.
-const char* kCopyVertex = R"(#version 330 core
+const char* kCopyVertex = R"(
 out vec2 uv;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -16,7 +16,7 @@ void main() {
 }
 )";
 
-const char* kCopyFragment = R"(#version 330 core
+const char* kCopyFragment = R"(
 in vec2 uv;
 uniform sampler2D image;
 out vec4 colour;

@@ -2,7 +2,7 @@
 // at a lower resolution than the window (or a corner view less often) and copying it in.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

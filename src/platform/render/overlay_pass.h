@@ -2,7 +2,7 @@
 // batching consecutive items that share a texture and a clip rectangle.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

@@ -7,6 +7,7 @@
 #include "platform/render/camera_math.h"
 #include "platform/render/frame_block.h"
 #include "platform/render/halo_pass.h"
+#include "platform/render/instance_texture.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/scene_shaders.h"
 
@@ -59,7 +60,7 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
                                           "plain fallback");
   try {
     shadowProgram_ =
-        std::make_unique<GlProgram>(shadowVertexSource(), shadowFragmentSource(), "shadow map");
+        std::make_unique<GlProgram>(shadowVertexSource().c_str(), shadowFragmentSource(), "shadow map");
     shadowProgram_->use();
     glUniform1i(shadowProgram_->uniform("uInstances"), kInstanceUnit);
     shadowBase_ = shadowProgram_->uniform("uBase");
@@ -88,13 +89,7 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
   } catch (const std::exception& e) {
     errors_(std::string(e.what()) + "; lamps are drawn without their glow");
   }
-  glGenBuffers(1, &instanceBuffer_);
-  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-  instanceBytes_ = 64 * 1024;
-  glBufferData(GL_TEXTURE_BUFFER, instanceBytes_, nullptr, GL_DYNAMIC_DRAW);
-  glGenTextures(1, &instanceTexture_);
-  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+  instances_ = std::make_unique<InstanceTexture>();
   GLint alignment = 256;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
   alignment = std::max(alignment, 16);
@@ -117,8 +112,6 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
 
 ScenePass::~ScenePass() {
   corners_.clear();
-  glDeleteBuffers(1, &instanceBuffer_);
-  glDeleteTextures(1, &instanceTexture_);
   glDeleteBuffers(1, &frameBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteTextures(1, &whiteTexture_);
@@ -244,12 +237,9 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   // One upload of every instance of the frame, and one of every camera's frame block, into
   // buffers that keep their storage (new storage each frame makes the driver allocate).
   const auto& instances = batcher_.instances();
-  const auto instanceBytes = static_cast<GLsizeiptr>(instances.size() * sizeof(glm::vec4));
-  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-  stats_.glCalls +=
-      uploadKeepingStorage(GL_TEXTURE_BUFFER, instanceBytes_, instances.data(), instanceBytes);
   glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
-  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+  glBindTexture(GL_TEXTURE_2D, instances_->name());
+  stats_.glCalls += instances_->upload(instances);
   frameBlocks_.assign(static_cast<std::size_t>(frameSlot_) * cameras.size(), 0);
   for (std::size_t i = 0; i < cameras.size(); ++i) {
     const FrameBlock b = frameBlockFor(*cameras[i], plans_[i].viewProjection, plans_[i].shadows,
@@ -484,7 +474,7 @@ int ScenePass::drawMerged(const BatchView& view, bool shadowPass) {
       glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
       ++stats_.glCalls;
     }
-    glMultiDrawElements(GL_TRIANGLES, mergedCounts_.data(), GL_UNSIGNED_INT, mergedOffsets_.data(),
+    multiDrawElements(GL_TRIANGLES, mergedCounts_.data(), GL_UNSIGNED_INT, mergedOffsets_.data(),
                         static_cast<GLsizei>(mergedCounts_.size()));
     stats_.glCalls += 2;
     ++stats_.drawCalls;

@@ -40,6 +40,7 @@ struct ScenePassStats {
 };
 
 class HaloPass;
+class InstanceTexture;
 
 class ScenePass {
  public:
@@ -100,9 +101,10 @@ class ScenePass {
   std::unique_ptr<GlProgram> skyProgram_;
   std::unique_ptr<HaloPass> halos_;
   bool fallbackUsed_ = false;
-  GLuint instanceBuffer_ = 0, instanceTexture_ = 0, frameBuffer_ = 0, emptyVao_ = 0;
+  GLuint frameBuffer_ = 0, emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
-  GLsizeiptr instanceBytes_ = 0, frameBytes_ = 0;
+  GLsizeiptr frameBytes_ = 0;
+  std::unique_ptr<InstanceTexture> instances_;
   GLint frameSlot_ = 0;  // bytes between cameras' frame blocks
   std::vector<unsigned char> frameBlocks_;
   std::vector<GLsizei> mergedCounts_;

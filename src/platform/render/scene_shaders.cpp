@@ -1,5 +1,7 @@
 #include "platform/render/scene_shaders.h"
 
+#include "platform/render/instance_texture.h"
+
 namespace kb {
 
 namespace {
@@ -45,15 +47,14 @@ void main() {
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 #else
-uniform samplerBuffer uInstances;
 uniform int uBase;
 void main() {
   int i = (uBase + gl_InstanceID) * 7;
-  mat4 model = mat4(texelFetch(uInstances, i), texelFetch(uInstances, i + 1),
-                    texelFetch(uInstances, i + 2), texelFetch(uInstances, i + 3));
-  vColour = texelFetch(uInstances, i + 4);
-  vec4 uvTransform = texelFetch(uInstances, i + 5);
-  vFlags = texelFetch(uInstances, i + 6).xy;
+  mat4 model = mat4(instanceTexel(i), instanceTexel(i + 1),
+                    instanceTexel(i + 2), instanceTexel(i + 3));
+  vColour = instanceTexel(i + 4);
+  vec4 uvTransform = instanceTexel(i + 5);
+  vFlags = instanceTexel(i + 6).xy;
   vec4 world = model * vec4(aPosition, 1.0);
   mat3 m = mat3(model);
   // Cofactors: the inverse transpose up to a scale, right for mirrored scales too.
@@ -91,6 +92,8 @@ float sunVisibility(vec3 n) {
 #ifdef SHADOWS
   vec4 s = uShadowMatrix * vec4(vWorld + n * uShadow.y, 1.0);
   vec3 p = s.xyz / s.w;
+  // Beyond the map's depth range nothing was drawn to cast.
+  if (p.z > 1.0) return 1.0;
 #ifdef SOFT_SHADOWS
   float t = uShadow.x * 0.75;
   float lit = texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
@@ -178,22 +181,19 @@ std::string defines(unsigned features) {
 }  // namespace
 
 std::string sceneVertexSource(unsigned features) {
-  return std::string("#version 330 core\n") + defines(features & kFeatureMerged) + kFrameBlock +
-         kVertexBody;
+  return defines(features & kFeatureMerged) + kFrameBlock + instanceTexelSource() + kVertexBody;
 }
 
 std::string sceneFragmentSource(unsigned features) {
-  return std::string("#version 330 core\n") + defines(features) + kFrameBlock + kLighting +
-         kFragmentBody;
+  return defines(features) + kFrameBlock + kLighting + kFragmentBody;
 }
 
 std::string litShaderSource(unsigned features, const char* body, bool lighting) {
-  return std::string("#version 330 core\n") + defines(features & ~kFeatureMerged) + kFrameBlock +
-         (lighting ? kLighting : "") + body;
+  return defines(features & ~kFeatureMerged) + kFrameBlock + (lighting ? kLighting : "") + body;
 }
 
 const char* fallbackVertexSource() {
-  return R"(#version 330 core
+  return R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -207,7 +207,7 @@ void main() {
 }
 
 const char* fallbackFragmentSource() {
-  return R"(#version 330 core
+  return R"(
 in vec3 vNormal;
 uniform vec4 uColour;
 out vec4 fragColour;
@@ -219,7 +219,7 @@ void main() {
 }
 
 const char* shadowMergedVertexSource() {
-  return R"(#version 330 core
+  return R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightViewProjection;
 void main() {
@@ -228,29 +228,28 @@ void main() {
 )";
 }
 
-const char* shadowVertexSource() {
-  return R"(#version 330 core
+std::string shadowVertexSource() {
+  return std::string(instanceTexelSource()) + R"(
 layout(location = 0) in vec3 aPosition;
-uniform samplerBuffer uInstances;
 uniform int uBase;
 uniform mat4 uLightViewProjection;
 void main() {
   int i = (uBase + gl_InstanceID) * 7;
-  mat4 model = mat4(texelFetch(uInstances, i), texelFetch(uInstances, i + 1),
-                    texelFetch(uInstances, i + 2), texelFetch(uInstances, i + 3));
+  mat4 model = mat4(instanceTexel(i), instanceTexel(i + 1),
+                    instanceTexel(i + 2), instanceTexel(i + 3));
   gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
 }
 )";
 }
 
 const char* shadowFragmentSource() {
-  return R"(#version 330 core
+  return R"(
 void main() {}
 )";
 }
 
 const char* skyVertexSource() {
-  return R"(#version 330 core
+  return R"(
 out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -261,7 +260,7 @@ void main() {
 }
 
 const char* skyFragmentSource() {
-  return R"(#version 330 core
+  return R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;

@@ -34,7 +34,7 @@ std::string litShaderSource(unsigned features, const char* body, bool lighting);
 // A plain lit shader with no buffers or shadows, used when a variant fails to build.
 const char* fallbackVertexSource();
 const char* fallbackFragmentSource();
-const char* shadowVertexSource();
+std::string shadowVertexSource();
 // The same for merged still geometry, already in world space.
 const char* shadowMergedVertexSource();
 const char* shadowFragmentSource();

@@ -3,7 +3,7 @@
 // while the camera moves.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -40,7 +40,7 @@ void main() {
 )";
 
 // Into the shadow map: the same skinning, seen from the sun.
-const char* kShadowVertex = R"(#version 330 core
+const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aBones;
 layout(location = 3) in vec2 aWeights;

@@ -6,7 +6,7 @@
 // staying still for longer each time it changed, so blinking or moving things stay instanced.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>

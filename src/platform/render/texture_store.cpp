@@ -55,7 +55,7 @@ TextureId TextureStore::create(int width, int height, const std::vector<std::uin
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   if (options.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
-    if (anisotropy_ > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    if (anisotropy_ > 1 && glHasExtension("GL_EXT_texture_filter_anisotropic")) {
       GLfloat most = 1.0f;
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,

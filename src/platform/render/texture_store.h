@@ -1,7 +1,7 @@
 // GPU textures keyed by TextureId: from image files or from RGBA buffers made in code.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>
