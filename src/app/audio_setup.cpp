@@ -8,6 +8,8 @@
 #include "platform/audio/headless_audio_device.h"
 #include "platform/audio/sdl_mixer_device.h"
 #include "platform/core/engine.h"
+#include "platform/core/threads.h"
+#include "app/browser.h"
 
 namespace kb {
 
@@ -17,6 +19,7 @@ namespace {
 // one the sound driver would fill the terminal with its failed attempts, so it is not tried.
 // A driver the user names in SDL_AUDIODRIVER is always tried.
 bool soundDevicePresent() {
+  if (kInBrowser) return true;  // the page's Web Audio
   if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
   if (std::getenv("PULSE_SERVER")) return true;
   std::error_code ignored;
@@ -31,6 +34,13 @@ bool soundDevicePresent() {
   return false;
 }
 
+// Makes one waiting sound in this frame and asks for the next one in the next frame.
+void prepareOneAFrame(Engine& engine, std::shared_ptr<SoundBank> bank) {
+  engine.post([&engine, bank = std::move(bank)]() mutable {
+    if (bank->prepareNext()) prepareOneAFrame(engine, std::move(bank));
+  });
+}
+
 }  // namespace
 
 void installAudio(Engine& engine, bool real) {
@@ -39,6 +49,8 @@ void installAudio(Engine& engine, bool real) {
   // Headless and screenshot runs hear nothing: their music keeps time without being rendered.
   auto bank = std::make_shared<SoundBank>(SoundBank::standard(!real));
   if (real) bank->prepareInBackground();
+  // Without threads (the browser) the sounds are made one a frame, from the frames' start.
+  if (real && !kThreadsAvailable) prepareOneAFrame(engine, bank);
   std::shared_ptr<const SoundBank> sounds = std::move(bank);
   std::unique_ptr<AudioDevice> device;
   if (real && !soundDevicePresent()) {

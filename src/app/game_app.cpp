@@ -9,6 +9,7 @@
 #include "app/app_hooks.h"
 #include "app/ad_network_setup.h"
 #include "app/audio_setup.h"
+#include "app/browser.h"
 #include "app/session_player.h"
 #include "app/session_recorder.h"
 #include "app/start_trace.h"
@@ -84,21 +85,26 @@ int runGame(const Options& options) {
   return runGame(options, engine);
 }
 
-int runGame(const Options& given, Engine& engine, const FrameScript& script) {
+GameRun::GameRun(const Options& given, Engine& engine) : options_(given), engine_(engine) {}
+
+GameRun::~GameRun() = default;
+
+std::optional<int> GameRun::start() {
+  Engine& engine = engine_;
   // A replay is read whole before anything runs; its header decides where play starts.
-  Options options = given;
   std::optional<SessionRecording> replay;
-  if (!options.replay.empty()) {
+  if (!options_.replay.empty()) {
     std::string error;
-    replay = readSession(options.replay, &error);
+    replay = readSession(options_.replay, &error);
     if (!replay) {
       std::cerr << "kerbside: cannot replay " << error << "\n";
       return 2;
     }
-    options.scene = replay->header.scene;
-    options.level = replay->header.level;
-    options.autoplay = replay->header.autoplay;
+    options_.scene = replay->header.scene;
+    options_.level = replay->header.level;
+    options_.autoplay = replay->header.autoplay;
   }
+  const Options& options = options_;
   const bool screenshot = !options.screenshot.empty();
   engine.service<AssetDirectory>().root = assetDirectory();
   useSceneDirectory(engine, assetDirectory() / "scenes");
@@ -108,12 +114,14 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   // otherwise only errors. The log file in the data directory always has every line.
   engine.log().setEchoErrorsOnly(!(options.headless || screenshot || options.verbose));
   // Saved settings and progress: a damaged file is set aside with one error line (in the log).
-  engine.service<SettingsService>().store = std::shared_ptr<Settings>(
-      SettingsStore::open(dataDirectory(options), [&engine](const std::string& line) { engine.log().error(line); }));
+  auto store = SettingsStore::open(dataDirectory(options),
+                                   [&engine](const std::string& line) { engine.log().error(line); });
+  const bool persistent = store->isPersistent();
+  // In the browser every committed write is flushed to IndexedDB.
+  if (kInBrowser) store->onCommitted(browser::syncSaves);
+  engine.service<SettingsService>().store = std::shared_ptr<Settings>(std::move(store));
   startTrace::mark("settings opened");
-  if (auto* store = dynamic_cast<SettingsStore*>(engine.service<SettingsService>().store.get());
-      store && store->isPersistent())
-    engine.log().openFile(dataDirectory(options) / "kerbside.log");
+  if (persistent) engine.log().openFile(dataDirectory(options) / "kerbside.log");
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   startTrace::mark("audio installed");
@@ -126,8 +134,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   // The GL driver loads on a worker while the first scene is built. It starts only now: while
   // it loads, starting a thread or looking up a symbol waits for it, and the sound and the ad
   // network have started theirs.
-  std::optional<GlDriverPreload> preload;
-  if (!options.headless) preload.emplace(x11Display());
+  if (!options.headless && !kInBrowser) preload_.emplace(x11Display());
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (options.scene.empty() && (options.level > 0 || options.autoplay)) first = "GamePlay";
   if (!engine.loadSceneNow(first)) {
@@ -136,31 +143,40 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   }
   startTrace::mark("first scene loaded");
   if (options.autoplay) engine.createObject("AutoPilot").addComponent<AutoPilot>();
-  std::optional<SessionRecorder> recorder;
   if (!options.record.empty())
-    recorder.emplace(engine, SessionHeader{first, settingsOf(engine).getInt(keys::LevelNumber), options.autoplay});
-  std::optional<SessionPlayer> player;
+    recorder_.emplace(engine, SessionHeader{first, settingsOf(engine).getInt(keys::LevelNumber), options.autoplay});
   // Headless, a replay draws at its recorded size; in a window, at the window's.
-  if (replay) player.emplace(engine, std::move(*replay), options.headless && !screenshot);
-  SessionRecorder* rec = recorder ? &*recorder : nullptr;
-  SessionPlayer* play = player ? &*player : nullptr;
-  if (screenshot) return runScreenshot(options, engine, play);
-  const int code = options.headless ? runHeadless(options, engine, rec, play, script)
-                                    : runWindowed(options, engine, rec, play);
+  if (replay) player_.emplace(engine, std::move(*replay), options.headless && !screenshot);
+  return std::nullopt;
+}
+
+int GameRun::finish(int code) {
+  SessionPlayer* play = player();
+  SessionRecorder* rec = recorder();
   if (play) {
     std::cout << "kerbside: replayed " << play->frame() << " of " << play->session().frameLengths.size()
-              << " frames from " << options.replay << "\n";
+              << " frames from " << options_.replay << "\n";
   }
   if (rec && code != kNoDisplay) {
     const long frames = rec->frames();
-    if (!writeSession(options.record, rec->finish())) {
-      std::cerr << "kerbside: cannot write the recording " << options.record << "\n";
+    if (!writeSession(options_.record, rec->finish())) {
+      std::cerr << "kerbside: cannot write the recording " << options_.record << "\n";
       return 1;
     }
-    std::cout << "kerbside: recorded " << frames << " frames into " << options.record << "\n";
+    std::cout << "kerbside: recorded " << frames << " frames into " << options_.record << "\n";
   }
-  if (auto* outcome = engine.findService<AutoplayOutcome>(); outcome && outcome->code >= 0) return outcome->code;
+  if (auto* outcome = engine_.findService<AutoplayOutcome>(); outcome && outcome->code >= 0) return outcome->code;
   return code;
+}
+
+int runGame(const Options& given, Engine& engine, const FrameScript& script) {
+  GameRun run(given, engine);
+  if (auto code = run.start()) return *code;
+  const Options& options = run.options();
+  if (!options.screenshot.empty()) return runScreenshot(options, engine, run.player());
+  const int code = options.headless ? runHeadless(options, engine, run.recorder(), run.player(), script)
+                                    : runWindowed(options, engine, run.recorder(), run.player());
+  return run.finish(code);
 }
 
 }  // namespace kb

@@ -3,6 +3,8 @@
 #include <exception>
 #include <iostream>
 
+#include "app/browser.h"
+#include "app/browser_loop.h"
 #include "app/commands.h"
 #include "app/game_app.h"
 #include "app/options.h"
@@ -27,6 +29,12 @@ int run(int argc, char** argv) {
     case kb::Options::Command::Play:
       break;
   }
+#ifdef __EMSCRIPTEN__
+  // The page goes on calling frames after main() returns; it learns the exit code at the end.
+  const int started = kb::runInBrowser(options);
+  if (started != kb::kStillRunning) kb::browser::runEnded(started);
+  return started == kb::kStillRunning ? 0 : started;
+#endif
   const int code = kb::runGame(options);
   kb::startTrace::mark("game over, tearing down");
   return code;

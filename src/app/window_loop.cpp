@@ -1,7 +1,7 @@
 #include "app/window_loop.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/app_hooks.h"
+#include "app/browser.h"
 #include "app/game_app.h"
 #include "app/sdl_events.h"
 #include "app/session_player.h"
@@ -32,8 +33,6 @@ namespace kb {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* kQualityKey = QualityChooser::kKey;
 
 bool softwareRasteriser() {
@@ -43,6 +42,8 @@ bool softwareRasteriser() {
     if (renderer.find(soft) != std::string::npos) return true;
   return false;
 }
+
+}  // namespace
 
 // The window and its renderer, attached to the engine's RenderSystem for their life.
 class Graphics {
@@ -69,6 +70,8 @@ class Graphics {
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
 };
+
+namespace {
 
 // --quality, else the choice saved in the settings panel; none: decided once the GL context
 // is known (low on a software rasteriser, medium on a GPU).
@@ -123,67 +126,86 @@ void preferOffscreenWithoutDisplay() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder,
-                SessionPlayer* player) {
+WindowedRun::WindowedRun(const Options& options, Engine& engine, SessionRecorder* recorder,
+                         SessionPlayer* player)
+    : engine_(engine), recorder_(recorder), player_(player) {
   // Without a display SDL would fall back to its invisible offscreen driver: a game nobody sees.
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+  if (!kInBrowser && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
       !std::getenv("WAYLAND_DISPLAY")) {
     std::cerr
         << "kerbside: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless or "
            "--screenshot with SDL_VIDEODRIVER=offscreen\n";
-    return kNoDisplay;
+    return;
   }
-  auto graphics = openGraphics(engine, options, false);
-  if (!graphics) return kNoDisplay;
-  Window& window = graphics->window();
-  AppHooks hooks = makeAppHooks(engine);
-  EventTarget target{engine, window, hooks};
+  graphics_ = openGraphics(engine, options, false);
+  if (!graphics_) return;
+  Window& window = graphics_->window();
+  hooks_ = makeAppHooks(engine);
   engine.service<Input>().setScreenSize(window.size());
   // Pads plugged in before the start are announced as they open, later ones as they come; a
   // replay plays its recorded input alone.
   if (!player && !engine.service<Input>().openGamePads())
     engine.log().error("game pads are not available: " + std::string(SDL_GetError()));
   startTrace::mark("input opened");
-
-  auto& services = engine.service<AppServices>();
-  SystemUrlOpener opener;
-  services.setUrlOpener([&](const std::string& url) {
-    if (!opener.open(url)) engine.log().error("cannot start xdg-open for \"" + url + "\"");
+  engine.service<AppServices>().setUrlOpener([this](const std::string& url) {
+    const bool opened = kInBrowser ? urlAllowed(url) && browser::openUrl(url) : opener_.open(url);
+    if (!opened) engine_.log().error("cannot open \"" + url + "\"");
   });
+  limit_ = player ? -1 : frameLimit(options, 1.0f / 60.0f);
+  last_ = Clock::now();
+}
 
-  const long limit = player ? -1 : frameLimit(options, 1.0f / 60.0f);
-  long frames = 0;
-  Clock::time_point last = Clock::now();
-  while (!engine.quitRequested() && (limit < 0 || frames < limit) && !(player && player->done())) {
-    const Clock::time_point start = Clock::now();
-    if (player) {
-      pollForReplay(engine);
-    } else {
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) dispatchSdlEvent(event, target);
-    }
-    if (engine.quitRequested()) break;
-    float dt = std::chrono::duration<float>(start - last).count();
-    if (frames == 0) dt = 1.0f / services.effectiveFrameRate();
-    if (player) dt = player->beginFrame();
-    last = start;
-    // A replay too draws at the window's size: its presses are stored relative to the window.
-    engine.service<RenderSystem>().setFramebufferSize(window.drawableSize());
-    if (recorder) recorder->screenSize(window.drawableSize());
-    engine.step(dt);
-    if (frames == 0) startTrace::mark("first frame built and drawn");
-    if (recorder) recorder->frameDone(dt);
-    window.swap();
-    if (frames == 0) startTrace::mark("first frame shown");
-    opener.reap();
-    ++frames;
-    // Pace to the target rate whether or not the swap waits for the display; a replay keeps the
-    // recorded pace.
-    const double period = player ? dt : 1.0 / services.effectiveFrameRate();
-    std::this_thread::sleep_until(
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
+WindowedRun::~WindowedRun() {
+  if (graphics_) engine_.service<AppServices>().setUrlOpener(nullptr);
+}
+
+bool WindowedRun::frame() {
+  if (!graphics_) return false;
+  if (engine_.quitRequested() || (limit_ >= 0 && frames_ >= limit_) ||
+      (player_ && player_->done()))
+    return false;
+  Window& window = graphics_->window();
+  auto& services = engine_.service<AppServices>();
+  const Clock::time_point start = Clock::now();
+  if (player_) {
+    pollForReplay(engine_);
+  } else {
+    EventTarget target{engine_, window, hooks_};
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) dispatchSdlEvent(event, target);
   }
-  services.setUrlOpener(nullptr);
+  if (engine_.quitRequested()) return false;
+  float dt = std::chrono::duration<float>(start - last_).count();
+  if (frames_ == 0) dt = 1.0f / services.effectiveFrameRate();
+  // A browser tab in the background gets no frames; coming back is not one long frame.
+  dt = std::min(dt, 0.25f);
+  if (player_) dt = player_->beginFrame();
+  last_ = start;
+  // A replay too draws at the window's size: its presses are stored relative to the window.
+  engine_.service<RenderSystem>().setFramebufferSize(window.drawableSize());
+  if (recorder_) recorder_->screenSize(window.drawableSize());
+  engine_.step(dt);
+  if (frames_ == 0) startTrace::mark("first frame built and drawn");
+  if (recorder_) recorder_->frameDone(dt);
+  window.swap();
+  if (frames_ == 0) {
+    startTrace::mark("first frame shown");
+    browser::firstFramePresented();
+  }
+  opener_.reap();
+  ++frames_;
+  // Pace to the target rate whether or not the swap waits for the display; a replay keeps the
+  // recorded pace.
+  const double period = player_ ? dt : 1.0 / services.effectiveFrameRate();
+  nextFrame_ = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+  return true;
+}
+
+int runWindowed(const Options& options, Engine& engine, SessionRecorder* recorder,
+                SessionPlayer* player) {
+  WindowedRun run(options, engine, recorder, player);
+  if (!run.opened()) return kNoDisplay;
+  while (run.frame()) std::this_thread::sleep_until(run.nextFrameAt());
   return 0;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/adnetwork/ad_dispatcher.h"
 
+#include "platform/core/threads.h"
+
 namespace kb {
 
 AdDispatcher::AdDispatcher(bool manual, bool lockstep) : manual_(manual), lockstep_(lockstep) {
-  if (!manual_) thread_ = std::thread([this] { run(); });
+  if (!manual_ && kThreadsAvailable) thread_ = std::thread([this] { run(); });
 }
 
 AdDispatcher::~AdDispatcher() {
@@ -32,6 +34,7 @@ void AdDispatcher::schedule(double delaySeconds, std::function<void()> event) {
 
 void AdDispatcher::advanceTo(double now) {
   if (manual_) return;
+  if (!thread_.joinable()) return runDue(now);
   std::unique_lock<std::mutex> lock(mutex_);
   if (now > now_) now_ = now;
   if (!due()) return;
@@ -59,6 +62,20 @@ void AdDispatcher::run() {
     running_ = false;
   }
   idle_.notify_all();
+}
+
+void AdDispatcher::runDue(double now) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (now > now_) now_ = now;
+  while (!stopping_ && due()) {
+    auto first = queue_.begin();
+    auto event = std::move(first->second);
+    queue_.erase(first);
+    lock.unlock();
+    event();
+    event = nullptr;
+    lock.lock();
+  }
 }
 
 bool AdDispatcher::deliverNext() {

@@ -4,6 +4,8 @@
 // one. In lockstep advanceTo waits until the thread has raised every event that has come due,
 // so what a frame hands to the main thread does not depend on how the threads were scheduled;
 // otherwise the events come whenever the thread gets to them, like a real SDK's.
+// Where the build has no threads (the browser), advanceTo raises the events that have come due
+// itself, on the main thread, in the same deadline order.
 // In manual mode nothing runs by itself: the events wait in order until a test delivers them,
 // on whatever thread the test chooses.
 #pragma once
@@ -41,6 +43,7 @@ class AdDispatcher {
  private:
   using Key = std::pair<double, std::uint64_t>;
   void run();
+  void runDue(double now);  // without a thread: raises what has come due on this thread
   bool due() const { return !queue_.empty() && queue_.begin()->first.first <= now_; }
 
   const bool manual_;

@@ -8,6 +8,7 @@
 
 #include "platform/audio/effect_synth.h"
 #include "platform/audio/sound_synth.h"
+#include "platform/core/threads.h"
 
 namespace kb {
 
@@ -102,19 +103,33 @@ void SoundBank::addMaker(std::string name, Maker make) {
 }
 
 void SoundBank::prepareInBackground() {
-  if (worker_.joinable()) return;
+  if (worker_.joinable() || stop_) return;
   std::vector<Entry*> todo;
   for (auto& [name, e] : clips_) todo.push_back(e.get());
   std::sort(todo.begin(), todo.end(), [](Entry* a, Entry* b) { return a->order < b->order; });
   // The worker touches only the entries and the flag, which stay where they are while the bank
   // lives (also when it is moved).
   stop_ = std::make_unique<std::atomic<bool>>(false);
+  if (!kThreadsAvailable) {
+    pending_ = std::move(todo);
+    return;
+  }
   worker_ = std::thread([todo, stop = stop_.get()] {
     for (Entry* e : todo) {
       if (stop->load()) return;
       made(*e);
     }
   });
+}
+
+bool SoundBank::prepareNext() {
+  while (nextPending_ < pending_.size()) {
+    Entry& e = *pending_[nextPending_++];
+    if (e.ready.load(std::memory_order_acquire)) continue;
+    made(e);
+    return nextPending_ < pending_.size();
+  }
+  return false;
 }
 
 const AudioClip* SoundBank::made(Entry& e) {

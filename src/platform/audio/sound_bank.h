@@ -42,8 +42,11 @@ class SoundBank {
   void addMaker(std::string name, Maker make);
   // Makes the sounds not made yet on a worker thread, in the order they were added, effects
   // before music loops. Later calls do nothing; the destructor waits for the worker. Add no
-  // sounds after this.
+  // sounds after this. Where the build has no threads, the sounds wait for prepareNext().
   void prepareInBackground();
+  // Without threads: makes the next sound prepareInBackground() left waiting, one a call, so a
+  // caller spreads them over frames. False once none is left.
+  bool prepareNext();
   // Makes clips on first request, for names no clip or maker was added under (nothing: not
   // its name).
   using Generator = std::function<std::optional<AudioClip>(std::string_view)>;
@@ -65,6 +68,8 @@ class SoundBank {
   struct Generated;  // made on demand, behind a lock: playback may ask from another thread
   std::shared_ptr<Generated> generated_;
   std::unique_ptr<std::atomic<bool>> stop_;
+  std::vector<Entry*> pending_;  // without threads: what prepareNext() makes, in order
+  std::size_t nextPending_ = 0;
   std::thread worker_;
 };
 

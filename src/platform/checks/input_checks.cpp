@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -120,6 +123,21 @@ std::string checkPath(const std::filesystem::path& path) {
              std::to_string(part.native().size()) + " bytes, at most " +
              std::to_string(kMaxNameBytes) + ")";
   return {};
+}
+
+bool parseFloatingText(std::string_view text, double& value) {
+  // What from_chars takes: an optional '-', then decimal digits (or inf / nan); no sign '+',
+  // no spaces, no hexadecimal, which strtod would also take.
+  std::string_view body = text.starts_with('-') ? text.substr(1) : text;
+  if (body.empty() || body.front() == '+' || body.front() == '-' ||
+      std::isspace(static_cast<unsigned char>(body.front())) || body.starts_with("0x") ||
+      body.starts_with("0X") || text.size() > 400)
+    return false;
+  const std::string copy(text);
+  char* stop = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &stop);
+  return stop == copy.c_str() + copy.size() && errno != ERANGE;
 }
 
 std::optional<int> toInt32(double value) {

@@ -50,9 +50,22 @@ std::optional<float> toFiniteFloat(double value);
 
 // `text` read whole as a number of type T, with nothing before or after it; a floating-point
 // number must also be finite. Nullopt otherwise.
+// Where the standard library has no floating-point from_chars (the web build's), the same
+// text is read by strtod in the C locale; true when it was a number and nothing else.
+bool parseFloatingText(std::string_view text, double& value);
+
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
   T value{};
+#if !defined(__cpp_lib_to_chars)
+  if constexpr (std::is_floating_point_v<T>) {
+    double read = 0.0;
+    if (!parseFloatingText(text, read)) return std::nullopt;
+    value = static_cast<T>(read);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+  }
+#endif
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;

@@ -21,8 +21,9 @@ Window::Window(const WindowOptions& options) {
     throw WindowError(sdlError("cannot start SDL video (no display?)"));
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlEs ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      kGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -50,7 +51,8 @@ Window::Window(const WindowOptions& options) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    std::string message = sdlError("cannot create an OpenGL 3.3 core context");
+    std::string message =
+        sdlError(kGlEs ? "cannot create a WebGL2 context" : "cannot create an OpenGL 3.3 core context");
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(message);
@@ -80,6 +82,9 @@ glm::ivec2 Window::drawableSize() const {
 
 void Window::swap() {
   SDL_GL_SwapWindow(window_);
+  // The browser shows the frame when the animation frame returns, and WebGL2 cannot wait on a
+  // fence with a timeout.
+  if constexpr (kGlEs) return;
   // Wait for the frame to be finished, so frames never queue up behind a slow rasteriser
   // (an offscreen swap does not wait for anything). Bounded, so a lost device cannot hang us.
   GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -1,4 +1,5 @@
-// The game window and its OpenGL 3.3 core context (SDL2). Event polling is left to the
+// The game window and its OpenGL 3.3 core context (SDL2), or in the browser the page's canvas
+// and its WebGL2 context. Event polling is left to the
 // input layer, which reaches the SDL window through sdlWindow().
 #pragma once
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/checks/input_checks.h"
@@ -23,8 +25,17 @@ constexpr const char* kUsage =
 // Shortest text that reads back as the same float.
 std::string formatFloat(float value) {
   char text[32];
+#if defined(__cpp_lib_to_chars)
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
+#else
+  // No floating-point to_chars in this standard library: the fewest digits that read back.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text;
+#endif
 }
 
 std::string formatEntry(const SettingEntry& entry) {

@@ -184,6 +184,8 @@ void SettingsStore::endBatch() {
   if (code != SQLITE_OK) {
     reportWrite(code, "committing a group of changes");
     sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  } else if (onCommitted_) {
+    onCommitted_();
   }
 }
 
@@ -261,6 +263,8 @@ void SettingsStore::reset() {
 void SettingsStore::reportWrite(int code, const std::string& what) {
   if (code == SQLITE_DONE) {
     writesFailing_ = false;
+    // Inside a batch nothing is committed until the batch ends.
+    if (batchDepth_ == 0 && onCommitted_) onCommitted_();
     return;
   }
   // One line when writes start failing, not one per slider movement of a full disk.

@@ -66,6 +66,10 @@ class SettingsStore : public Settings {
   // Deletes every key.
   void reset();
 
+  // Called after every committed write (a write outside a batch, the end of a batch, a
+  // reset), with the store locked: the web build flushes the file to IndexedDB there.
+  void onCommitted(std::function<void()> hook) { onCommitted_ = std::move(hook); }
+
   // False for an in-memory store: nothing written survives it.
   bool isPersistent() const { return !file_.empty(); }
   // The database file, or empty for an in-memory store.
@@ -99,6 +103,7 @@ class SettingsStore : public Settings {
   std::filesystem::path file_;
   std::filesystem::path readFrom_;
   ErrorSink onError_;
+  std::function<void()> onCommitted_;
   bool writesFailing_ = false;
   int batchDepth_ = 0;
   bool batchOpen_ = false;  // the transaction began (it may not have, on a locked file)

@@ -1,0 +1,56 @@
+#include "app/browser.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace kb::browser {
+
+#ifdef __EMSCRIPTEN__
+
+void firstFramePresented() {
+  EM_ASM({
+    if (Module.kbFirstFrame) Module.kbFirstFrame();
+  });
+}
+
+void runEnded(int code) {
+  EM_ASM(
+      {
+        if (Module.kbExit) Module.kbExit($0);
+      },
+      code);
+}
+
+void syncSaves() {
+  EM_ASM({
+    if (Module.kbSyncSaves) Module.kbSyncSaves();
+  });
+}
+
+bool openUrl(const std::string& url) {
+  return EM_ASM_INT(
+             {
+               try {
+                 const opened = window.open(UTF8ToString($0), "_blank");
+                 if (opened) opened.opener = null;
+                 return opened ? 1 : 0;
+               } catch (e) {
+                 return 0;
+               }
+             },
+             url.c_str()) != 0;
+}
+
+#else
+
+void firstFramePresented() {}
+void runEnded(int) {}
+void syncSaves() {}
+bool openUrl(const std::string&) {
+  return false;
+}
+
+#endif
+
+}  // namespace kb::browser

@@ -1,0 +1,26 @@
+// What the game tells the web page it runs in (web/shell.html): its first frame is on screen,
+// it has ended, its saves want flushing, an address to open. No-ops on the desktop.
+#pragma once
+
+#include <string>
+
+namespace kb {
+
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kInBrowser = true;
+#else
+inline constexpr bool kInBrowser = false;
+#endif
+
+namespace browser {
+
+void firstFramePresented();
+// The run is over with this exit code (what the desktop process would return).
+void runEnded(int code);
+// Committed settings writes reach IndexedDB (the page coalesces the syncs).
+void syncSaves();
+// Opens an address in a new tab; false where the page refused it.
+bool openUrl(const std::string& url);
+
+}  // namespace browser
+}  // namespace kb
