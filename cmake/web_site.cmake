@@ -6,11 +6,7 @@ target_sources(kerbside PRIVATE src/app/web/stb_implementation.cpp)
 set_target_properties(kerbside PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${KB_SITE_DIR}")
-# A response file: CMake's Makefile generator would double the $ signs on the command line.
-file(WRITE "${CMAKE_BINARY_DIR}/web_link_flags.rsp"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
 target_link_options(kerbside PRIVATE
-  "@${CMAKE_BINARY_DIR}/web_link_flags.rsp"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXIT_RUNTIME=0

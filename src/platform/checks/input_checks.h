@@ -64,14 +64,16 @@ std::optional<T> parseNumber(std::string_view text) {
     value = static_cast<T>(read);
     if (!std::isfinite(value)) return std::nullopt;
     return value;
-  }
+  } else
 #endif
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-  if constexpr (std::is_floating_point_v<T>)
-    if (!std::isfinite(value)) return std::nullopt;
-  return value;
+  {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+      if (!std::isfinite(value)) return std::nullopt;
+    return value;
+  }
 }
 
 // A JSON value as a 32-bit int: an integer, or a number with no fraction, in range.

@@ -1,9 +1,22 @@
 #include "platform/services/network_reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 namespace kb {
+
+#ifdef __EMSCRIPTEN__
+
+// In a browser: what the browser knows of its connection.
+bool nonLoopbackInterfaceUp() {
+  return EM_ASM_INT({ return (typeof navigator === "undefined" || navigator.onLine) ? 1 : 0; }) != 0;
+}
+
+#else
 
 bool nonLoopbackInterfaceUp() {
   ifaddrs* list = nullptr;
@@ -16,5 +29,7 @@ bool nonLoopbackInterfaceUp() {
   freeifaddrs(list);
   return up;
 }
+
+#endif
 
 }  // namespace kb

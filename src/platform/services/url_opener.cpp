@@ -44,7 +44,9 @@ bool SystemUrlOpener::open(const std::string& url) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   // The game's own files (fonts, the log, the settings database) are opened close-on-exec
   // where the game opens them; libraries may not, so the child closes whatever is left too.
+#ifndef __EMSCRIPTEN__  // a browser starts no programs: the page opens addresses there
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
   pid_t pid = 0;
   const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
