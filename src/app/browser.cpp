@@ -42,8 +42,39 @@ bool openUrl(const std::string& url) {
              url.c_str()) != 0;
 }
 
+std::string gpuName() {
+  char name[256] = {};
+  EM_ASM(
+      {
+        let text = "";
+        try {
+          const canvas = Module.canvas;
+          const gl = canvas && (canvas.getContext("webgl2") || canvas.getContext("webgl"));
+          const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+          if (info) text = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL));
+        } catch (e) {
+        }
+        stringToUTF8(text, $0, $1);
+      },
+      name, static_cast<int>(sizeof name));
+  return name;
+}
+
+void frameTime(double milliseconds) {
+  EM_ASM(
+      {
+        Module.kbFrameMs = $0;
+        Module.kbFrames = (Module.kbFrames || 0) + 1;
+      },
+      milliseconds);
+}
+
 #else
 
+std::string gpuName() {
+  return "";
+}
+void frameTime(double) {}
 void firstFramePresented() {}
 void runEnded(int) {}
 void syncSaves() {}

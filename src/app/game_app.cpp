@@ -121,7 +121,8 @@ std::optional<int> GameRun::start() {
   if (kInBrowser) store->onCommitted(browser::syncSaves);
   engine.service<SettingsService>().store = std::shared_ptr<Settings>(std::move(store));
   startTrace::mark("settings opened");
-  if (persistent) engine.log().openFile(dataDirectory(options) / "kerbside.log");
+  // The page's console has the log already; a file would only fill the browser's storage.
+  if (persistent && !kInBrowser) engine.log().openFile(dataDirectory(options) / "kerbside.log");
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   startTrace::mark("audio installed");
@@ -138,8 +139,11 @@ std::optional<int> GameRun::start() {
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (options.scene.empty() && (options.level > 0 || options.autoplay)) first = "GamePlay";
   if (!engine.loadSceneNow(first)) {
-    std::cerr << "kerbside: cannot start in scene " << checks::quoted(first) << "\n";
-    return 1;
+    // In a page the address named the scene: the game goes on from its first scene.
+    const bool fallBack = kInBrowser && first != kFirstScene;
+    std::cerr << "kerbside: " << (fallBack ? "error: " : "") << "cannot start in scene "
+              << checks::quoted(first) << (fallBack ? "; starting from the first scene" : "") << "\n";
+    if (!fallBack || !engine.loadSceneNow(kFirstScene)) return 1;
   }
   startTrace::mark("first scene loaded");
   if (options.autoplay) engine.createObject("AutoPilot").addComponent<AutoPilot>();

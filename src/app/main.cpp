@@ -16,7 +16,14 @@ namespace {
 int run(int argc, char** argv) {
   kb::startTrace::mark("main");
   kb::Options options;
-  if (auto code = kb::parseOptions(argc, argv, options)) return *code;
+  if (auto code = kb::parseOptions(argc, argv, options)) {
+    // A page's address is not a command line to retry: after the one error line above, the
+    // game starts as if the address had asked for nothing.
+    if (!kb::kInBrowser || *code == 0) return *code;
+    std::cerr << "kerbside: error in the page's options (above); the game starts without them\n";
+    options = kb::Options{};
+  }
+  if (kb::kInBrowser && options.dataDir.empty()) options.dataDir = kb::browser::kDataDir;
   switch (options.command) {
     case kb::Options::Command::Validate: {
       std::vector<std::filesystem::path> files(options.files.begin(), options.files.end());

@@ -37,7 +37,7 @@ constexpr const char* kQualityKey = QualityChooser::kKey;
 
 bool softwareRasteriser() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
+  const std::string renderer = kInBrowser ? browser::gpuName() : name ? name : "";
   for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
     if (renderer.find(soft) != std::string::npos) return true;
   return false;
@@ -185,6 +185,8 @@ bool WindowedRun::frame() {
   engine_.service<RenderSystem>().setFramebufferSize(window.drawableSize());
   if (recorder_) recorder_->screenSize(window.drawableSize());
   engine_.step(dt);
+  if constexpr (kInBrowser)
+    browser::frameTime(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   if (frames_ == 0) startTrace::mark("first frame built and drawn");
   if (recorder_) recorder_->frameDone(dt);
   window.swap();
