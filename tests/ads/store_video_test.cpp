@@ -79,7 +79,7 @@ TEST_F(ItemStoreVideo, OffersTheVideoOnceOneIsReadyAndItsRewardAddsAThousandForT
   w.seconds(AdNetwork::kRewardedLength + 0.1);
   deliver();
   EXPECT_EQ(store().getInt("Cash"), 1250);
-  EXPECT_EQ(path("ItemCanvas/TopBar/Cash/Amount")->getComponent<Text>()->text, "1250");
+  EXPECT_EQ(path("ItemCanvas/TopBar/Cash/Amount")->getComponent<Text>()->text, "$ 1250");
   net().viewerClose();
   deliver();
   deliver();  // the next video has loaded: it is not offered again on this visit

@@ -8,6 +8,7 @@ import gameplay
 import town
 import visuals
 import store
+import rewards
 
 PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
 
@@ -115,6 +116,7 @@ def main_menu_scene():
     # Main menu panel.
     title = label(ui, "Title", "KERBSIDE", "top", (0, -40), (700, 110), font=84, bold=True, color=PALETTE["accent"])
     title.components[0].set(pivot=[0.5, 1])
+    rewards.stars_total(title, 10)
     col = Obj("MenuButtons", parent=ui)
     rect(col, "left", (60, -20), (360, 420), pivot=(0, 0.5))
     # On a phone held upright: under the car, above the corner buttons.
@@ -164,7 +166,7 @@ def main_menu_scene():
     lm_obj = Obj("LevelManager", parent=lbox)
     stretch(lm_obj)
     lm = lm_obj.comp("levelManager1", LevelsHint=HINTS)
-    buttons, locks, ticks = [], [], []
+    buttons, locks, ticks, star_rows = [], [], [], []
     for i in range(10):
         r, c = divmod(i, 5)
         b = Obj("Level %d" % (i + 1), parent=lbox)
@@ -193,6 +195,7 @@ def main_menu_scene():
         pad_lock = Obj("Padlock", parent=lock)
         rect(pad_lock, "top-right", (8, 8), (40, 40), pivot=(1, 1))
         pad_lock.comp("Image", color="#FFFFFF", sprite="icon_lock", raycastTarget=False)
+        star_rows.append(rewards.tile_stars(b))
         buttons.append(btn)
         locks.append(lock)
         ticks.append(tick)
@@ -213,6 +216,7 @@ def main_menu_scene():
     on_back(levels_panel, levels_back)
     lm.set(levelButton=buttons, LockMarks=locks, DoneMarks=ticks, NextBtn=next_btn,
            LevelHintTxt=hint_text.components[-1], Loading=loader)
+    lm_obj.comp("LevelStars", Rows=star_rows, Levels=10)
 
     # Privacy notice.
     privacy, pbox = dialog(ui, "PrivacyPanel", "YOUR PRIVACY", PALETTE["info"], (760, 400), active=False)

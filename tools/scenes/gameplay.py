@@ -7,6 +7,7 @@ from town import parked_car, cone
 from visuals import marking, day_settings
 import levels as L
 import frontend
+import rewards
 import actors
 
 OBJECTIVE = ("Walk to the car and get in. Drive it through town to the yellow bay and park it. "
@@ -251,9 +252,9 @@ class Scene:
         button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -80), (300, 70), PALETTE["accent"])
         self.dialogs.append(d)
         # After an outcome the back key leaves for the menu, as the dialogs' Menu buttons do.
-        d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"])
-        label(b, "Well", "Nicely parked. The next level is unlocked.", "center", (0, 70), (500, 60), font=24)
-        button(b, "Next", "NEXT LEVEL", [Call(gm, "Next")], "center", (0, -20), (300, 70), PALETTE["ok"])
+        d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"], (560, 480))
+        self.roots.append(rewards.completion_results(b, L.LEVELS))
+        button(b, "Next", "NEXT LEVEL", [Call(gm, "Next")], "center", (0, -95), (300, 70), PALETTE["ok"])
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "bottom-left", (40, 30), (220, 60), PALETTE["info"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom-right", (-40, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
