@@ -35,6 +35,9 @@ void AdsManager::onStart() {
 
 void AdsManager::showAd(adLocation Location) {
   requested.push_back(Location);
+  // Every placement after a pause's own ends that pause, for the network's cap.
+  if (MobAdsNetwork* net = MobAdsNetwork::instance.get())
+    net->NotePause(Location == adLocation::Pause);
   switch (Location) {
     case adLocation::MainMenu:
       MainMenuAds();
