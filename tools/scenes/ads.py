@@ -35,8 +35,10 @@ def ads_tree(consent=True):
     rbox.components[-1].set(color="#16202C")
     label(rbox, "Text", "Thanks for watching. The next level is open.", "top", (0, -100), (480, 80),
           font=26).components[0].set(pivot=[0.5, 1])
-    _pin(button(rbox, "Claim", "NEXT LEVEL", [Call(manager, "Claim")], "bottom", (0, 30), (280, 70),
-                PALETTE["ok"])[0], (0.5, 0))
+    _pin(button(rbox, "Claim", "NEXT LEVEL", [Call(manager, "Claim")], "bottom-right", (-30, 30), (280, 70),
+                PALETTE["ok"])[0], (1, 0))
+    _pin(button(rbox, "Menu", "MENU", [Call(manager, "ClaimToMenu")], "bottom-left", (30, 30), (230, 70),
+                PALETTE["accent"])[0], (0, 0))
     manager.set(UnlockLevelPopup=popup, YourRewardIsHere=reward)
 
     if consent:

@@ -131,6 +131,21 @@ def buy_dialogs(parent, manager, confirm, refusal):
     on_back(nec, [Call(manager, "OKButton")])
     return ask, nec, ask_text.components[-1]
 
+def no_video_state(parent, video, watch):
+    """While no video is ready the button greys and says so; pressing it then explains why."""
+    msg, box = dialog(parent, "NoVideo", "NO VIDEO RIGHT NOW", PALETTE["panel_light"], (560, 280))
+    label(box, "Text", "No video is ready to play. Videos come over the internet: try again in a moment.",
+          "center", (0, 20), (500, 90), font=24)
+    close = [show(msg, False)]
+    button(box, "OK", "OK", close, "bottom", (0, 24), (200, 64), PALETTE["ok"])[0].components[0].set(pivot=[0.5, 0])
+    on_back(msg, close)
+    caption = video.children[0].components[-1]
+    caption.set(fontSize=20)
+    watch.set(face=video.components[1], caption=caption, readyText="+1000 VIDEO", readyColor=PALETTE["panel_light"],
+              noVideo=msg)
+    return msg
+
+
 def car_showroom(ui, ctrl, loader, menu_group, fx):
     """The car store panel and the model selection panel, with their cameras and dialogs.
     Returns (world roots, the Store group, the Store button's calls)."""
@@ -177,6 +192,7 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     # The video itself comes from the ad network; its reward runs the store's adReward.
     watch = video.comp("RewardedVideoButton", onRewarded=[Call(sm, "adReward")])
     video_btn.set(onClick=[Call(sm, "WatchVideo"), Call(watch, "ShowVideo")])
+    no_video_state(sp, video, watch)
     play_obj, play = button(row, "Play", "PLAY", [Call(ctrl, "levelsToGamePlay")], "right", (0, 0), (190, 64),
                             PALETTE["ok"], font=32, active=False)
     play_obj.components[0].set(pivot=[1, 0.5])
