@@ -77,12 +77,21 @@ def consent_setting(box, pos):
     """The settings panel's switch for personalised ads."""
     label(box, "AdsLabel", "PERSONALISED ADS", "center", (-110, pos[1]), (280, 40), font=22, bold=True,
           align="MiddleLeft")
+    # On: a green tick in the box and "ON"; off: an empty outlined box and "OFF".
     sw = Obj("AdsConsentToggle", parent=box)
     rect(sw, "center", (150, pos[1]), (44, 44))
-    sw.comp("Image", color=PALETTE["panel_light"])
+    sw.comp("Image", color=PALETTE["muted"])
+    inside = Obj("Inside", parent=sw)
+    stretch(inside, 3, 3, 3, 3)
+    inside.comp("Image", color=PALETTE["panel"], raycastTarget=False)
+    tick = Obj("Tick", parent=sw)
+    stretch(tick, 2, 2, 2, 2)
+    tick.comp("Image", color="#FFFFFF", sprite="icon_tick", raycastTarget=False)
     setting = sw.comp("AdConsentSetting")
-    toggle = sw.comp("Toggle", isOn=True, onValueChanged=[Call(setting, "SetConsent")])
+    toggle = sw.comp("Toggle", isOn=True, graphic=tick, onValueChanged=[Call(setting, "SetConsent")])
     setting.set(toggle=toggle)
+    state = label(box, "AdsState", "ON", "center", (215, pos[1]), (70, 40), font=22, bold=True, align="MiddleLeft")
+    sw.comp("ToggleStateText", toggle=toggle, text=state.components[-1])
     return sw
 
 

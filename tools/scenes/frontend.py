@@ -54,9 +54,15 @@ def sounds_tree():
     # Drawing quality: shadows, anti-aliasing, how far the town is drawn.
     label(box_, "QualityLabel", "QUALITY", "center", (-180, -55), (140, 40), font=26, bold=True, align="MiddleLeft")
     chooser = box_.comp("QualityChooser")
+    marks = box_.comp("QualityMarks", chosenColor=PALETTE["accent"], otherColor=PALETTE["panel_light"],
+                      Names=["LOW", "MEDIUM", "HIGH"])
+    faces, captions = [], []
     for i, (name, text) in enumerate((("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"))):
-        button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i)], "center", (-20 + i * 112, -55),
-               (104, 50), PALETTE["panel_light"], font=20)  # inside the panel, right of the label
+        q, _ = button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i), Call(marks, "Show", i)], "center",
+                      (-20 + i * 112, -55), (104, 50), PALETTE["panel_light"], font=18)  # right of the label
+        faces.append(q.components[1])
+        captions.append(q.children[0].components[-1])
+    marks.set(Buttons=faces, Labels=captions)
     ads.consent_setting(box_, (0, -130))
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 20), (200, 60), PALETTE["ok"])
     on_back(dlg, [Call(sm, "SettingsPanelOk")])
@@ -235,6 +241,8 @@ def main_menu_scene():
 
     # Exit confirmation on the back key.
     exitp, ebox = dialog(ui, "ExitPanel", "QUIT KERBSIDE?", PALETTE["danger"], (520, 300), active=False)
+    label(ebox, "Text", "The game closes. Your levels, stars, cash and purchases are saved on this device.",
+          "center", (0, 20), (470, 80), font=22)
     button(ebox, "Yes", "YES", [Call(ctrl, "ExitYes")], "bottom-left", (40, 40), (200, 70), PALETTE["danger"])[0] \
         .components[0].set(pivot=[0, 0])
     button(ebox, "No", "NO", [Call(ctrl, "ExitNo")], "bottom-right", (-40, 40), (200, 70), PALETTE["ok"])[0] \

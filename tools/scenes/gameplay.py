@@ -92,18 +92,18 @@ class Scene:
         hits.components[0].set(pivot=[0, 1])
         label(hits, "Caption", "HITS", "left", (10, 0), (60, 36), font=20, align="MiddleLeft", color=PALETTE["muted"])
         self.hit_toggles = []
+        # Before a hit every slot is empty (a plain box); a hit fills its slot red.
         for i in range(3):
             t = Obj("Hit %d" % i, parent=hits, active=i > 0)
             rect(t, "left", (72 + (i - 1) * 36, 0), (28, 28), pivot=(0, 0.5))
             t.comp("Image", color=PALETTE["danger"], raycastTarget=False)  # a light, not a switch
             intact = Obj("Intact", parent=t)
-            stretch(intact, 3, 3, 3, 3)
+            stretch(intact)
             intact.comp("Image", color=PALETTE["panel_light"], raycastTarget=False)
             self.hit_toggles.append(t.comp("Toggle", isOn=True, graphic=intact))
         last = Obj("Hit out", parent=hits)
         rect(last, "left", (72 + 2 * 36, 0), (28, 28), pivot=(0, 0.5))
-        last.comp("Image", color=PALETTE["danger"] + "50", raycastTarget=False)
-        label(last, "X", "X", size=(28, 28), font=18, bold=True, color=PALETTE["danger"])
+        last.comp("Image", color=PALETTE["panel_light"], raycastTarget=False)
         # The keys, shown for the first seconds of play on the first level.
         keys = panel(hud, "KeyboardHint", "top", (0, -150), (400, 116), PALETTE["shade"], active=False)
         # On a phone held upright, under the minimap in the top-right corner rather than beside it.

@@ -218,7 +218,7 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     on_back(sp, close_store)
 
     confirm, nec, confirm_text = buy_dialogs(sp, sm, ("BUY THIS CAR?", "The price comes off your cash."),
-                               ("NOT ENOUGH CASH", "Earn more cash to buy this car."))
+                               ("NOT ENOUGH CASH", "Finish levels to earn cash, or watch a +1000 video."))
 
     sm.set(videoButton=video, buyButton=buy, selectButton=select, selectedButton=selected, NECMessage=nec,
            ConfirmBuy=confirm, nextButton=nxt, previousButton=prev, StoreCamera=store_cam.components[0],
@@ -406,7 +406,7 @@ def item_store_scene():
            PALETTE["danger"])[0].components[0].set(pivot=[1, 0])
     on_back(confirm, [Call(ps, "YNButton", "No")])
     nec, nbox = dialog(ui, "NECMessage", "NOT ENOUGH CASH", PALETTE["danger"], (520, 260))
-    label(nbox, "Text", "Earn more cash to buy this item.", "center", (0, 10), (460, 50), font=24)
+    label(nbox, "Text", "Finish levels to earn cash, or watch a +1000 video.", "center", (0, 10), (460, 50), font=24)
     button(nbox, "OK", "OK", [Call(ps, "OKButton")], "bottom", (0, 24), (200, 64), PALETTE["ok"])[0] \
         .components[0].set(pivot=[0.5, 0])
     on_back(nec, [Call(ps, "OKButton")])
