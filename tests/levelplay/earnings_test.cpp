@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/world.h"
+
 using namespace kb;
 
 namespace {
@@ -57,5 +59,31 @@ TEST(ClockText, ShowsMinutesAndTwoDigitSeconds) {
   EXPECT_EQ(clockText(65.4f), "1:05");
   EXPECT_EQ(clockText(-3.0f), "0:00");
 }
+
+// A rewards table the game cannot pay from is refused as the scene loads (and by validate).
+struct BadTable {
+  const char* fields;
+  const char* message;
+};
+
+class RefusedTables : public ::testing::TestWithParam<BadTable> {};
+
+TEST_P(RefusedTables, AreRefusedWithOneLineNamingTheField) {
+  kb::test::World w;
+  w.addScene("Bad", std::string(R"({"objects": [{"name": "Rewards", "components": [
+      {"type": "LevelRewards", )") +
+                        GetParam().fields + "}]}]}");
+  EXPECT_FALSE(w.loadScene("Bad"));
+  ASSERT_EQ(w.log().errorCount(), 1);
+  EXPECT_NE(w.log().entries().back().text.find(GetParam().message), std::string::npos)
+      << w.log().entries().back().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedTables,
+    ::testing::Values(BadTable{R"("PerStar": -100)", "PerStar cannot be negative"},
+                      BadTable{R"("FirstBase": -1)", "FirstBase cannot be negative"},
+                      BadTable{R"("TimeMargin": 1.5)", "TimeMargin must be 0 or more and below 1"},
+                      BadTable{R"("ParTimes": [50, -3])", "ParTimes[1] cannot be negative"}));
 
 }  // namespace
