@@ -21,6 +21,8 @@ void LevelStars::onEnable() {
     if (i < Levels) total += stars;
     GameObject* row = i < static_cast<int>(Rows.size()) ? Rows[i].get() : nullptr;
     if (!row) continue;
+    // A locked level has its lock to show, not stars; the first level is always open.
+    row->setActive(i == 0 || s.getInt(levelUnlockKey(series, i)) == 1);
     for (int k = 0; k < 3; ++k)
       if (GameObject* star = row->child(k))
         if (GameObject* full = star->child(0)) full->setActive(k < stars);

@@ -10,8 +10,8 @@ namespace kb {
 
 class LevelStars : public Component {
  public:
-  // Element i: the star row of the level numbered i + 1; star k of a row is its child k, and that
-  // star's child 0 is the filled star shown once it is earned.
+  // Element i: the star row of the level numbered i + 1, shown while that level is unlocked; star
+  // k of a row is its child k, and that star's child 0 is the filled star shown once earned.
   std::vector<Ref<GameObject>> Rows;
   Ref<Text> TotalText;  // "12 / 30"
   int Levels = 10;

@@ -110,8 +110,10 @@ TEST_F(Rewards, LevelOneFromAFreshStorePaysItsStarsAndAReplayPaysTheReplayAmount
   const std::string tiles = "MenuCanvas/LevelSelection/Panel/";
   for (int k = 0; k < 3; ++k) {
     EXPECT_TRUE(shown(tiles + "Level 1/Stars/Star " + std::to_string(k) + "/Full")) << k;
+    EXPECT_TRUE(shown(tiles + "Level 2/Stars/Star " + std::to_string(k))) << k;  // open, none yet
     EXPECT_FALSE(shown(tiles + "Level 2/Stars/Star " + std::to_string(k) + "/Full")) << k;
   }
+  EXPECT_FALSE(shown(tiles + "Level 3/Stars"));  // locked: its lock, no stars
   EXPECT_EQ(world.log().errorCount(), 0);
 }
 
