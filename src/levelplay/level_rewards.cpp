@@ -59,27 +59,32 @@ void LevelRewards::Award() {
               " hits: " + std::to_string(stars_) + " stars (best " +
               std::to_string(std::max(best, stars_)) + "), " + std::to_string(pay_) + " cash");
 
-  if (Text* t = TimeText.get()) t->text = "TIME " + clockText(r.playTime);
-  if (Text* t = HitsText.get()) t->text = "HITS " + std::to_string(r.hits);
-  if (Text* t = CashText.get()) t->text = "+ $ 0";
-  if (Text* t = BestText.get())
-    t->text = best <= 0       ? "First time: full pay!"
-              : stars_ > best ? "New best!"
-                              : "Replay: " + std::to_string(ReplayCash) + " for another go";
+  setAll(TimeTexts, "TIME " + clockText(r.playTime));
+  setAll(HitsTexts, "HITS " + std::to_string(r.hits));
+  setAll(CashTexts, "+ $ 0");
+  setAll(BestTexts, best <= 0       ? "First time: full pay!"
+                    : stars_ > best ? "New best!"
+                                    : "Replay: " + std::to_string(ReplayCash) + " for another go");
   startRoutine(ShowResults());
 }
 
+void LevelRewards::setAll(const std::vector<Ref<Text>>& texts, const std::string& text) {
+  for (const Ref<Text>& ref : texts)
+    if (Text* t = ref.get()) t->text = text;
+}
+
 Routine LevelRewards::ShowResults() {
-  // Real time: the level runs on in slow motion behind the dialog.
-  const int shown = std::min<int>(stars_, static_cast<int>(Stars.size()));
-  for (int i = 0; i < shown; ++i) {
+  // Real time: the level runs on in slow motion behind the dialog. Star k of every dialog at
+  // once: only the dialog on screen is seen.
+  for (int k = 0; k < stars_; ++k) {
     co_await WaitForSecondsRealtime{StarDelay};
-    if (GameObject* s = Stars[i].get()) s->setActive(true);
+    for (std::size_t i = static_cast<std::size_t>(k); i < Stars.size(); i += 3)
+      if (GameObject* s = Stars[i].get()) s->setActive(true);
   }
   const int steps = 20;
   for (int k = 1; k <= steps; ++k) {
     co_await WaitForSecondsRealtime{CountUpTime / steps};
-    if (Text* t = CashText.get()) t->text = "+ $ " + std::to_string(pay_ * k / steps);
+    setAll(CashTexts, "+ $ " + std::to_string(pay_ * k / steps));
   }
 }
 
@@ -93,7 +98,8 @@ std::string LevelRewards::check(const LevelRewards& r) {
     if (!(r.ParTimes[i] >= 0.0f))
       return "ParTimes[" + std::to_string(i) +
              "] cannot be negative (0: the level has a time limit)";
-  if (r.Stars.size() > 3) return "Stars holds " + std::to_string(r.Stars.size()) + ", at most 3";
+  if (r.Stars.size() % 3 != 0)
+    return "Stars holds " + std::to_string(r.Stars.size()) + ", not three per dialog";
   if (r.StarDelay < 0.0f || r.CountUpTime < 0.0f)
     return "StarDelay and CountUpTime cannot be negative";
   return {};
@@ -105,10 +111,10 @@ KB_COMPONENT(LevelRewards) {
       .field("ReplayCash", &LevelRewards::ReplayCash)
       .field("TimeMargin", &LevelRewards::TimeMargin)
       .field("ParTimes", &LevelRewards::ParTimes)
-      .field("TimeText", &LevelRewards::TimeText)
-      .field("HitsText", &LevelRewards::HitsText)
-      .field("CashText", &LevelRewards::CashText)
-      .field("BestText", &LevelRewards::BestText)
+      .field("TimeTexts", &LevelRewards::TimeTexts)
+      .field("HitsTexts", &LevelRewards::HitsTexts)
+      .field("CashTexts", &LevelRewards::CashTexts)
+      .field("BestTexts", &LevelRewards::BestTexts)
       .field("Stars", &LevelRewards::Stars)
       .field("StarDelay", &LevelRewards::StarDelay)
       .field("CountUpTime", &LevelRewards::CountUpTime)

@@ -24,14 +24,15 @@ class LevelRewards : public Component {
   // for a level with a limit.
   std::vector<float> ParTimes;
 
-  // ---- the completion dialog ----
-  Ref<Text> TimeText;
-  Ref<Text> HitsText;
-  Ref<Text> CashText;
-  Ref<Text> BestText;                  // says when a replay improved nothing
-  std::vector<Ref<GameObject>> Stars;  // the three filled stars, shown one after another
-  float StarDelay = 0.4f;              // real seconds between stars
-  float CountUpTime = 1.0f;            // real seconds the cash takes to count up
+  // ---- the completion dialogs (the level's, and the one after the series' last level) ----
+  // One element per dialog; Stars holds three filled stars per dialog, shown one after another.
+  std::vector<Ref<Text>> TimeTexts;
+  std::vector<Ref<Text>> HitsTexts;
+  std::vector<Ref<Text>> CashTexts;
+  std::vector<Ref<Text>> BestTexts;  // first time, a new best, or a replay's pay
+  std::vector<Ref<GameObject>> Stars;
+  float StarDelay = 0.4f;    // real seconds between stars
+  float CountUpTime = 1.0f;  // real seconds the cash takes to count up
 
   void onCreate() override;
   void update() override;
@@ -47,6 +48,7 @@ class LevelRewards : public Component {
 
  private:
   Routine ShowResults();
+  static void setAll(const std::vector<Ref<Text>>& texts, const std::string& text);
 
   float playTime_ = 0.0f;
   int stars_ = 0;

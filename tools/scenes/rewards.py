@@ -39,17 +39,27 @@ def star_row(parent, name, pos, size, gap):
     return row, fills
 
 
-def completion_results(box, levels):
-    """The results in the completion dialog's box and the rewards table; returns the root object."""
+def results_block(box):
+    """Stars, time, hits, cash and a line on the pay, in the top of a 480-high dialog's box."""
     _, fills = star_row(box, "Stars", (0, 108), 64, 18)
     time_t = label(box, "Time", "TIME 0:00", "center", (-120, 46), (220, 40), font=28, bold=True)
     hits_t = label(box, "Hits", "HITS 0", "center", (120, 46), (220, 40), font=28, bold=True)
     cash_t = label(box, "Cash", "+ $ 0", "center", (0, 2), (400, 44), font=34, bold=True, color=PALETTE["accent"])
     best_t = label(box, "Best", "", "center", (0, -34), (480, 30), font=20, color=PALETTE["muted"])
+    return dict(TimeTexts=[time_t.components[-1]], HitsTexts=[hits_t.components[-1]],
+                CashTexts=[cash_t.components[-1]], BestTexts=[best_t.components[-1]], Stars=fills)
+
+
+def completion_results(boxes, levels):
+    """The results in each completion dialog's box (the level's, the series' last) and the rewards
+    table; returns the table's object."""
+    refs = {k: [] for k in ("TimeTexts", "HitsTexts", "CashTexts", "BestTexts", "Stars")}
+    for box in boxes:
+        for k, v in results_block(box).items():
+            refs[k] += v
     root = Obj("LevelRewards")
     par = [PAR_TIMES.get(lv["number"], 0.0) for lv in levels]
-    root.comp("LevelRewards", ParTimes=par, TimeText=time_t.components[-1], HitsText=hits_t.components[-1],
-              CashText=cash_t.components[-1], BestText=best_t.components[-1], Stars=fills, **REWARDS)
+    root.comp("LevelRewards", ParTimes=par, **refs, **REWARDS)
     return root
 
 
