@@ -22,7 +22,8 @@ LEVELS = MENU + "LevelSelection/Panel/"
 OK = "GameCanvas/Objective_Dialouge/Panel/OK"
 
 # Saved progress for the level-selection shots: five levels done, the sixth open, the rest locked.
-SOME_DONE = [("levels_0_%d" % i, 1) for i in range(6)] + [("Level_Done_0_%d" % i, 1) for i in range(5)]
+SOME_DONE = [("levels_0_%d" % i, 1) for i in range(6)] + [("Level_Done_0_%d" % i, 1) for i in range(5)] + \
+    [("Level_Stars_0_%d" % i, s) for i, s in enumerate((3, 2, 1, 3, 2))]
 ALL_DONE = [("levels_0_%d" % i, 1) for i in range(10)] + [("Level_Done_0_%d" % i, 1) for i in range(10)]
 ACCEPTED = [("ConsentSet", 1), ("Privacy", 1)]
 
@@ -48,6 +49,8 @@ SHOTS = {
                                  to_menu(MENU + "MenuButtons/Play", MENU + "ModeSelection/Panel/Career",
                                          LEVELS + "Level 10")),
     "settings": ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Settings")),
+    "settings_ads_off": ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Settings",
+                                                       "SoundsManager/SoundsCanvas/SettingsPanel/Panel/AdsConsentToggle")),
     "privacy_panel": ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Privacy")),
     "exit_dialog": ("Splash", 0, ACCEPTED, to_menu("key:%d" % ESCAPE)),
     "store": ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Store", "wait:60")),
@@ -57,6 +60,11 @@ SHOTS = {
                                                MENU + "StorePanel/Links/Models", "wait:60")),
     "items": ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Store", "wait:60",
                                               MENU + "StorePanel/Links/Items", "wait:90")),
+    "items_buy": ("Splash", 0, ACCEPTED + [("Cash", 4200)],
+                  to_menu(MENU + "MenuButtons/Store", "wait:60", MENU + "StorePanel/Links/Items", "wait:90",
+                          "ItemCanvas/Next", "ItemCanvas/BottomPanel/Content/Buttons/Buy")),
+    "store_owned": ("Splash", 0, ACCEPTED + [("Cash", 4200), ("BuyItem_1", 1)],
+                    to_menu(MENU + "MenuButtons/Store", "wait:60", MENU + "StorePanel/Next", "wait:60")),
     "loading": ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Play", MENU + "ModeSelection/Panel/Career",
                                                 LEVELS + "Level 1", LEVELS + "Next", "tail:2")),
     "showcase": ["--scene", "Showcase", "--seconds", "2"],

@@ -24,7 +24,17 @@ bool showRewardedVideoFor(Engine& engine, std::function<void()> onReward) {
   return true;
 }
 
+bool RewardedVideoButton::videoReady() {
+  return MobAdsNetwork::instance && MobAdsNetwork::rewardedAd &&
+         MobAdsNetwork::rewardedAd->isLoaded();
+}
+
 void RewardedVideoButton::ShowVideo() {
+  if (!videoReady() && noVideo) {
+    log().plain("Rewarded ad is not ready yet");
+    noVideo->setActive(true);  // says why nothing plays
+    return;
+  }
   Ref<RewardedVideoButton> self(this);
   showRewardedVideoFor(engine(), [self] {
     if (RewardedVideoButton* b = self.get()) {
@@ -35,11 +45,21 @@ void RewardedVideoButton::ShowVideo() {
 }
 
 void RewardedVideoButton::update() {
-  GameObject* o = offer.get();
-  if (!o) return;
-  const bool ready = !rewarded_ && MobAdsNetwork::instance && MobAdsNetwork::rewardedAd &&
-                     MobAdsNetwork::rewardedAd->isLoaded();
-  if (o->activeSelf() != ready) o->setActive(ready);
+  const bool loaded = videoReady();
+  if (GameObject* o = offer.get()) {
+    const bool ready = !rewarded_ && loaded;
+    if (o->activeSelf() != ready) o->setActive(ready);
+  }
+  // Only a change rewrites the caption: a steady frame builds no text.
+  if (shownReady_ == static_cast<int>(loaded)) return;
+  shownReady_ = loaded;
+  if (Image* i = face.get()) i->color = loaded ? readyColor : Color::rgb(0.3f, 0.32f, 0.35f);
+  if (Text* t = caption.get()) {
+    t->text = loaded ? readyText : "No video right now";
+    t->color = loaded ? Color::rgb(1.0f, 1.0f, 1.0f) : Color::rgb(0.72f, 0.74f, 0.78f);
+  }
+  if (loaded)
+    if (GameObject* n = noVideo.get()) n->setActive(false);
 }
 
 KB_COMPONENT(RateUsButton) {
@@ -49,6 +69,11 @@ KB_COMPONENT(RateUsButton) {
 KB_COMPONENT(RewardedVideoButton) {
   t.field("onRewarded", &RewardedVideoButton::onRewarded)
       .field("offer", &RewardedVideoButton::offer)
+      .field("face", &RewardedVideoButton::face)
+      .field("caption", &RewardedVideoButton::caption)
+      .field("readyText", &RewardedVideoButton::readyText)
+      .field("readyColor", &RewardedVideoButton::readyColor)
+      .field("noVideo", &RewardedVideoButton::noVideo)
       .op("ShowVideo", &RewardedVideoButton::ShowVideo);
 }
 

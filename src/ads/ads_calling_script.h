@@ -13,6 +13,12 @@ class AdsCallingScript : public Component {
   int fails = 0;
   Ref<Text> successCount;
   Ref<Text> failCOunt;
+  // Our own: the network's interstitial cap, as it is set up, and what it would do now.
+  Ref<Text> capText;
+  Ref<Text> capStateText;
+
+  void onStart() override;
+  void update() override;
 
   void InitializeAds();
   void ShowIntersitial();
@@ -21,6 +27,9 @@ class AdsCallingScript : public Component {
   void ShowRewardedAd();
   void RewardSuccessfull();
   void RewardFailed();
+
+ private:
+  int capStateShown_ = -2;  // what capStateText shows: seconds of gap left, or -1 held
 };
 
 }  // namespace kb

@@ -35,6 +35,13 @@ void AdsManager::onStart() {
 
 void AdsManager::showAd(adLocation Location) {
   requested.push_back(Location);
+  // The ways out of a finished level ask for these: the failure dialog's offer goes with it.
+  if (Location == adLocation::Loading || Location == adLocation::Restart ||
+      Location == adLocation::MainMenu)
+    CloseRewardOffer();
+  // Every placement after a pause's own ends that pause, for the network's cap.
+  if (MobAdsNetwork* net = MobAdsNetwork::instance.get())
+    net->NotePause(Location == adLocation::Pause);
   switch (Location) {
     case adLocation::MainMenu:
       MainMenuAds();
@@ -114,6 +121,21 @@ Routine AdsManager::WaitLoadingAds() {
   co_await WaitForSeconds{0.2f};
 }
 
+void AdsManager::update() {
+  // A new scene without the failure dialog the offer stood on: the offer goes. A video already
+  // being watched keeps its reward for that level, even across a reload of it.
+  GameObject* popup = UnlockLevelPopup.get();
+  if (offeredLevel_ >= 0 && !offeredBy_ && popup && popup->activeSelf()) CloseRewardOffer();
+}
+
+void AdsManager::CloseRewardOffer() {
+  if (offeredLevel_ < 0) return;
+  offeredLevel_ = -1;
+  offeredBy_ = Ref<gameManager>();
+  OnFailReward = false;
+  if (GameObject* popup = UnlockLevelPopup.get()) popup->setActive(false);
+}
+
 void AdsManager::ShowRewardedAd() {
   if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) {
     Ref<AdsManager> self(this);
@@ -125,7 +147,11 @@ void AdsManager::ShowRewardedAd() {
           if (AdsManager* a = self.get()) a->RewardFailed();
         });
   }
-  if (gameManager::instance) OnFailReward = true;
+  if (gameManager* gm = gameManager::instance.get()) {
+    OnFailReward = true;
+    offeredBy_ = Ref<gameManager>(gm);
+    offeredLevel_ = gm->LevelNumber;
+  }
 }
 
 void AdsManager::RewardedVideo() {
@@ -134,17 +160,32 @@ void AdsManager::RewardedVideo() {
 }
 
 void AdsManager::RewardedVideoCancel() {
+  CloseRewardOffer();
   if (GameObject* popup = UnlockLevelPopup.get()) popup->setActive(false);
 }
 
 void AdsManager::RewardSuccessfull() {
   gameManager* gm = gameManager::instance.get();
   if (!OnFailReward || !gm) return;
+  // Only the level the offer was made for counts as passed, and only once.
+  if (gm->LevelNumber != offeredLevel_) {
+    log().plain("AdsManager: the video's reward was for another level; nothing unlocked");
+    CloseRewardOffer();
+    return;
+  }
+  OnFailReward = false;
+  offeredLevel_ = -1;
   if (GameObject* panel = YourRewardIsHere.get()) panel->setActive(true);
   gm->OnFailAndRewardComplete();
 }
 
 void AdsManager::RewardFailed() {}
+
+void AdsManager::ClaimToMenu() {
+  if (GameObject* panel = YourRewardIsHere.get()) panel->setActive(false);
+  if (gameManager* gm = gameManager::instance.get()) gm->Menu();
+  engine().time().timeScale = 1.0f;
+}
 
 void AdsManager::Claim() {
   gameManager* gm = gameManager::instance.get();
@@ -196,7 +237,9 @@ KB_COMPONENT(AdsManager) {
       .op("RewardedVideoCancel", &A::RewardedVideoCancel)
       .op("RewardSuccessfull", &A::RewardSuccessfull)
       .op("RewardFailed", &A::RewardFailed)
-      .op("Claim", &A::Claim);
+      .op("Claim", &A::Claim)
+      .op("ClaimToMenu", &A::ClaimToMenu)
+      .op("CloseRewardOffer", &A::CloseRewardOffer);
 }
 
 }  // namespace kb

@@ -10,6 +10,8 @@
 
 namespace kb {
 
+class gameManager;
+
 class AdsManager : public Component {
  public:
   static Ref<AdsManager> instance;
@@ -23,6 +25,7 @@ class AdsManager : public Component {
 
   void onCreate() override;
   void onStart() override;
+  void update() override;
 
   void showAd(adLocation Location);
   void showAd(int location) { showAd(static_cast<adLocation>(location)); }
@@ -41,11 +44,19 @@ class AdsManager : public Component {
   void RewardSuccessfull();
   void RewardFailed();
   void Claim();
+  // Our own: the "LEVEL UNLOCKED!" dialog's way to the main menu instead of the next level.
+  void ClaimToMenu();
+  // Our own: the "SKIP THIS LEVEL?" offer lives only on the failure dialog it was made for;
+  // leaving it (Menu, the back key, Retry, a new scene) closes the offer.
+  void CloseRewardOffer();
 
   int countRequests(adLocation location) const;
 
  private:
   void showPair();
+  // The failed level the skip offer was made for: its controller and level index.
+  Ref<gameManager> offeredBy_;
+  int offeredLevel_ = -1;
 };
 
 // Asks the ad placement controller for a placement; nothing happens when there is none.

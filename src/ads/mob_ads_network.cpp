@@ -62,6 +62,7 @@ void MobAdsNetwork::onStart() {
 
 void MobAdsNetwork::InitializeAds() {
   if (initialized) return;
+  tellCapTheProgress();
   if (engine().service<AppServices>().internetReachable()) {
     Settings& store = settingsOf(engine());
     if (store.hasKey(kConsentKey)) network().setMediatedConsent(store.getInt(kConsentKey) == 1);

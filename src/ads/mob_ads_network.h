@@ -86,9 +86,12 @@ class MobAdsNetwork : public Component {
 
   // Our own: the player changed their consent answer in the settings (stored already).
   void ConsentChanged();
+  // Our own: tells the network's interstitial cap that a pause began (true) or play went on.
+  void NotePause(bool paused);
 
  private:
   AdNetwork& network();
+  void tellCapTheProgress();
   // A handler for the network's thread that runs `fn` on the main thread at the next frame's
   // start, while this wrapper still exists.
   template <class Fn>

@@ -4,10 +4,12 @@
 #include "ads/main_thread_handler.h"
 #include "ads/mob_ads_network.h"
 #include "levelplay/game_manager.h"
+#include "levelplay/progress_keys.h"
 #include "platform/adnetwork/ad_network.h"
 #include "platform/adnetwork/interstitial_ad.h"
 #include "platform/adnetwork/rewarded_ad.h"
 #include "platform/core/engine.h"
+#include "platform/settings/settings.h"
 
 namespace kb {
 
@@ -55,8 +57,25 @@ void MobAdsNetwork::LoadInterstitial() {
   LoadInterstitial(interstitialCounter);
 }
 
+// The network's cap holds interstitials back until the player has completed a level: it is
+// told so, from the saved progress, as it starts and at every show.
+void MobAdsNetwork::tellCapTheProgress() {
+  Settings& store = settingsOf(engine());
+  const int series = store.getInt(keys::SceneNumber);
+  bool done = false;
+  for (int i = 0; i < gameManager::kLevelsPerSeries && !done; ++i)
+    done = store.getInt(levelDoneKey(series, i)) == 1;
+  network().setFirstLevelDone(done);
+}
+
 void MobAdsNetwork::ShowInterstitial() {
-  if (initialized && interstitial && interstitial->isLoaded()) interstitial->show();
+  if (!initialized || !interstitial || !interstitial->isLoaded()) return;
+  tellCapTheProgress();
+  interstitial->show();
+}
+
+void MobAdsNetwork::NotePause(bool paused) {
+  network().setPaused(paused);
 }
 
 void MobAdsNetwork::removeInterstitialEvents() {

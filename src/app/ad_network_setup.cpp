@@ -8,10 +8,19 @@
 
 namespace kb {
 
+namespace {
+constexpr double kShortPauseSeconds = 3.0;
+}  // namespace
+
 void installAdNetwork(Engine& engine, const Options& options) {
   AdNetworkConfig config;
   config.mode = parseAdNetworkMode(options.ads).value_or(AdNetworkMode::Fill);
   config.seed = options.adsSeed;
+  // The frequency cap a real network would be set up with: players are not interrupted more
+  // often than this, nor before they have finished a level, nor on a quick pause.
+  config.interstitialGap = options.adsInterstitialGap;
+  config.holdUntilFirstLevel = true;
+  config.shortPause = kShortPauseSeconds;
   // With nobody at the keys (headless, screenshots, the game's own driver, replays) a viewer
   // closes each full-screen advertisement once it may be closed, so a run never stalls on one.
   config.autoClose = options.headless || !options.screenshot.empty() || options.autoplay ||

@@ -20,8 +20,8 @@ CLI::Validator secondsCheck() {
       [](std::string& text) -> std::string {
         const std::optional<double> v = checks::parseNumber<double>(text);
         if (!v || *v <= 0.0 || *v > kMaxSeconds)
-          return "expected a number of seconds above 0 and at most " + std::to_string(long(kMaxSeconds)) +
-                 ", not " + checks::quoted(text);
+          return "expected a number of seconds above 0 and at most " +
+                 std::to_string(long(kMaxSeconds)) + ", not " + checks::quoted(text);
         return {};
       },
       "SECONDS");
@@ -32,8 +32,8 @@ CLI::Validator framesCheck() {
       [](std::string& text) -> std::string {
         const std::optional<long> v = checks::parseNumber<long>(text);
         if (!v || *v <= 0 || *v > kMaxFrames)
-          return "expected a whole number of frames from 1 to " + std::to_string(kMaxFrames) + ", not " +
-                 checks::quoted(text);
+          return "expected a whole number of frames from 1 to " + std::to_string(kMaxFrames) +
+                 ", not " + checks::quoted(text);
         return {};
       },
       "FRAMES");
@@ -84,12 +84,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::Range(1, 10));
   app.add_flag("--autoplay", o.autoplay,
                "Play the stored level with the game's own driver; exit 0 when it is completed");
-  auto* record = app.add_option("--record", o.record,
-                                "Record the player's input with frame times into this file (written at the end)")
-                     ->check(pathCheck());
-  auto* replay = app.add_option("--replay", o.replay,
-                                "Replay a session recorded with --record; ends when the recording ends")
-                     ->check(pathCheck() & CLI::ExistingFile);
+  auto* record =
+      app.add_option(
+             "--record", o.record,
+             "Record the player's input with frame times into this file (written at the end)")
+          ->check(pathCheck());
+  auto* replay =
+      app.add_option("--replay", o.replay,
+                     "Replay a session recorded with --record; ends when the recording ends")
+          ->check(pathCheck() & CLI::ExistingFile);
   app.add_flag("--gizmos", o.gizmos, "Draw the markers scenes place for their designers");
   app.add_option(
          "--ads", o.ads,
@@ -97,6 +100,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
          "connection), slow (long loads), flaky (loads and shows fail at random, see --ads-seed)")
       ->check(CLI::IsMember({"fill", "nofill", "offline", "slow", "flaky"}));
   app.add_option("--ads-seed", o.adsSeed, "Seed of the flaky ad network's random failures");
+  app.add_option("--ads-interstitial-gap", o.adsInterstitialGap,
+                 "Seconds the test ad network leaves between two interstitials (0: no gap; "
+                 "default 120); it also shows none before a first completed level, nor on a "
+                 "pause shorter than 3 s")
+      ->check(CLI::Range(0.0, 86400.0));
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
   app.add_option(
@@ -137,7 +145,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     for (std::size_t i = 0; i + 1 < o.settingsArgs.size(); ++i)
       if (o.settingsArgs[i] == "--data-dir") {
         if (std::string bad = checks::checkPath(o.settingsArgs[i + 1]); !bad.empty())
-          return refuse("--data-dir: the path " + checks::quoted(o.settingsArgs[i + 1]) + " " + bad);
+          return refuse("--data-dir: the path " + checks::quoted(o.settingsArgs[i + 1]) + " " +
+                        bad);
         o.dataDir = o.settingsArgs[i + 1];
         o.settingsArgs.erase(o.settingsArgs.begin() + i, o.settingsArgs.begin() + i + 2);
         break;

@@ -10,7 +10,7 @@ namespace kb {
 struct Options {
   bool headless = false;
   bool verbose = false;  // the engine log on the terminal too (headless runs always print it)
-  std::string scene;  // empty: the game's first scene
+  std::string scene;     // empty: the game's first scene
   std::optional<double> seconds;
   std::optional<long> frames;
   std::filesystem::path dataDir;  // empty: the user's data directory
@@ -21,6 +21,7 @@ struct Options {
   std::string replay;
   std::string ads = "fill";  // the test ad network's mode (platform/adnetwork/ad_network_mode.h)
   unsigned adsSeed = 1;
+  double adsInterstitialGap = 120.0;  // seconds between interstitials; 0: no gap
   int width = 1280;
   int height = 720;
   std::string quality;  // "low", "medium", "high"; empty: the saved choice, else medium

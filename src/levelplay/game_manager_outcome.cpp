@@ -8,6 +8,7 @@
 // outcome advanced, so it replays the level just played in every case.
 #include "ads/ads_manager.h"
 #include "levelplay/game_manager.h"
+#include "levelplay/level_rewards.h"
 #include "levelplay/progress_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -77,6 +78,8 @@ Routine gameManager::MissionCompleted() {
   setActive(Car_Hud, false);
   setActive(Map, false);
   co_await WaitForSeconds{5.0f};
+  // Stars and cash, while LevelNumber still names the level just played.
+  if (LevelRewards* rewards = LevelRewards::instance.get()) rewards->Award();
   {
     // Saved with the progress: level selection ticks the completed levels, the last one too.
     Settings& s = settingsOf(engine());

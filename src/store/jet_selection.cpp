@@ -40,7 +40,8 @@ int JetSelection::count() const {
 }
 
 bool JetSelection::unlockedOnShow() const {
-  return arrayIndex >= 0 && arrayIndex < count() && isOwned(settings(), log(), arrayIndex);
+  return arrayIndex >= 0 && arrayIndex < count() &&
+         isOwned(settings(), log(), Shelf::Models, arrayIndex);
 }
 
 void JetSelection::greyStepButtons() {
@@ -68,7 +69,8 @@ void JetSelection::onEnable() {
   if (Items > static_cast<int>(ModelSpecs.size()))
     log().error("JetSelection: Items is " + std::to_string(Items) + " but ModelSpecs holds " +
                 std::to_string(ModelSpecs.size()) + "; showing " + std::to_string(count()));
-  settings().setInt(buyItemKey(0), 1);
+  splitOwnership(settings(), log());
+  setOwned(settings(), Shelf::Models, 0);
   showButton(Play, false);
   if (unlockedOnShow()) showUnlockedButtons();
   storedIndex(settings(), log(), keys::EquipedItem, count());
@@ -119,9 +121,14 @@ void JetSelection::Previous() {
 
 void JetSelection::Buy() {
   BtnSoundControl();
-  if (settings().getInt(keys::LevelNumber) > kUnlockAfterLevel)
+  if (settings().getInt(keys::LevelNumber) > kUnlockAfterLevel) {
+    if (Text* t = ConfirmText.get()) {
+      const bool named = arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size());
+      t->text =
+          "Unlock the " + (named ? ModelNames[arrayIndex] : std::string("model")) + " for free?";
+    }
     setShown(ConfirmBuy, true);
-  else
+  } else
     setShown(NECMessage, true);
   setShown(hud, false);
 }
@@ -132,7 +139,7 @@ void JetSelection::Yes() {
   // gate, so a binding that reaches Yes another way unlocks nothing it should not.
   if (arrayIndex >= 0 && arrayIndex < count() &&
       settings().getInt(keys::LevelNumber) > kUnlockAfterLevel) {
-    settings().setInt(buyItemKey(arrayIndex), 1);
+    setOwned(settings(), Shelf::Models, arrayIndex);
     showUnlockedButtons();
   }
   setShown(ConfirmBuy, false);
@@ -193,6 +200,7 @@ KB_COMPONENT(JetSelection) {
       .field("Play", &JetSelection::Play)
       .field("ModelNames", &JetSelection::ModelNames)
       .field("NameText", &JetSelection::NameText)
+      .field("ConfirmText", &JetSelection::ConfirmText)
       .op("Next", &JetSelection::Next)
       .op("Previous", &JetSelection::Previous)
       .op("Buy", &JetSelection::Buy)

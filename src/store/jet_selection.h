@@ -34,6 +34,8 @@ class JetSelection : public Component {
   // The name of each model, shown in NameText for the one on show.
   std::vector<std::string> ModelNames;
   Ref<Text> NameText;
+  // The confirmation's text, naming the model on show.
+  Ref<Text> ConfirmText;
 
   void onEnable() override;
   void update() override;

@@ -30,7 +30,7 @@ Settings& playerStoreManager::settings() const {
 }
 
 bool playerStoreManager::owned(int index) const {
-  return isOwned(settings(), log(), index);
+  return isOwned(settings(), log(), Shelf::Items, index);
 }
 
 void playerStoreManager::showOnly(int index) {
@@ -74,12 +74,18 @@ bool playerStoreManager::readPrice(int index) {
   return true;
 }
 
+// One form from the start: "$ 4200" (the label has no sign of its own).
+void playerStoreManager::showCash() {
+  if (Text* t = totalCashText.get()) t->text = cashText(settings().getInt(keys::Cash));
+}
+
 void playerStoreManager::onStart() {
   setShown(VideoButton, false);
   confirmation = false;
   engine().time().timeScale = 1.0f;
-  if (totalCashText) totalCashText->text = std::to_string(settings().getInt(keys::Cash));
-  settings().setInt(buyItemKey(0), 1);
+  showCash();
+  splitOwnership(settings(), log());
+  setOwned(settings(), Shelf::Items, 0);
   if (arrayIndex < 0 || arrayIndex >= count()) return;
   showOnly(arrayIndex);
   setSliders(arrayIndex);
@@ -140,6 +146,11 @@ void playerStoreManager::BtnController(std::string name) {
                   " has no readable price");
     } else {
       if (ItemPrice <= settings().getInt(keys::Cash)) {
+        if (Text* t = ConfirmText.get()) {
+          const bool named = arrayIndex >= 0 && arrayIndex < static_cast<int>(ItemNames.size());
+          t->text = "Buy the " + (named ? ItemNames[arrayIndex] : std::string("item")) + " for " +
+                    cashText(ItemPrice) + "?";
+        }
         setShown(ConfirmBuy, true);
         confirmation = true;
       }
@@ -181,9 +192,8 @@ void playerStoreManager::YNButton(std::string btnName) {
       if (spendCash(settings(), ItemPrice)) {
         if (Text* label = at(ItemPrices, arrayIndex)) label->setEnabled(false);
         if (GameObject* tag = at(ItemPricesImages, arrayIndex)) tag->setActive(false);
-        settings().setInt(buyItemKey(arrayIndex), 1);
-        if (totalCashText)
-          totalCashText->text = "$ " + std::to_string(settings().getInt(keys::Cash));
+        setOwned(settings(), Shelf::Items, arrayIndex);
+        showCash();
         setShown(buy_button, false);
         setShown(select_button, true);
         setShown(selected_button, false);
@@ -202,10 +212,8 @@ void playerStoreManager::OKButton() {
 }
 
 void playerStoreManager::adReward() {
-  const int cash = addCash(settings(), 1000);
-  // The label keeps its form: a plain number, or "$ " and the number once something was bought.
-  if (Text* t = totalCashText.get())
-    t->text = (t->text.rfind("$ ", 0) == 0 ? "$ " : "") + std::to_string(cash);
+  addCash(settings(), 1000);
+  showCash();
   setShown(VideoButton, false);
 }
 
@@ -262,6 +270,8 @@ KB_COMPONENT(playerStoreManager) {
       .field("ItemPrice", &playerStoreManager::ItemPrice)
       .field("confirmation", &playerStoreManager::confirmation)
       .field("BtnClickSound", &playerStoreManager::BtnClickSound)
+      .field("ItemNames", &playerStoreManager::ItemNames)
+      .field("ConfirmText", &playerStoreManager::ConfirmText)
       .op("BtnController", &playerStoreManager::BtnController)
       .op("YNButton", &playerStoreManager::YNButton)
       .op("OKButton", &playerStoreManager::OKButton)

@@ -39,6 +39,9 @@ class playerStoreManager : public Component {
   int ItemPrice = 0;
   bool confirmation = false;
   Ref<AudioSource> BtnClickSound;
+  // Our own: each item's name, and the confirmation's text that names the item and its price.
+  std::vector<std::string> ItemNames;
+  Ref<Text> ConfirmText;
 
   void onStart() override;
 
@@ -61,6 +64,7 @@ class playerStoreManager : public Component {
   void step(int delta);
   void showStepButtons();
   bool readPrice(int index);
+  void showCash();
 
   bool priceKnown_ = true;  // ItemPrice holds the price of the item on show
 };

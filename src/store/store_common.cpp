@@ -21,8 +21,20 @@ void menuClick() {
   if (MainMenuController* menu = MainMenuController::instance.get()) menu->buttonClick();
 }
 
-bool isOwned(Settings& settings, Log& log, int index) {
-  const std::string key = buyItemKey(index);
+std::string ownedKey(Shelf shelf, int index) {
+  switch (shelf) {
+    case Shelf::Models:
+      return modelUnlockedKey(index);
+    case Shelf::Items:
+      return itemOwnedKey(index);
+    case Shelf::Cars:
+      break;
+  }
+  return buyItemKey(index);
+}
+
+bool isOwned(Settings& settings, Log& log, Shelf shelf, int index) {
+  const std::string key = ownedKey(shelf, index);
   const int v = settings.getInt(key);
   if (v != 0 && v != 1) {
     log.error("store: " + key + " holds " + std::to_string(v) +
@@ -30,6 +42,26 @@ bool isOwned(Settings& settings, Log& log, int index) {
     return false;
   }
   return v == 1;
+}
+
+void setOwned(Settings& settings, Shelf shelf, int index) {
+  settings.setInt(ownedKey(shelf, index), 1);
+}
+
+void splitOwnership(Settings& settings, Log& log) {
+  if (settings.getInt(keys::OwnershipSplit) == 1) return;
+  SettingsBatch batch(settings);
+  int kept = 0;
+  for (int i = 0; i < kSplitIndices; ++i) {
+    if (settings.getInt(buyItemKey(i)) != 1) continue;
+    setOwned(settings, Shelf::Models, i);
+    setOwned(settings, Shelf::Items, i);
+    ++kept;
+  }
+  settings.setInt(keys::OwnershipSplit, 1);
+  if (kept > 0)
+    log.plain("store: " + std::to_string(kept) +
+              " purchases of the shared BuyItem_ keys are kept as models and items too");
 }
 
 int storedIndex(Settings& settings, Log& log, const char* key, int count) {
@@ -54,6 +86,10 @@ int addCash(Settings& settings, int amount) {
   const int v = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
   settings.setInt(keys::Cash, v);
   return v;
+}
+
+std::string cashText(int cash) {
+  return "$ " + std::to_string(cash);
 }
 
 bool parsePrice(const std::string& text, int& out) {

@@ -38,19 +38,20 @@ const ModelCharacteristics* StoreManager::onShow() const {
 }
 
 bool StoreManager::ownedOnShow() const {
-  return onShow() && isOwned(settings(), log(), arrayIndex);
+  return onShow() && isOwned(settings(), log(), Shelf::Cars, arrayIndex);
 }
 
-void StoreManager::showPrice() {
+// An owned car shows OWNED where its price stood: there is nothing left to pay.
+void StoreManager::showPrice(bool owned) {
   if (const ModelCharacteristics* m = onShow())
-    if (Text* t = PriceText.get()) t->text = std::to_string(m->Price);
+    if (Text* t = PriceText.get()) t->text = owned ? "OWNED" : cashText(m->Price);
   if (Text* t = NameText.get())
     if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size()))
       t->text = ModelNames[arrayIndex];
 }
 
 void StoreManager::showCash(int cash) {
-  if (Text* t = totalCashText.get()) t->text = std::to_string(cash);
+  if (Text* t = totalCashText.get()) t->text = cashText(cash);
 }
 
 void StoreManager::showStepButtons() {
@@ -76,11 +77,13 @@ void StoreManager::onEnable() {
   if (specsSlider.size() != 3)
     log().error("StoreManager: specsSlider holds " + std::to_string(specsSlider.size()) +
                 " bars, not 3");
+  splitOwnership(settings(), log());
   showCash(settings().getInt(keys::Cash));
-  settings().setInt(buyItemKey(0), 1);
+  setOwned(settings(), Shelf::Cars, 0);
   showButton(Play, false);
-  showPrice();
-  if (ownedOnShow()) showOwnedButtons();
+  const bool owned = ownedOnShow();
+  showPrice(owned);
+  if (owned) showOwnedButtons();
   // A damaged choice is reported once per opening; it then matches no car.
   storedIndex(settings(), log(), keys::EquipedItem, count());
   showStepButtons();
@@ -109,8 +112,9 @@ void StoreManager::step(int delta) {
   if (delta > 0 && arrayIndex < Items - 1) ++arrayIndex;
   if (delta < 0 && arrayIndex > 0) --arrayIndex;
   if (arrayIndex != before) {
-    showPrice();
-    if (ownedOnShow()) {
+    const bool owned = ownedOnShow();
+    showPrice(owned);
+    if (owned) {
       showOwnedButtons();
     } else {
       setShown(buyButton, true);
@@ -137,9 +141,14 @@ void StoreManager::Buy() {
   BtnSoundControl();
   const ModelCharacteristics* m = onShow();
   if (!m) return;
-  if (settings().getInt(keys::Cash) >= m->Price)
+  if (settings().getInt(keys::Cash) >= m->Price) {
+    if (Text* t = ConfirmText.get()) {
+      const bool named = arrayIndex < static_cast<int>(ModelNames.size());
+      t->text = "Buy the " + (named ? ModelNames[arrayIndex] : std::string("car")) + " for " +
+                cashText(m->Price) + "?";
+    }
     setShown(ConfirmBuy, true);
-  else
+  } else
     setShown(NECMessage, true);
 }
 
@@ -150,7 +159,6 @@ void StoreManager::Yes() {
     setShown(ConfirmBuy, false);
     return;
   }
-  showPrice();
   // Buy checked the cash, but the dialog can be left open while the cash changes: check again,
   // so a purchase never takes the cash below zero.
   if (!spendCash(settings(), m->Price)) {
@@ -158,7 +166,8 @@ void StoreManager::Yes() {
     setShown(NECMessage, true);
     return;
   }
-  settings().setInt(buyItemKey(arrayIndex), 1);
+  setOwned(settings(), Shelf::Cars, arrayIndex);
+  showPrice(true);
   showCash(settings().getInt(keys::Cash));
   showOwnedButtons();
   setShown(ConfirmBuy, false);
@@ -225,6 +234,7 @@ KB_COMPONENT(StoreManager) {
       .field("Play", &StoreManager::Play)
       .field("ModelNames", &StoreManager::ModelNames)
       .field("NameText", &StoreManager::NameText)
+      .field("ConfirmText", &StoreManager::ConfirmText)
       .op("Next", &StoreManager::Next)
       .op("Previous", &StoreManager::Previous)
       .op("Buy", &StoreManager::Buy)

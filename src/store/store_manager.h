@@ -38,6 +38,8 @@ class StoreManager : public Component {
   // The name of each model, shown in NameText for the one on show.
   std::vector<std::string> ModelNames;
   Ref<Text> NameText;
+  // The confirmation's text, naming the car on show and its price.
+  Ref<Text> ConfirmText;
 
   void onEnable() override;
   void update() override;
@@ -61,7 +63,7 @@ class StoreManager : public Component {
   Settings& settings() const;
   const ModelCharacteristics* onShow() const;
   bool ownedOnShow() const;
-  void showPrice();
+  void showPrice(bool owned);
   void showCash(int cash);
   void showStepButtons();
   void showOwnedButtons();

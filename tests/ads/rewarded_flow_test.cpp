@@ -122,4 +122,72 @@ TEST_F(RewardedFlow, ASceneLoadDuringTheVideoLosesNothing) {
   EXPECT_EQ(w.log().errorCount(), 0);
 }
 
+// The offer lives on the failure dialog only: leaving it for the menu closes the offer at once,
+// and a reward that arrives for it later unlocks nothing.
+TEST_F(RewardedFlow, LeavingTheFailureDialogForTheMenuClosesTheSkipOffer) {
+  store().setInt("Level_Number", 1);
+  ASSERT_TRUE(w.loadAssetScene("GamePlay"));
+  w.frames(1);
+  initialiseAndLoad();
+  gameManager::instance->OnLevelFail();
+  w.seconds(3.2);
+  if (net().fullScreen()) {
+    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
+    net().viewerClose();
+    deliver();
+  }
+  ASSERT_TRUE(shown("UnlockLevelPopup"));
+  gameManager::instance->Menu();  // the dialog's Menu, and the back key's way out
+  EXPECT_FALSE(shown("UnlockLevelPopup"));
+  w.seconds(1.0);
+  ASSERT_EQ(w.engine().activeSceneName(), "MainMenu");
+  EXPECT_FALSE(shown("UnlockLevelPopup"));
+  manager().RewardSuccessfull();
+  EXPECT_FALSE(shown("YourRewardIsHere"));
+  EXPECT_EQ(store().getInt("Level_Number"), 1);
+}
+
+// The reward is for the level it was offered for: the controller of another level gets nothing.
+TEST_F(RewardedFlow, ARewardForAnotherLevelUnlocksNothingAndTheUnlockedDialogOffersTheMenu) {
+  store().setInt("Level_Number", 1);
+  ASSERT_TRUE(w.loadAssetScene("GamePlay"));
+  w.frames(1);
+  initialiseAndLoad();
+  gameManager::instance->OnLevelFail();
+  w.seconds(3.2);
+  if (net().fullScreen()) {
+    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
+    net().viewerClose();
+    deliver();
+  }
+  ASSERT_TRUE(shown("UnlockLevelPopup"));
+  gameManager::instance->LevelNumber = 4;  // as if another level stood behind the dialog now
+  manager().RewardSuccessfull();
+  EXPECT_EQ(logged("AdsManager: the video's reward was for another level; nothing unlocked"), 1);
+  EXPECT_FALSE(shown("YourRewardIsHere"));
+  EXPECT_EQ(store().getInt("Level_Number"), 1);
+
+  // Retry closes that offer; the next failure's offer is for its own level: watched, it unlocks
+  // the next level, and the dialog can leave for the menu.
+  gameManager::instance->LevelNumber = 0;
+  gameManager::instance->Retry();
+  w.seconds(1.0);
+  EXPECT_FALSE(shown("UnlockLevelPopup"));
+  gameManager::instance->OnLevelFail();
+  w.seconds(3.2);
+  if (net().fullScreen()) {
+    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
+    net().viewerClose();
+    deliver();
+  }
+  ASSERT_TRUE(shown("UnlockLevelPopup"));
+  manager().RewardSuccessfull();
+  ASSERT_TRUE(shown("YourRewardIsHere"));
+  EXPECT_EQ(store().getInt("Level_Number"), 2);
+  click("Menu");
+  w.seconds(1.0);
+  EXPECT_EQ(w.engine().activeSceneName(), "MainMenu");
+  EXPECT_FALSE(shown("YourRewardIsHere"));
+}
+
 }  // namespace

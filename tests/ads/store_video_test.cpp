@@ -51,12 +51,20 @@ TEST_F(StoreVideo, AWatchedVideoAddsAThousandAndHidesTheButton) {
   EXPECT_FALSE(path(kVideo)->activeInHierarchy());
 }
 
-TEST_F(StoreVideo, NoVideoLoadedGrantsNothing) {
+// With no video loaded the button is greyed and says so; pressing it explains, grants nothing.
+TEST_F(StoreVideo, NoVideoLoadedSaysSoGrantsNothingAndOffersItOnceOneLoads) {
   click("MenuCanvas/MenuButtons/Store");
+  EXPECT_EQ(path(kVideo + std::string("/Label"))->getComponent<Text>()->text, "No video right now");
   click(kVideo);
   EXPECT_FALSE(net().fullScreen());
   EXPECT_EQ(logged("Rewarded ad is not ready yet"), 1);
+  EXPECT_TRUE(path("MenuCanvas/StorePanel/NoVideo")->activeInHierarchy());
   EXPECT_EQ(store().getInt("Cash"), 250);
+  click("MenuCanvas/StorePanel/NoVideo/Panel/OK");
+  EXPECT_FALSE(path("MenuCanvas/StorePanel/NoVideo")->activeInHierarchy());
+  initialiseAndLoad();
+  w.frames(1);
+  EXPECT_EQ(path(kVideo + std::string("/Label"))->getComponent<Text>()->text, "+1000 VIDEO");
 }
 
 struct ItemStoreVideo : StoreVideo {
@@ -79,7 +87,7 @@ TEST_F(ItemStoreVideo, OffersTheVideoOnceOneIsReadyAndItsRewardAddsAThousandForT
   w.seconds(AdNetwork::kRewardedLength + 0.1);
   deliver();
   EXPECT_EQ(store().getInt("Cash"), 1250);
-  EXPECT_EQ(path("ItemCanvas/TopBar/Cash/Amount")->getComponent<Text>()->text, "1250");
+  EXPECT_EQ(path("ItemCanvas/TopBar/Cash/Amount")->getComponent<Text>()->text, "$ 1250");
   net().viewerClose();
   deliver();
   deliver();  // the next video has loaded: it is not offered again on this visit

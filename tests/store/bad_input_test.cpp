@@ -139,7 +139,7 @@ TEST_F(StoreScreen, APriceLabelChangedToTextThatIsNoNumberCannotBeBought) {
   ps->YNButton("Yes");
   EXPECT_FALSE(shown("ItemCanvas/ConfirmBuy"));
   EXPECT_EQ(store().getInt("Cash"), 9000);
-  EXPECT_EQ(store().getInt("BuyItem_1"), 0);
+  EXPECT_EQ(store().getInt("ItemOwned_1"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The model selection panel and the item store scene through their buttons, and the
-// "BuyItem_" keys the three store screens share.
+// The model selection panel and the item store scene through their buttons, each store owning
+// its own things, and the split of the keys the three screens once shared.
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
@@ -31,7 +31,7 @@ struct Models : StoreScreen {
 
 TEST_F(Models, TheFirstModelIsUnlockedSelectedAndPreviousGreyedOnAFreshInstall) {
   openModels(0);
-  EXPECT_EQ(store().getInt("BuyItem_0"), 1);
+  EXPECT_EQ(store().getInt("ModelUnlocked_0"), 1);
   EXPECT_TRUE(shown(MRow + "Selected"));
   EXPECT_FALSE(shown(MRow + "Select"));
   EXPECT_FALSE(shown(MRow + "Unlock"));
@@ -52,7 +52,7 @@ TEST_F(Models, ProgressUpToLevelFourShowsTheMessageAndHidesTheOverlay) {
   EXPECT_FALSE(shown(M + "Hud"));
   click(M + "NECMessage/Panel/OK");
   EXPECT_TRUE(shown(M + "Hud"));
-  EXPECT_EQ(store().getInt("BuyItem_1"), 0);
+  EXPECT_EQ(store().getInt("ModelUnlocked_1"), 0);
 }
 
 TEST_F(Models, AfterLevelFourAModelUnlocksWithoutCashAndBecomesTheShowroomsCar) {
@@ -65,25 +65,28 @@ TEST_F(Models, AfterLevelFourAModelUnlocksWithoutCashAndBecomesTheShowroomsCar) 
   EXPECT_FALSE(shown(M + "Hud"));
   click(M + "ConfirmBuy/Panel/Yes");
   EXPECT_TRUE(shown(M + "Hud"));
-  EXPECT_EQ(store().getInt("BuyItem_2"), 1);
+  EXPECT_EQ(store().getInt("ModelUnlocked_2"), 1);
+  EXPECT_EQ(store().getInt("BuyItem_2"), 0);  // the car store's car 2 is still for sale
   EXPECT_EQ(store().getInt("Cash"), 700);
   ASSERT_TRUE(shown(MRow + "Select"));
   click(MRow + "Select");
   EXPECT_EQ(store().getInt("EquipedItem"), 2);
   EXPECT_TRUE(shown(MRow + "Selected"));
   EXPECT_FALSE(shown(MRow + "Select"));
-  // The showroom shares the key: car 2 is owned there, and it is the selected car.
+  // The model is the one driven ("EquipedItem" is shared), but the showroom's car 2 was not
+  // bought: it is still for sale there, at its price.
   click(M + "Hud/TopBar/Back");
   ASSERT_TRUE(shown("MenuCanvas/StorePanel"));
   click(Showroom + "Next");
   click(Showroom + "Next");
-  EXPECT_TRUE(shown(Showroom + "BottomPanel/Content/Buttons/Selected"));
-  EXPECT_FALSE(shown(Showroom + "BottomPanel/Content/Buttons/Buy"));
+  EXPECT_TRUE(shown(Showroom + "BottomPanel/Content/Buttons/Buy"));
+  EXPECT_FALSE(shown(Showroom + "BottomPanel/Content/Buttons/Selected"));
+  EXPECT_EQ(text(Showroom + "BottomPanel/Content/PriceTag/Price"), "$ 3000");
 }
 
 // Stepping onto the selected model from a locked one takes Unlock away, whichever way.
 TEST_F(Models, StepsOntoTheSelectedModelShowItSelectedAndNothingToUnlock) {
-  store().setInt("BuyItem_2", 1);
+  store().setInt("ModelUnlocked_2", 1);
   store().setInt("EquipedItem", 2);
   openModels(0);
   EXPECT_TRUE(shown(MRow + "Select"));  // model 0: unlocked, not selected
@@ -108,7 +111,8 @@ struct Items : StoreScreen {
 
 TEST_F(Items, AFreshInstallShowsTheFirstItemEquipped) {
   openItemStore();
-  EXPECT_EQ(store().getInt("BuyItem_0"), 1);
+  EXPECT_EQ(store().getInt("ItemOwned_0"), 1);
+  EXPECT_EQ(text(I + "TopBar/Cash/Amount"), "$ 0");
   EXPECT_TRUE(shown(IRow + "Equipped"));
   EXPECT_FALSE(shown(IRow + "Equip"));
   EXPECT_FALSE(shown(IRow + "Buy"));
@@ -147,10 +151,11 @@ TEST_F(Items, BuyingShowsTheRestWithADollarSignAndEquipWritesBothKeys) {
   openItemStore();
   next(3);
   click(IRow + "Buy");
+  EXPECT_EQ(text(I + "ConfirmBuy/Panel/Text"), "Buy the HARD HAT for $ 2500?");
   click(I + "ConfirmBuy/Panel/Yes");
   EXPECT_EQ(store().getInt("Cash"), 100);
   EXPECT_EQ(text(I + "TopBar/Cash/Amount"), "$ 100");
-  EXPECT_EQ(store().getInt("BuyItem_3"), 1);
+  EXPECT_EQ(store().getInt("ItemOwned_3"), 1);
   EXPECT_FALSE(shown(I + "BottomPanel/Content/Plate 3/PriceTag"));
   EXPECT_TRUE(shown(IRow + "Equip"));
   // A second Yes on the same flag pays nothing more.
@@ -160,8 +165,8 @@ TEST_F(Items, BuyingShowsTheRestWithADollarSignAndEquipWritesBothKeys) {
   EXPECT_EQ(store().getInt("EquipeItem"), 3);
   EXPECT_EQ(store().getInt("CurrentItem"), 3);
   EXPECT_TRUE(shown(IRow + "Equipped"));
-  // Shared keys: the showroom's car 3 is owned now too.
-  EXPECT_EQ(store().getInt("BuyItem_3"), 1);
+  // The hat is all that was bought: the showroom's car 3 is still for sale.
+  EXPECT_EQ(store().getInt("BuyItem_3"), 0);
 }
 
 TEST_F(Items, AFlagLeftFromAnEarlierBuyCannotBuyAnotherItemBeyondTheCash) {
@@ -174,7 +179,7 @@ TEST_F(Items, AFlagLeftFromAnEarlierBuyCannotBuyAnotherItemBeyondTheCash) {
   next(1);                // cowboy hat, 1500
   ps()->YNButton("Yes");  // no Buy in between
   EXPECT_EQ(store().getInt("Cash"), 100);
-  EXPECT_EQ(store().getInt("BuyItem_2"), 0);
+  EXPECT_EQ(store().getInt("ItemOwned_2"), 0);
 }
 
 TEST_F(Items, NamesAreExactAndEquipOnAnUnownedItemKeepsItsBuyButton) {

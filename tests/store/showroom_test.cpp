@@ -28,7 +28,7 @@ struct Showroom : StoreScreen {
 // Select would, with Play beside it.
 TEST_F(Showroom, AFreshInstallShowsNoCashTheFirstCarOwnedAndSelectedAndOnlyNext) {
   openShowroom();
-  EXPECT_EQ(text(P + "TopBar/Cash/Amount"), "0");
+  EXPECT_EQ(text(P + "TopBar/Cash/Amount"), "$ 0");
   EXPECT_EQ(store().getInt("BuyItem_0"), 1);
   EXPECT_TRUE(shown(Row + "Selected"));
   EXPECT_FALSE(shown(Row + "Select"));
@@ -36,7 +36,7 @@ TEST_F(Showroom, AFreshInstallShowsNoCashTheFirstCarOwnedAndSelectedAndOnlyNext)
   EXPECT_TRUE(shown(Row + "Play"));
   EXPECT_FALSE(shown(P + "Previous"));
   EXPECT_TRUE(shown(P + "Next"));
-  EXPECT_EQ(text(P + "BottomPanel/Content/PriceTag/Price"), "0");
+  EXPECT_EQ(text(P + "BottomPanel/Content/PriceTag/Price"), "OWNED");
   EXPECT_EQ(text(P + "BottomPanel/Content/CarName"), "HATCHBACK");
   EXPECT_FALSE(shown("MenuCanvas/MenuButtons"));  // the menu makes way
 }
@@ -77,11 +77,13 @@ TEST_F(Showroom, BuyingTheSportsCarForItsPriceLeavesTheRestShownAtOnceAndSelecti
   store().setInt("Cash", 5000);
   openShowroom();
   next(3);
-  EXPECT_EQ(text(P + "BottomPanel/Content/PriceTag/Price"), "4500");
+  EXPECT_EQ(text(P + "BottomPanel/Content/PriceTag/Price"), "$ 4500");
   click(Row + "Buy");
+  EXPECT_EQ(text(P + "ConfirmBuy/Panel/Text"), "Buy the SPORTS CAR for $ 4500?");
   click(P + "ConfirmBuy/Panel/Yes");
   EXPECT_EQ(store().getInt("Cash"), 500);
-  EXPECT_EQ(text(P + "TopBar/Cash/Amount"), "500");
+  EXPECT_EQ(text(P + "TopBar/Cash/Amount"), "$ 500");
+  EXPECT_EQ(text(P + "BottomPanel/Content/PriceTag/Price"), "OWNED");
   EXPECT_EQ(store().getInt("BuyItem_3"), 1);
   EXPECT_FALSE(shown(P + "ConfirmBuy"));
   EXPECT_FALSE(shown(Row + "Buy"));
@@ -163,7 +165,7 @@ TEST_F(Showroom, TheVideoRewardAddsAThousandAndHidesItsButtonForTheVisit) {
   openShowroom();
   sm()->adReward();
   EXPECT_EQ(store().getInt("Cash"), 1250);
-  EXPECT_EQ(text(P + "TopBar/Cash/Amount"), "1250");
+  EXPECT_EQ(text(P + "TopBar/Cash/Amount"), "$ 1250");
   EXPECT_FALSE(shown(Row + "WatchVideo"));
   click(P + "TopBar/Back");
   click("MenuCanvas/MenuButtons/Store");

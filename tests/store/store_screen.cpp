@@ -13,7 +13,9 @@ void StoreScreen::SetUp() {
   connectGameInput(world.engine());
 }
 
-GameObject* StoreScreen::path(const std::string& p) { return world.findPath(p); }
+GameObject* StoreScreen::path(const std::string& p) {
+  return world.findPath(p);
+}
 
 void StoreScreen::click(const std::string& p) {
   GameObject* target = path(p);

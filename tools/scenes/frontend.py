@@ -8,6 +8,7 @@ import gameplay
 import town
 import visuals
 import store
+import rewards
 
 PRIVACY_URL = "https://kerbside-game.example/privacy-policy.html"
 
@@ -53,9 +54,15 @@ def sounds_tree():
     # Drawing quality: shadows, anti-aliasing, how far the town is drawn.
     label(box_, "QualityLabel", "QUALITY", "center", (-180, -55), (140, 40), font=26, bold=True, align="MiddleLeft")
     chooser = box_.comp("QualityChooser")
+    marks = box_.comp("QualityMarks", chosenColor=PALETTE["accent"], otherColor=PALETTE["panel_light"],
+                      Names=["LOW", "MEDIUM", "HIGH"])
+    faces, captions = [], []
     for i, (name, text) in enumerate((("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"))):
-        button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i)], "center", (-20 + i * 112, -55),
-               (104, 50), PALETTE["panel_light"], font=20)  # inside the panel, right of the label
+        q, _ = button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i), Call(marks, "Show", i)], "center",
+                      (-20 + i * 112, -55), (104, 50), PALETTE["panel_light"], font=18)  # right of the label
+        faces.append(q.components[1])
+        captions.append(q.children[0].components[-1])
+    marks.set(Buttons=faces, Labels=captions)
     ads.consent_setting(box_, (0, -130))
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 20), (200, 60), PALETTE["ok"])
     on_back(dlg, [Call(sm, "SettingsPanelOk")])
@@ -115,6 +122,7 @@ def main_menu_scene():
     # Main menu panel.
     title = label(ui, "Title", "KERBSIDE", "top", (0, -40), (700, 110), font=84, bold=True, color=PALETTE["accent"])
     title.components[0].set(pivot=[0.5, 1])
+    rewards.stars_total(title, 10)
     col = Obj("MenuButtons", parent=ui)
     rect(col, "left", (60, -20), (360, 420), pivot=(0, 0.5))
     # On a phone held upright: under the car, above the corner buttons.
@@ -164,7 +172,7 @@ def main_menu_scene():
     lm_obj = Obj("LevelManager", parent=lbox)
     stretch(lm_obj)
     lm = lm_obj.comp("levelManager1", LevelsHint=HINTS)
-    buttons, locks, ticks = [], [], []
+    buttons, locks, ticks, star_rows = [], [], [], []
     for i in range(10):
         r, c = divmod(i, 5)
         b = Obj("Level %d" % (i + 1), parent=lbox)
@@ -193,6 +201,7 @@ def main_menu_scene():
         pad_lock = Obj("Padlock", parent=lock)
         rect(pad_lock, "top-right", (8, 8), (40, 40), pivot=(1, 1))
         pad_lock.comp("Image", color="#FFFFFF", sprite="icon_lock", raycastTarget=False)
+        star_rows.append(rewards.tile_stars(b))
         buttons.append(btn)
         locks.append(lock)
         ticks.append(tick)
@@ -213,6 +222,7 @@ def main_menu_scene():
     on_back(levels_panel, levels_back)
     lm.set(levelButton=buttons, LockMarks=locks, DoneMarks=ticks, NextBtn=next_btn,
            LevelHintTxt=hint_text.components[-1], Loading=loader)
+    lm_obj.comp("LevelStars", Rows=star_rows, Levels=10)
 
     # Privacy notice.
     privacy, pbox = dialog(ui, "PrivacyPanel", "YOUR PRIVACY", PALETTE["info"], (760, 400), active=False)
@@ -231,6 +241,8 @@ def main_menu_scene():
 
     # Exit confirmation on the back key.
     exitp, ebox = dialog(ui, "ExitPanel", "QUIT KERBSIDE?", PALETTE["danger"], (520, 300), active=False)
+    label(ebox, "Text", "The game closes. Your levels, stars, cash and purchases are saved on this device.",
+          "center", (0, 20), (470, 80), font=22)
     button(ebox, "Yes", "YES", [Call(ctrl, "ExitYes")], "bottom-left", (40, 40), (200, 70), PALETTE["danger"])[0] \
         .components[0].set(pivot=[0, 0])
     button(ebox, "No", "NO", [Call(ctrl, "ExitNo")], "bottom-right", (-40, 40), (200, 70), PALETTE["ok"])[0] \

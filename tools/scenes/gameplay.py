@@ -7,6 +7,7 @@ from town import parked_car, cone
 from visuals import marking, day_settings
 import levels as L
 import frontend
+import rewards
 import actors
 
 OBJECTIVE = ("Walk to the car and get in. Drive it through town to the yellow bay and park it. "
@@ -91,18 +92,18 @@ class Scene:
         hits.components[0].set(pivot=[0, 1])
         label(hits, "Caption", "HITS", "left", (10, 0), (60, 36), font=20, align="MiddleLeft", color=PALETTE["muted"])
         self.hit_toggles = []
+        # Before a hit every slot is empty (a plain box); a hit fills its slot red.
         for i in range(3):
             t = Obj("Hit %d" % i, parent=hits, active=i > 0)
             rect(t, "left", (72 + (i - 1) * 36, 0), (28, 28), pivot=(0, 0.5))
             t.comp("Image", color=PALETTE["danger"], raycastTarget=False)  # a light, not a switch
             intact = Obj("Intact", parent=t)
-            stretch(intact, 3, 3, 3, 3)
+            stretch(intact)
             intact.comp("Image", color=PALETTE["panel_light"], raycastTarget=False)
             self.hit_toggles.append(t.comp("Toggle", isOn=True, graphic=intact))
         last = Obj("Hit out", parent=hits)
         rect(last, "left", (72 + 2 * 36, 0), (28, 28), pivot=(0, 0.5))
-        last.comp("Image", color=PALETTE["danger"] + "50", raycastTarget=False)
-        label(last, "X", "X", size=(28, 28), font=18, bold=True, color=PALETTE["danger"])
+        last.comp("Image", color=PALETTE["panel_light"], raycastTarget=False)
         # The keys, shown for the first seconds of play on the first level.
         keys = panel(hud, "KeyboardHint", "top", (0, -150), (400, 116), PALETTE["shade"], active=False)
         # On a phone held upright, under the minimap in the top-right corner rather than beside it.
@@ -251,17 +252,17 @@ class Scene:
         button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -80), (300, 70), PALETTE["accent"])
         self.dialogs.append(d)
         # After an outcome the back key leaves for the menu, as the dialogs' Menu buttons do.
-        d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"])
-        label(b, "Well", "Nicely parked. The next level is unlocked.", "center", (0, 70), (500, 60), font=24)
-        button(b, "Next", "NEXT LEVEL", [Call(gm, "Next")], "center", (0, -20), (300, 70), PALETTE["ok"])
+        d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"], (560, 480))
+        level_results = b
+        button(b, "Next", "NEXT LEVEL", [Call(gm, "Next")], "center", (0, -95), (300, 70), PALETTE["ok"])
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "bottom-left", (40, 30), (220, 60), PALETTE["info"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom-right", (-40, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
         on_back(d, [Call(gm, "Menu")])
         self.dialogs.append(d)
-        d, b = dialog(ui, "GameCompleteDialog", "ALL LEVELS DONE!", PALETTE["accent"])
-        label(b, "Well", "You have parked your way through the whole town.", "center", (0, 60), (500, 80), font=24)
-        button(b, "Retry", "PLAY AGAIN", [Call(gm, "Retry")], "center", (0, -40), (300, 70), PALETTE["ok"])
+        d, b = dialog(ui, "GameCompleteDialog", "ALL LEVELS DONE!", PALETTE["accent"], (560, 480))
+        self.roots.append(rewards.completion_results([level_results, b], L.LEVELS))
+        button(b, "Retry", "PLAY AGAIN", [Call(gm, "Retry")], "center", (0, -95), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
         on_back(d, [Call(gm, "Menu")])

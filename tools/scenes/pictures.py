@@ -149,6 +149,31 @@ def tick_icon(path):
     _icon(path, 64, shade)
 
 
+def star_icon(path, fill, edge):
+    """A five-pointed star: the earned one gold, the one still to earn a dark outline."""
+    outer, inner = 0.95, 0.42
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = outer if k % 2 == 0 else inner
+        pts.append((r * math.cos(a), r * math.sin(a) + 0.06))
+
+    def inside(x, y):
+        c = False
+        for i in range(10):
+            (ax, ay), (bx, by) = pts[i], pts[(i + 1) % 10]
+            if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
+                c = not c
+        return c
+
+    def shade(x, y):
+        if not inside(x, y):
+            return None
+        d = min(_segment(x, y, *pts[i], *pts[(i + 1) % 10]) for i in range(10))
+        return edge if d < 0.09 else fill
+    _icon(path, 64, shade)
+
+
 def wheel_icon(path):
     rim, hub, mark = _rgba("#1E242C", 235), _rgba("#3A4350", 235), _rgba("#F5A623")
 
@@ -206,6 +231,8 @@ def interface_pictures(folder):
     import os
     lock_icon(os.path.join(folder, "icon_lock.png"))
     tick_icon(os.path.join(folder, "icon_tick.png"))
+    star_icon(os.path.join(folder, "icon_star.png"), _rgba("#F5C542"), _rgba("#B8860B"))
+    star_icon(os.path.join(folder, "icon_star_empty.png"), _rgba("#2A3646"), _rgba("#5C6B80"))
     wheel_icon(os.path.join(folder, "wheel.png"))  # the interface turns it as it is dragged
     pedal_icon(os.path.join(folder, "pedal_gas.png"), "#34B36A")
     pedal_icon(os.path.join(folder, "pedal_brake.png"), "#E2493B")

@@ -108,8 +108,8 @@ def arrow(parent, name, text, calls, side):
 def cash_box(bar):
     box_ = panel(bar, "Cash", "right", (-14, 0), (180, 54), PALETTE["panel_light"])
     box_.components[0].set(pivot=[1, 0.5])
-    label(box_, "Sign", "$", "left", (14, 0), (30, 50), font=28, bold=True, color=PALETTE["accent"])
-    return label(box_, "Amount", "0", "left", (44, 0), (130, 50), font=28, bold=True, align="MiddleLeft")
+    # The stores write the whole "$ 4200" into Amount: no sign of its own beside it.
+    return label(box_, "Amount", "$ 0", "center", (0, 0), (170, 50), font=28, bold=True)
 
 
 
@@ -117,7 +117,8 @@ def buy_dialogs(parent, manager, confirm, refusal):
     """A screen's purchase dialogs, each (title, text): the Yes/No confirmation and the refusal
     with OK, calling the manager's Yes, No and OKButton (also on the back key)."""
     ask, box = dialog(parent, "ConfirmBuy", confirm[0], PALETTE["accent"], (520, 260))
-    label(box, "Text", confirm[1], "center", (0, 10), (460, 50), font=24)
+    # The manager names the thing and its price here as the dialog opens.
+    ask_text = label(box, "Text", confirm[1], "center", (0, 10), (480, 50), font=24)
     button(box, "Yes", "YES", [Call(manager, "Yes")], "bottom-left", (30, 24), (200, 64), PALETTE["ok"])[0] \
         .components[0].set(pivot=[0, 0])
     button(box, "No", "NO", [Call(manager, "No")], "bottom-right", (-30, 24), (200, 64), PALETTE["danger"])[0] \
@@ -128,7 +129,22 @@ def buy_dialogs(parent, manager, confirm, refusal):
     button(nbox, "OK", "OK", [Call(manager, "OKButton")], "bottom", (0, 24), (200, 64), PALETTE["ok"])[0] \
         .components[0].set(pivot=[0.5, 0])
     on_back(nec, [Call(manager, "OKButton")])
-    return ask, nec
+    return ask, nec, ask_text.components[-1]
+
+def no_video_state(parent, video, watch):
+    """While no video is ready the button greys and says so; pressing it then explains why."""
+    msg, box = dialog(parent, "NoVideo", "NO VIDEO RIGHT NOW", PALETTE["panel_light"], (560, 280))
+    label(box, "Text", "No video is ready to play. Videos come over the internet: try again in a moment.",
+          "center", (0, 20), (500, 90), font=24)
+    close = [show(msg, False)]
+    button(box, "OK", "OK", close, "bottom", (0, 24), (200, 64), PALETTE["ok"])[0].components[0].set(pivot=[0.5, 0])
+    on_back(msg, close)
+    caption = video.children[0].components[-1]
+    caption.set(fontSize=20)
+    watch.set(face=video.components[1], caption=caption, readyText="+1000 VIDEO", readyColor=PALETTE["panel_light"],
+              noVideo=msg)
+    return msg
+
 
 def car_showroom(ui, ctrl, loader, menu_group, fx):
     """The car store panel and the model selection panel, with their cameras and dialogs.
@@ -149,8 +165,8 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     name.components[0].set(pivot=[0, 1])
     tag = panel(content, "PriceTag", "top-right", (-10, -10), (200, 44), PALETTE["panel_light"])
     tag.components[0].set(pivot=[1, 1])
-    label(tag, "Sign", "$", "left", (12, 0), (26, 40), font=26, bold=True, color=PALETTE["accent"])
-    price = label(tag, "Price", "0", "left", (38, 0), (150, 40), font=26, bold=True, align="MiddleLeft")
+    # "$ 1500", or OWNED once the car is the player's.
+    price = label(tag, "Price", "$ 0", "center", (0, 0), (190, 40), font=26, bold=True)
     bars = []
     for k, text in enumerate(("ENGINE", "SPEED", "STABILITY")):
         y = -66 - k * 34
@@ -176,6 +192,7 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     # The video itself comes from the ad network; its reward runs the store's adReward.
     watch = video.comp("RewardedVideoButton", onRewarded=[Call(sm, "adReward")])
     video_btn.set(onClick=[Call(sm, "WatchVideo"), Call(watch, "ShowVideo")])
+    no_video_state(sp, video, watch)
     play_obj, play = button(row, "Play", "PLAY", [Call(ctrl, "levelsToGamePlay")], "right", (0, 0), (190, 64),
                             PALETTE["ok"], font=32, active=False)
     play_obj.components[0].set(pivot=[1, 0.5])
@@ -200,14 +217,14 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     i_btn.components[0].set(pivot=[0.5, 0])
     on_back(sp, close_store)
 
-    confirm, nec = buy_dialogs(sp, sm, ("BUY THIS CAR?", "The price comes off your cash."),
-                               ("NOT ENOUGH CASH", "Earn more cash to buy this car."))
+    confirm, nec, confirm_text = buy_dialogs(sp, sm, ("BUY THIS CAR?", "The price comes off your cash."),
+                               ("NOT ENOUGH CASH", "Finish levels to earn cash, or watch a +1000 video."))
 
     sm.set(videoButton=video, buyButton=buy, selectButton=select, selectedButton=selected, NECMessage=nec,
            ConfirmBuy=confirm, nextButton=nxt, previousButton=prev, StoreCamera=store_cam.components[0],
            cameraOffset=CAMERA_OFFSET, ModelSpecs=model_specs(), arrayIndex=0, Items=cars_n,
            PriceText=price.components[-1], totalCashText=cash_text.components[-1], specsSlider=bars, Play=play,
-           ModelNames=[c[0] for c in CARS], NameText=name.components[-1])
+           ModelNames=[c[0] for c in CARS], NameText=name.components[-1], ConfirmText=confirm_text)
 
     # ---- model selection ----
     js = mp.comp("JetSelection")
@@ -236,12 +253,13 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
     mback, _ = button(mbar, "Back", "BACK", to_store, "left", (14, 0), (120, 54), PALETTE["accent"], font=24)
     mback.components[0].set(pivot=[0, 0.5])
     on_back(mp, to_store)
-    mconfirm, mnec = buy_dialogs(mp, js, ("UNLOCK THIS MODEL?", "It is yours for finishing level 4."),
+    mconfirm, mnec, mconfirm_text = buy_dialogs(mp, js, ("UNLOCK THIS MODEL?", "It is yours for finishing level 4."),
                                  ("LOCKED", "Finish level 4 to unlock models."))
     js.set(buyButton=mbuy, selectButton=msel, selectedButton=mseld, NECMessage=mnec, ConfirmBuy=mconfirm,
            nextButton=mnext, previousButton=mprev, hud=hud, StoreCamera=model_cam.components[0],
            cameraOffset=CAMERA_OFFSET, ModelSpecs=[dict(itemPos=item_pos(i)) for i in range(cars_n)],
-           arrayIndex=0, Items=cars_n, Play=mplay, ModelNames=[c[0] for c in CARS], NameText=mname.components[-1])
+           arrayIndex=0, Items=cars_n, Play=mplay, ModelNames=[c[0] for c in CARS], NameText=mname.components[-1],
+           ConfirmText=mconfirm_text)
 
     open_store = [Call(ctrl, "buttonClick")] + [show(o, False) for o in menu_group] + \
         [show(fx, False), show(sp, True), show(store_cam, True)]
@@ -381,14 +399,14 @@ def item_store_scene():
     on_back(ui, [Call(ps, "BtnController", "Back")])
 
     confirm, cbox = dialog(ui, "ConfirmBuy", "BUY THIS ITEM?", PALETTE["accent"], (520, 260))
-    label(cbox, "Text", "The price comes off your cash.", "center", (0, 10), (460, 50), font=24)
+    confirm_text = label(cbox, "Text", "The price comes off your cash.", "center", (0, 10), (480, 50), font=24)
     button(cbox, "Yes", "YES", [Call(ps, "YNButton", "Yes")], "bottom-left", (30, 24), (200, 64), PALETTE["ok"])[0] \
         .components[0].set(pivot=[0, 0])
     button(cbox, "No", "NO", [Call(ps, "YNButton", "No")], "bottom-right", (-30, 24), (200, 64),
            PALETTE["danger"])[0].components[0].set(pivot=[1, 0])
     on_back(confirm, [Call(ps, "YNButton", "No")])
     nec, nbox = dialog(ui, "NECMessage", "NOT ENOUGH CASH", PALETTE["danger"], (520, 260))
-    label(nbox, "Text", "Earn more cash to buy this item.", "center", (0, 10), (460, 50), font=24)
+    label(nbox, "Text", "Finish levels to earn cash, or watch a +1000 video.", "center", (0, 10), (460, 50), font=24)
     button(nbox, "OK", "OK", [Call(ps, "OKButton")], "bottom", (0, 24), (200, 64), PALETTE["ok"])[0] \
         .components[0].set(pivot=[0.5, 0])
     on_back(nec, [Call(ps, "OKButton")])
@@ -398,7 +416,8 @@ def item_store_scene():
            FirstProperty=sliders[0], SecondProperty=sliders[1], ThirdProperty=sliders[2],
            FirstValues=[float(v[2]) for v in ITEMS], SecondValues=[float(v[3]) for v in ITEMS],
            ThirdValues=[float(v[4]) for v in ITEMS], ItemPrices=labels, ItemPricesImages=tags,
-           next_button=nxt, prev_button=prev, totalCashText=cash_text.components[-1])
+           next_button=nxt, prev_button=prev, totalCashText=cash_text.components[-1],
+           ItemNames=[v[0] for v in ITEMS], ConfirmText=confirm_text.components[-1])
     import frontend
     return [look_at, cam, sun, room, ctrl_obj, ui, frontend.sounds_tree()]
 

@@ -115,8 +115,38 @@ bool AdNetwork::nextShowFails() {
 
 // ---- presentation ------------------------------------------------------------------------------
 
+double AdNetwork::interstitialGapLeft() const {
+  if (config_.interstitialGap <= 0.0 || !lastInterstitialAt_) return 0.0;
+  return std::max(0.0, config_.interstitialGap - (sessionTime_ - *lastInterstitialAt_));
+}
+
+std::string AdNetwork::interstitialCapReason() const {
+  if (config_.holdUntilFirstLevel && !firstLevelDone_) return "no level completed yet";
+  if (interstitialGapLeft() > 0.0) return "within the gap since the last one";
+  return {};
+}
+
+void AdNetwork::setPaused(bool paused) {
+  if (paused && !paused_) pausedFor_ = 0.0;
+  if (!paused) heldForPause_.reset();  // a short pause shows nothing
+  paused_ = paused;
+}
+
 bool AdNetwork::present(std::shared_ptr<AdUnit> ad) {
   if (showing_) return false;
+  if (ad->format() == AdFormat::Interstitial) {
+    if (!interstitialCapReason().empty()) {
+      ++capped_;
+      return false;
+    }
+    if (paused_ && pausedFor_ < config_.shortPause) {
+      heldForPause_ = ad;  // shown once the pause has lasted long enough
+      return false;
+    }
+    heldForPause_.reset();
+    lastInterstitialAt_ = sessionTime_;
+    ++interstitialsShown_;
+  }
   showing_ = Showing{std::move(ad)};
   showing_->ad->presented();
   return true;
@@ -135,6 +165,14 @@ double AdNetwork::countdown() const {
 }
 
 void AdNetwork::advance(double seconds) {
+  sessionTime_ += seconds;
+  if (paused_) pausedFor_ += seconds;
+  if (paused_ && pausedFor_ >= config_.shortPause)
+    if (auto held = heldForPause_.lock()) {
+      heldForPause_.reset();
+      if (held->format() == AdFormat::Interstitial)
+        std::static_pointer_cast<InterstitialAd>(held)->show();
+    }
   if (!showing_) return;
   Showing& s = *showing_;
   s.elapsed += seconds;

@@ -59,6 +59,19 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   void setFill(std::optional<bool> fill);
   void setShowFails(bool fails) { showFails_.store(fails); }
 
+  // ---- the interstitial frequency cap (main thread; see AdNetworkConfig) -----------------
+  // The app's word on its player: at least one level completed (holdUntilFirstLevel).
+  void setFirstLevelDone(bool done) { firstLevelDone_ = done; }
+  // The app's word on its pauses: a pause began (true) or ended (false).
+  void setPaused(bool paused);
+  // Seconds until the gap since the last interstitial has run out (0: it has).
+  double interstitialGapLeft() const;
+  // Why an interstitial show would not fill now: empty when it would.
+  std::string interstitialCapReason() const;
+  // How many interstitials the cap has refused, and how many it has shown.
+  int interstitialsCapped() const { return capped_; }
+  int interstitialsShown() const { return interstitialsShown_; }
+
   // ---- delivery (manual mode) ------------------------------------------------------------
   AdDispatcher& dispatcher() { return dispatcher_; }
   bool deliverNext() { return dispatcher_.deliverNext(); }
@@ -127,6 +140,16 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   std::vector<std::weak_ptr<BannerView>> banners_;
 
   std::optional<Showing> showing_;  // main thread only
+
+  // The cap's state, main thread only. The session clock runs with advance().
+  double sessionTime_ = 0.0;
+  std::optional<double> lastInterstitialAt_;
+  bool firstLevelDone_ = false;
+  bool paused_ = false;
+  double pausedFor_ = 0.0;
+  std::weak_ptr<AdUnit> heldForPause_;
+  int capped_ = 0;
+  int interstitialsShown_ = 0;
 };
 
 }  // namespace kb

@@ -26,6 +26,15 @@ struct AdNetworkConfig {
   // fixed frames); off, the events arrive whenever the network's thread gets to them, as from a
   // real SDK, in the middle of a frame or not.
   bool lockstep = true;
+  // The interstitial frequency cap, as real networks offer it (0 and false: no cap). Every show
+  // is still asked for; the network decides whether it fills:
+  //  - none within interstitialGap seconds (real time) of the last one shown;
+  //  - none while the app says its player has not completed a first level yet;
+  //  - on a pause the app reports, none until the pause has lasted shortPause seconds (a show
+  //    asked for meanwhile waits that long, and is dropped if the pause ends first).
+  double interstitialGap = 0.0;
+  bool holdUntilFirstLevel = false;
+  double shortPause = 0.0;
 };
 
 }  // namespace kb

@@ -1,0 +1,73 @@
+// The settings panel on the real main menu shows its state at a glance: the chosen drawing
+// quality is marked, and the personalised-ads switch says ON or OFF beside its tick.
+#include <gtest/gtest.h>
+
+#include "app/app_hooks.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "support/world.h"
+
+using namespace kb;
+using namespace kb::test;
+
+namespace {
+
+const std::string Box = "SoundsManager/SoundsCanvas/SettingsPanel/Panel/";
+
+struct SettingsMarks : ::testing::Test {
+  World world;
+  void SetUp() override {
+    connectGameInput(world.engine());
+    store().setInt("Privacy", 1);
+    store().setInt("ConsentSet", 1);
+  }
+  Settings& store() { return settingsOf(world.engine()); }
+  GameObject* path(const std::string& p) { return world.findPath(p); }
+  std::string text(const std::string& p) { return path(p)->getComponent<Text>()->text; }
+  bool shown(const std::string& p) {
+    GameObject* o = path(p);
+    return o && o->activeInHierarchy();
+  }
+  void click(const std::string& p) {
+    GameObject* target = path(p);
+    ASSERT_NE(target, nullptr) << p;
+    ASSERT_TRUE(target->activeInHierarchy()) << p;
+    world.frames(1);
+    const auto centre = world.centreOf(*target);
+    ASSERT_TRUE(centre) << p;
+    world.clickAt(*centre);
+    world.frames(1);
+  }
+  void openSettings() {
+    ASSERT_TRUE(world.loadScene("MainMenu"));
+    world.frames(2);
+    click("MenuCanvas/MenuButtons/Settings");
+    ASSERT_TRUE(shown("SoundsManager/SoundsCanvas/SettingsPanel"));
+  }
+};
+
+TEST_F(SettingsMarks, TheStoredQualityIsMarkedAndAPressMovesTheMark) {
+  store().setInt("RenderQuality", 1);
+  openSettings();
+  EXPECT_EQ(text(Box + "QualityLow/Label"), "LOW");
+  EXPECT_EQ(text(Box + "QualityMedium/Label"), "\xE2\x9C\x93 MEDIUM");
+  click(Box + "QualityHigh");
+  EXPECT_EQ(store().getInt("RenderQuality"), 2);
+  EXPECT_EQ(text(Box + "QualityHigh/Label"), "\xE2\x9C\x93 HIGH");
+  EXPECT_EQ(text(Box + "QualityMedium/Label"), "MEDIUM");
+}
+
+TEST_F(SettingsMarks, TheAdsSwitchSaysItsStateBesideItsTick) {
+  openSettings();
+  Toggle* sw = path(Box + "AdsConsentToggle")->getComponent<Toggle>();
+  ASSERT_NE(sw, nullptr);
+  EXPECT_EQ(sw->graphic.get(), path(Box + "AdsConsentToggle/Tick"));  // drawn only while on
+  EXPECT_EQ(text(Box + "AdsState"), "ON");
+  click(Box + "AdsConsentToggle");
+  EXPECT_FALSE(sw->isOn);
+  EXPECT_EQ(text(Box + "AdsState"), "OFF");
+  EXPECT_EQ(store().getInt("ConsentSet"), 0);
+}
+
+}  // namespace
