@@ -201,6 +201,7 @@ class Scene:
         steer = check(wheel, "Horizontal")
         # Turned part way, it steers part way: the axis follows the wheel's angle.
         wheel.comp("DragDial", maxAngle=90, threshold=12, returnSpeed=360, onTurn=[Call(steer, "SetAxisValue")])
+        wheel.comp("WheelFollowsCar")  # keys and pads turn it too
         pedals = Obj("Pedals", parent=car_hud)
         stretch(pedals)
         drive_axis = check(pedals, "Vertical")

@@ -224,6 +224,14 @@ Pose PhysicsWorld::getTransform(BodyId id) const {
   return b ? toPose(b->body->getWorldTransform()) : Pose{};
 }
 
+std::pair<glm::vec3, glm::vec3> PhysicsWorld::bounds(BodyId id) const {
+  const Body* b = find(id);
+  if (!b) return {glm::vec3(0.0f), glm::vec3(0.0f)};
+  btVector3 lo, hi;
+  b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
+  return {toGlm(lo), toGlm(hi)};
+}
+
 bool PhysicsWorld::readPose(BodyId id, Pose& pose, bool& awake) const {
   const Body* b = find(id);
   if (!b) return false;
