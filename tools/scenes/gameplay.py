@@ -104,13 +104,14 @@ class Scene:
         last.comp("Image", color=PALETTE["danger"] + "50", raycastTarget=False)
         label(last, "X", "X", size=(28, 28), font=18, bold=True, color=PALETTE["danger"])
         # The keys, shown for the first seconds of play on the first level.
-        keys = panel(hud, "KeyboardHint", "top", (0, -150), (400, 116), PALETTE["shade"], active=False)
+        keys = panel(hud, "KeyboardHint", "top", (0, -150), (440, 140), PALETTE["shade"], active=False)
         # On a phone held upright, under the minimap in the top-right corner rather than beside it.
         keys.components[0].set(pivot=[0.5, 1], portrait=True, portraitAnchor=[0.5, 1], portraitPivot=[0.5, 1],
                                portraitPosition=[0, -262])
         keys.comp("UI_SlideIn", slideType="FromLeft", smooth=0.15)
-        label(keys, "Keys", "Arrows or WASD: walk, steer, drive\nSpace: jump / hand brake\nC: camera    Esc: pause",
-              size=(380, 104), font=20, align="MiddleCenter")
+        label(keys, "Keys", "Arrows or WASD: walk, steer, drive\nSpace: jump / hand brake    Esc: pause\n"
+              "Slow near the bay: the view rises\nC: change camera (top view)",
+              size=(420, 128), font=19, align="MiddleCenter")
         hud.comp("LevelHint", level=1, seconds=20, hint=keys)
         # Pause.
         _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause"), Call(self.cues, "PlayCue", 4)], "top-left", (14, -14), (90, 56),
@@ -381,7 +382,7 @@ class Scene:
         hum = car.comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.15, outputGroup="SFX")
         controller.set(engineSound=hum)
         chase = camera(drive, "ChaseCamera", pos=[cx, 5, cz - 10], depth=0)
-        chase.comp("CameraFollowScript", target=car, distance=9, height=4, rotationDamping=3, heightDamping=2)
+        follow = chase.comp("CameraFollowScript", target=car, distance=9, height=4, rotationDamping=3, heightDamping=2)
         high = camera(drive, "HighCamera", pos=[cx, 12, cz - 14], depth=0, active=False)
         high.comp("SmoothFollowCamera", target=car, distance=12, height=10, heightDamping=2, rotationDamping=2)
         top_rig = Obj("TopRig", pos=[cx, 0, cz], parent=drive)
@@ -408,6 +409,7 @@ class Scene:
         marker(bay, "Map Marker", [0, 1.2, 0], [bw, bl], COLORS["bay"])
         trigger(bay, "ParkTrigger", [0, 1, 0], [bw, 2, bl], "Park")
         beacon(bay, "Beacon", 3.0, COLORS["bay"])
+        follow.set(parkingBay=bay)  # slow and near, the chase camera rises to show the lines
         if lv["complete"]:
             zx, zz = lv["complete"]
             zone = Obj("CompletionZone", pos=[zx, 0.02, zz], parent=root)

@@ -56,6 +56,9 @@ class PhysicsWorld {
 
   // Exactly one simulation step of dt seconds, then the contact events of that step.
   void step(float dt);
+  // The user ids of the solid bodies (no triggers) that a ball at `centre` overlaps.
+  std::vector<std::uint64_t> overlapping(glm::vec3 centre, float radius) const;
+
   // Pairs that began touching in the last step, once per pair until they separate. The
   // vectors stay valid, and unchanged, until the next step even if bodies are removed.
   const std::vector<ContactEvent>& newContacts() const;
