@@ -113,6 +113,7 @@ class Scene:
               "Slow near the bay: the view rises\nC: change camera (top view)",
               size=(420, 128), font=19, align="MiddleCenter")
         hud.comp("LevelHint", level=1, seconds=20, hint=keys)
+        parking_hint(hud)
         # Pause.
         _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause"), Call(self.cues, "PlayCue", 4)], "top-left", (14, -14), (90, 56),
                               PALETTE["info"], font=30)
@@ -402,8 +403,8 @@ class Scene:
                  ("End", 0, end * (bl + line) / 2, (bw + 2 * line, line))]
         if b["parallel"]:  # a space along the kerb is closed at both ends
             lines.append(("Start", 0, -end * (bl + line) / 2, (bw + 2 * line, line)))
-        for nm, px, pz, sxz in lines:
-            marking(bay, nm, [px, 0, pz], sxz, COLORS["bay"])  # painted on, lit like the road
+        painted = [marking(bay, nm, [px, 0, pz], sxz, COLORS["bay"]) for nm, px, pz, sxz in lines]
+        bay_line_feedback(bay, painted)
         # A faint wash of paint inside the lines, so the bay reads from afar.
         marking(bay, "Sign", [0, -0.001, 0], [bw - 0.2, bl - 0.2], COLORS["bay"] + "38")
         marker(bay, "Map Marker", [0, 1.2, 0], [bw, bl], COLORS["bay"])
@@ -494,3 +495,16 @@ class Scene:
                                      for lv in L.LEVELS})
         return [places, gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree(),
                 frontend.ads.ads_tree(consent=False)] + self.roots
+
+
+# ---- parking aids ---------------------------------------------------------------------------------
+def bay_line_feedback(bay, painted):
+    """The bay's lines show the driver which side the car is over (BayLines)."""
+    bay.comp("BayLines", lines=painted, paint=COLORS["bay"])
+
+
+def parking_hint(hud):
+    """"Straighten up" and the like, for a car stopped in the bay but not inside its lines."""
+    box = panel(hud, "ParkingHint", "center", (0, 150), (340, 60), PALETTE["shade"], active=False)
+    text = label(box, "Hint", "", size=(320, 52), font=28, bold=True, align="MiddleCenter")
+    hud.comp("ParkingHint", panel=box, label=text.components[-1])
