@@ -249,9 +249,10 @@ class Scene:
         self.dialogs = []
         d, b = dialog(ui, "PauseDialog", "PAUSED", PALETTE["info"])
         resume = [Call(gm, "Resume"), Call(self.cues, "PlayCue", 9)]
-        button(b, "Resume", "RESUME", resume, "center", (0, 20), (300, 70), PALETTE["ok"])
+        button(b, "Resume", "RESUME", resume, "center", (0, 40), (300, 64), PALETTE["ok"])
         on_back(d, resume)
-        button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -80), (300, 70), PALETTE["accent"])
+        pause_retry(b, gm)
+        button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -120), (300, 64), PALETTE["accent"])
         self.dialogs.append(d)
         # After an outcome the back key leaves for the menu, as the dialogs' Menu buttons do.
         d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"])
@@ -334,7 +335,7 @@ class Scene:
     def build_level(self, lv, place):
         n = lv["number"]
         root = Obj("Level %d" % n)
-        root.comp("LevelBriefing", objective=lv["objective"])
+        root.comp("LevelBriefing", objective=lv["objective"], line=lv["objective_line"])
         link_obj = Obj("LevelLink")
         link = link_obj.comp("LevelLink")
         missions = Obj("Missions", parent=root)
@@ -490,6 +491,7 @@ class Scene:
             Dialogs=self.dialogs, LevelObjectives=["objective_%d" % lv["number"] for lv in L.LEVELS],
             HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records,
             FailReasonText=self.fail_reason.components[-1])
+        objective_line(self.ui, self.gm)
         story = Obj("Story")
         story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park your car." % lv["number"]
                                      for lv in L.LEVELS})
@@ -508,3 +510,18 @@ def parking_hint(hud):
     box = panel(hud, "ParkingHint", "center", (0, 150), (340, 60), PALETTE["shade"], active=False)
     text = label(box, "Hint", "", size=(320, 52), font=28, bold=True, align="MiddleCenter")
     hud.comp("ParkingHint", panel=box, label=text.components[-1])
+
+
+# ---- instant retry --------------------------------------------------------------------------------
+def pause_retry(box, gm):
+    """Retry straight from the pause panel: the level again, from the driver's seat."""
+    button(box, "Retry", "RETRY", [Call(gm, "Retry")], "center", (0, -40), (300, 64), PALETTE["info"])
+
+
+def objective_line(ui, gm):
+    """A retried level's objective in one line over play; a tap or a few seconds clear it."""
+    banner = panel(ui, "ObjectiveLine", "top", (0, -90), (760, 56), PALETTE["shade"], active=False, fit=True)
+    banner.components[0].set(pivot=[0.5, 1])
+    text = label(banner, "Text", "", size=(740, 50), font=22, align="MiddleCenter")
+    banner.comp("PointerEvents", onPointerClick=[Call(banner, "SetActive", False)])
+    gm.set(ObjectiveLine=banner, ObjectiveLineText=text.components[-1])
