@@ -225,6 +225,7 @@ class Scene:
         label(reverse, "R", "R", size=(34, 30), font=22, bold=True)
         self.speedometer = speedo.comp("Speedometer", speedText=next(c for c in speed_text.components if c.type == "Text"),
                                        reverseLight=reverse, cars=[])
+        sensor_bars(car_hud)
         cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -138), (90, 56),
                                              PALETTE["info"], font=24)
         cam_btn.components[0].set(pivot=[0, 1])
@@ -382,6 +383,7 @@ class Scene:
         controller = car.comp("CarController", onStarted=[Call(link, "UsingCar")], topSpeed=14)
         car.comp("CheckTriggers")
         hum = car.comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.15, outputGroup="SFX")
+        parking_sensors(car)
         controller.set(engineSound=hum)
         chase = camera(drive, "ChaseCamera", pos=[cx, 5, cz - 10], depth=0)
         follow = chase.comp("CameraFollowScript", target=car, distance=9, height=4, rotationDamping=3, heightDamping=2)
@@ -525,3 +527,29 @@ def objective_line(ui, gm):
     text = label(banner, "Text", "", size=(740, 50), font=22, align="MiddleCenter")
     banner.comp("PointerEvents", onPointerClick=[Call(banner, "SetActive", False)])
     gm.set(ObjectiveLine=banner, ObjectiveLineText=text.components[-1])
+
+
+def parking_sensors(car):
+    """Beeps that quicken as the car backs (or creeps) towards something."""
+    beeper = car.comp("AudioSource", clip="beep", volume=0.5, outputGroup="SFX")
+    car.comp("ParkingSensors", beeper=beeper)
+
+
+def sensor_bars(car_hud):
+    """The sensors' distance, one small bar for each end of the car, at the right-hand edge."""
+    parts = {}
+    for end, y in (("front", 70), ("rear", -10)):
+        p = panel(car_hud, "Sensor " + end.title(), "right", (-16, y), (210, 64), PALETTE["shade"], active=False)
+        p.components[0].set(pivot=[1, 0.5])
+        track = Obj("Track", parent=p)
+        rect(track, "bottom", (0, 8), (190, 16), pivot=(0.5, 0))
+        track.comp("Image", color="#00000080", raycastTarget=False)
+        fill = Obj("Fill", parent=track)
+        stretch(fill)
+        image = fill.comp("Image", color="#34B36A", fillMethod="Horizontal", fillAmount=0.0, raycastTarget=False)
+        text = label(p, "Distance", end.upper(), "top", (0, -4), (200, 32), font=20, bold=True)
+        text.components[0].set(pivot=[0.5, 1])
+        parts[end] = (p, image, text.components[-1])
+    car_hud.comp("SensorBar", frontPanel=parts["front"][0], rearPanel=parts["rear"][0],
+                 frontFill=parts["front"][1], rearFill=parts["rear"][1],
+                 frontText=parts["front"][2], rearText=parts["rear"][2])
