@@ -29,17 +29,24 @@ void CameraFollowScript::lateUpdate() {
   const float s = parking_ * parking_ * (3.0f - 2.0f * parking_);  // eased at both ends
 
   const Transform& t = target->transform();
-  const ChaseSettings chase{blendLinear(distance, parkingDistance, s),
-                            blendLinear(height, parkingHeight, s), rotationDamping,
-                            blendLinear(heightDamping, 4.0f, s)};
-  const glm::vec3 pos = chasePosition(transform(), t, chase, time().deltaTime);
+  const glm::vec3 chase = chasePosition(
+      transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime);
+  glm::vec3 pos = chase;
+  glm::vec3 look = t.position() + glm::vec3(0.0f, changeAngle, 0.0f);
+  if (const GameObject* bay = parkingBay.get(); bay && s > 0.0f) {
+    // Over the middle of the car and the bay, a little behind the car's way, so the screen's up
+    // stays the car's forward whichever side of the bay it is on.
+    const glm::vec3 middle = (t.position() + bay->transform().position()) * 0.5f;
+    glm::vec3 back(-t.forward().x, 0.0f, -t.forward().z);
+    back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::vec3 above = middle + back * parkingDistance + glm::vec3(0.0f, parkingHeight, 0.0f);
+    pos = glm::mix(chase, above, s);
+    look = glm::mix(look, middle, s);
+  }
   // Watch from above the target's middle, so its own roof does not count as in the way.
   const glm::vec3 focus = t.position() + glm::vec3(0.0f, 1.2f, 0.0f);
   transform().setPosition(
       unoccludedPosition(engine(), target.get(), focus, pos, keepOutOf(target.get())));
-  glm::vec3 look = t.position() + glm::vec3(0.0f, changeAngle, 0.0f);
-  if (const GameObject* bay = parkingBay.get(); bay && s > 0.0f)
-    look = glm::mix(look, (t.position() + bay->transform().position()) * 0.5f, s);
   transform().lookAt(look);
 }
 
