@@ -29,8 +29,14 @@ void CameraFollowScript::lateUpdate() {
   const float s = parking_ * parking_ * (3.0f - 2.0f * parking_);  // eased at both ends
 
   const Transform& t = target->transform();
-  const glm::vec3 chase = chasePosition(
-      transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime);
+  if (!chasing_) {
+    chaseYaw_ = transform().eulerAngles().y;
+    chaseHeight_ = transform().position().y;
+    chasing_ = true;
+  }
+  const glm::vec3 chase =
+      chaseStep(chaseYaw_, chaseHeight_, t, {distance, height, rotationDamping, heightDamping},
+                time().deltaTime);
   glm::vec3 pos = chase;
   glm::vec3 look = t.position() + glm::vec3(0.0f, changeAngle, 0.0f);
   if (const GameObject* bay = parkingBay.get(); bay && s > 0.0f) {

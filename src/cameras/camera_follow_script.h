@@ -28,6 +28,7 @@ class CameraFollowScript : public Component {
   float parkingBlendTime = 1.0f;  // seconds to rise or come back down
 
   void onStart() override;
+  void onEnable() override { chasing_ = false; }
   void lateUpdate() override;
 
   // 0 behind the car, 1 fully in the parking view.
@@ -37,6 +38,10 @@ class CameraFollowScript : public Component {
   bool wantsParkingView() const;
 
   float parking_ = 0.0f;
+  // The chase's own damped yaw and height: where the camera stands may differ (pulled in, over
+  // the roof, the parking view) without feeding back into the chase.
+  bool chasing_ = false;
+  float chaseYaw_ = 0.0f, chaseHeight_ = 0.0f;
 };
 
 }  // namespace kb

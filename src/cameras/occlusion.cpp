@@ -36,7 +36,7 @@ float clearDistance(const PhysicsSystem& physics, const GameObject* target, glm:
 // The body's roof stands a little above its chassis box.
 constexpr float kRoofAboveBox = 0.25f;
 // Over the roof, the camera looks down from this high above it.
-constexpr float kOverRoof = 2.5f;
+constexpr float kOverRoof = 6.0f;
 // The camera keeps at least this far from the car's body, so the car never fills the view.
 constexpr float kClearance = 1.2f;
 
@@ -82,6 +82,14 @@ glm::vec3 unoccludedPosition(Engine& engine, const GameObject* target, glm::vec3
                                focus + up * radius, focus - up * radius};
   for (const glm::vec3& start : starts)
     nearest = std::min(nearest, clearDistance(*physics, target, start, dir, reach));
+  // A wall low behind a car can leave the watched point clear and still hide the car's body
+  // (backed up to it, the camera would look over the wall at nothing): then over the roof.
+  if (body.half != glm::vec3(0.0f) && nearest >= reach) {
+    const glm::vec3 sight = wanted - body.centre;
+    const float far = glm::length(sight);
+    if (far > 1e-4f && clearDistance(*physics, target, body.centre, sight / far, far) < far)
+      nearest = 0.0f;
+  }
   if (nearest >= reach && exitDistance(body, wanted, dir, kClearance) <= 0.0f) return wanted;
   const float distance = std::clamp(nearest - radius, std::min(minDistance, length), length);
   const glm::vec3 pulledIn = focus + dir * distance;
@@ -94,7 +102,7 @@ glm::vec3 unoccludedPosition(Engine& engine, const GameObject* target, glm::vec3
       std::min(clearDistance(*physics, target, focus, sky, rise + radius) - radius, rise);
   // A little back along the way it looked, so it looks down at the car rather than straight down.
   glm::vec3 back(dir.x, 0.0f, dir.z);
-  back = glm::length(back) > 1e-4f ? glm::normalize(back) * 0.6f : glm::vec3(0.0f);
+  back = glm::length(back) > 1e-4f ? glm::normalize(back) * 1.5f : glm::vec3(0.0f);
   return focus + sky * std::max(above, roof + std::min(kClearance, radius)) + back;
 }
 
