@@ -114,6 +114,7 @@ class Scene:
               size=(420, 128), font=19, align="MiddleCenter")
         hud.comp("LevelHint", level=1, seconds=20, hint=keys)
         parking_hint(hud)
+        objective_arrow(hud)
         # Pause.
         _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause"), Call(self.cues, "PlayCue", 4)], "top-left", (14, -14), (90, 56),
                               PALETTE["info"], font=30)
@@ -553,3 +554,14 @@ def sensor_bars(car_hud):
     car_hud.comp("SensorBar", frontPanel=parts["front"][0], rearPanel=parts["rear"][0],
                  frontFill=parts["front"][1], rearFill=parts["rear"][1],
                  frontText=parts["front"][2], rearText=parts["rear"][2])
+
+
+def objective_arrow(hud):
+    """An arrow round the middle of the screen towards the objective, while it is off screen."""
+    ring = Obj("ObjectiveArrow", parent=hud)
+    stretch(ring)
+    pointer = Obj("Arrow", parent=ring, active=False)
+    rect(pointer, "center", (0, 0), (56, 56))
+    pointer.comp("Image", color="#FFFFFF", sprite="arrow", raycastTarget=False)
+    far = label(pointer, "Distance", "", "bottom", (0, -30), (120, 30), font=20, bold=True)
+    ring.comp("ObjectiveArrow", arrow=pointer, distanceText=far.components[-1])
