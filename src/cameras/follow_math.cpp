@@ -17,17 +17,22 @@ float blendAngle(float a, float b, float t) {
   return a + d * glm::clamp(t, 0.0f, 1.0f);
 }
 
-glm::vec3 chasePosition(const Transform& camera, const Transform& target, const ChaseSettings& s,
-                        float dt) {
-  const float wantedYaw = target.eulerAngles().y;
-  const float wantedHeight = target.position().y + s.height;
-  const float yaw = blendAngle(camera.eulerAngles().y, wantedYaw, s.rotationDamping * dt);
-  const float camY = blendLinear(camera.position().y, wantedHeight, s.heightDamping * dt);
+glm::vec3 chaseStep(float& yaw, float& height, const Transform& target, const ChaseSettings& s,
+                    float dt) {
+  yaw = blendAngle(yaw, target.eulerAngles().y, s.rotationDamping * dt);
+  height = blendLinear(height, target.position().y + s.height, s.heightDamping * dt);
   const float r = glm::radians(yaw);
   const glm::vec3 dir(std::sin(r), 0.0f, std::cos(r));  // forward (0, 0, 1) turned by yaw
   glm::vec3 pos = target.position() - dir * s.distance;
-  pos.y = camY;
+  pos.y = height;
   return pos;
+}
+
+glm::vec3 chasePosition(const Transform& camera, const Transform& target, const ChaseSettings& s,
+                        float dt) {
+  float yaw = camera.eulerAngles().y;
+  float height = camera.position().y;
+  return chaseStep(yaw, height, target, s, dt);
 }
 
 }  // namespace kb

@@ -22,5 +22,9 @@ struct ChaseSettings {
 // damped height.
 glm::vec3 chasePosition(const Transform& camera, const Transform& target, const ChaseSettings& s,
                         float dt);
+// The same step from a damped yaw (degrees) and height kept by the caller, which it advances: for
+// a camera that does not always stand where the chase would put it.
+glm::vec3 chaseStep(float& yaw, float& height, const Transform& target, const ChaseSettings& s,
+                    float dt);
 
 }  // namespace kb

@@ -12,7 +12,8 @@ void SmoothFollowCamera::update() {
   const glm::vec3 pos = chasePosition(
       transform(), t, {distance, height, rotationDamping, heightDamping}, time().deltaTime);
   const glm::vec3 focus = t.position() + glm::vec3(0.0f, 1.2f, 0.0f);
-  transform().setPosition(unoccludedPosition(engine(), target.get(), focus, pos));
+  transform().setPosition(
+      unoccludedPosition(engine(), target.get(), focus, pos, keepOutOf(target.get())));
   transform().lookAt(t.position());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cars/car_handling.h"
 #include "levelplay/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
@@ -18,6 +19,9 @@ float CarBody::topSpeedFor(float speed) {
 }
 float CarBody::gripFor(float stability) {
   return 1.7f + 0.018f * std::clamp(stability, 0.0f, 100.0f);
+}
+float CarBody::brakeForceFor(float stability) {
+  return 9000.0f + 40.0f * std::clamp(stability, 0.0f, 100.0f);
 }
 
 void CarBody::onCreate() {
@@ -44,11 +48,13 @@ void CarBody::onCreate() {
   car->size = {shape.width + kChassisExtraWidth, kChassisHeight, shape.length};
   car->wheelRadius = shape.wheelRadius;
   car->mass = shape.mass;
+  car->creepSpeed = carHandling(index).creepSpeed;
   if (index < static_cast<int>(ModelSpecs.size())) {
     const ModelCharacteristics& m = ModelSpecs[index];
     car->engineForce = engineForceFor(m.EngineRPM) * shape.mass / 1200.0f;
     car->topSpeed = topSpeedFor(m.Speed);
     car->grip = gripFor(m.Stability);
+    car->brakeForce = brakeForceFor(m.Stability) * shape.mass / 1200.0f;
   }
 }
 

@@ -1,7 +1,7 @@
 // A car's look, size and handling from one of the game's car models: the model on show in the
 // showroom, or in the levels the player's chosen car ("EquipedItem"). On a car with the car
 // physics it also sizes the chassis, turns the three showroom ratings into acceleration, top
-// speed and grip, and lights the brake and reverse lamps as the car brakes and backs up.
+// speed, braking and grip, and lights the brake and reverse lamps as the car brakes and backs up.
 #pragma once
 #include <vector>
 
@@ -30,6 +30,7 @@ class CarBody : public Component {
   static float engineForceFor(float engineRpm);
   static float topSpeedFor(float speed);
   static float gripFor(float stability);
+  static float brakeForceFor(float stability);  // for a car of 1200 kg
 
  private:
   int shown_ = 0;

@@ -1,12 +1,19 @@
 #include "levelplay/check_triggers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "levelplay/game_manager.h"
 #include "levelplay/mission_controller.h"
 #include "levelplay/parking_bay.h"
 #include "platform/anim/animator.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/vehicle/car_controller.h"
 
 namespace kb {
@@ -15,6 +22,12 @@ namespace {
 constexpr float kParkWait = 1.5f;
 constexpr float kZoneWait = 1.0f;
 constexpr float kCooldown = 2.0f;
+// A contact counts as a hit from this closing speed (m/s, about 5 km/h): scraping along a wall
+// or nudging a bumper at walking pace is not one.
+constexpr float kHitSpeed = 1.5f;
+// Anything whose top is at most this far above the ground under the wheels is a kerb or a step
+// the wheels climb, not an obstacle.
+constexpr float kKerbHeight = 0.3f;
 
 gameManager* levelController(Log& log) {
   gameManager* gm = gameManager::instance.get();
@@ -138,9 +151,29 @@ void CheckTriggers::onDisable() {
   watchedBay_ = Ref<GameObject>();
 }
 
+bool CheckTriggers::countsAsHit(const Contact& col, const CarController& car) const {
+  if (col.otherTag == "Human") return false;  // a pedestrian fails the level through its trigger
+  const glm::vec3 n = col.normal;
+  const float closing = glm::length(n) > 0.5f ? std::abs(glm::dot(col.relativeVelocity, n))
+                                              : glm::length(col.relativeVelocity);
+  if (closing < kHitSpeed) return false;
+  const auto* other = dynamic_cast<const Collider*>(col.otherCollider.get());
+  const Vehicle* v = car.vehicle();
+  if (other && v && other->body() != BodyId::None) {
+    float ground = transform().position().y;
+    for (std::size_t i = 0; i < v->wheelCount(); ++i)
+      ground = std::min(ground, v->wheel(i).position.y - v->desc().wheelRadius);
+    const float top = engine().service<PhysicsSystem>().world().bounds(other->body()).second.y;
+    if (top <= ground + kKerbHeight) return false;
+  }
+  return true;
+}
+
 void CheckTriggers::onCollisionEnter(const Contact& col) {
-  if (!gameObject().getComponent<CarController>() || IsCollide) return;
-  if (GameObject* other = col.otherObject.get()) log().plain("CheckTriggers: the car hit " + other->path());
+  const CarController* car = gameObject().getComponent<CarController>();
+  if (!car || IsCollide || !countsAsHit(col, *car)) return;
+  if (GameObject* other = col.otherObject.get())
+    log().plain("CheckTriggers: the car hit " + other->path());
   if (gameManager* gm = levelController(log())) gm->OnHit();
   startRoutine(Collide());
 }

@@ -4,10 +4,16 @@
 // A bay counts as parked only when the whole car stands inside its lines and has come to rest
 // there (ParkingBay on the bay's marker says how); entering the bay's volume starts watching for
 // that, and driving through it parks nothing.
+//
+// A hit is the car's body meeting a wall, post, vehicle or other obstacle faster than walking
+// pace; a wheel touching or mounting a kerb is driving. After a hit the next one counts two
+// seconds later at the earliest.
 #pragma once
 #include "platform/core/component.h"
 
 namespace kb {
+
+class CarController;
 
 class CheckTriggers : public Component {
  public:
@@ -19,6 +25,7 @@ class CheckTriggers : public Component {
   Routine Collide();
 
  private:
+  bool countsAsHit(const Contact& col, const CarController& car) const;
   Routine WaitToPark(Ref<GameObject> zone);
   Routine Parked(Ref<GameObject> zone);
   Routine Completed(Ref<GameObject> zone);

@@ -21,6 +21,7 @@ namespace {
 constexpr float kTargetFrameRate = 60;
 constexpr float kLowTime = 10.0f;
 constexpr int kHitsToFail = 3;
+constexpr const char* kRetryTicket = "RetryTicket";
 
 using Phase = LevelPhase;
 
@@ -75,6 +76,12 @@ void gameManager::onCreate() {
     LevelNumber = static_cast<int>(wanted);
   }
   playedLevel_ = LevelNumber;
+  if (GameObject* ticket = engine().findByName(kRetryTicket)) {
+    const RetryTicket* t = ticket->getComponent<RetryTicket>();
+    retrying_ = t && t->level == LevelNumber;
+    engine().destroy(*ticket);
+    if (retrying_) log().plain("gameManager: retrying level " + std::to_string(LevelNumber + 1));
+  }
   if (!instance) instance = Ref<gameManager>(this);
 }
 
@@ -104,13 +111,15 @@ void gameManager::onStart() {
   engine().service<AudioSystem>().setListenerVolume(1.0f);
   for (auto& d : Dialogs)
     if (GameObject* o = d.get()) o->setActive(false);
-  setActive(Objective_Dialouge, true);
+  setActive(Objective_Dialouge, !retrying_);
+  setActive(ObjectiveLine, false);
   if (Image* img = Objective.get()) {
     if (LevelNumber < static_cast<int>(LevelObjectives.size())) {
       img->sprite = LevelObjectives[LevelNumber];
       img->SetNativeSize();
     } else {
-      log().error("gameManager: LevelObjectives has no picture for level " + std::to_string(LevelNumber + 1));
+      log().error("gameManager: LevelObjectives has no picture for level " +
+                  std::to_string(LevelNumber + 1));
     }
   }
   GameObject* csParent = OnComplete_CS_Parent.get();
@@ -124,7 +133,18 @@ void gameManager::onStart() {
   }
   if (LevelsData* level = currentLevel()) setActive(level->Levels, true);
   engine().time().timeScale = 1.0f;
+  if (retrying_) {
+    OK_Objective();
+    startRoutine(ShowObjectiveLine());
+  }
   requestAd(adLocation::GamePlay);
+}
+
+Routine gameManager::ShowObjectiveLine() {
+  if (Text* t = ObjectiveLineText.get()) t->text = objective_line;
+  setActive(ObjectiveLine, !objective_line.empty());
+  co_await WaitForSecondsRealtime{objectiveLineSeconds};
+  setActive(ObjectiveLine, false);
 }
 
 gameManager::LevelsData* gameManager::currentLevel() {
@@ -147,10 +167,13 @@ void gameManager::showDialog(std::size_t index, bool active) {
 
 // ---- objective ------------------------------------------------------------------------------
 
-void gameManager::StartObjective() { engine().time().timeScale = 1.0f; }
+void gameManager::StartObjective() {
+  engine().time().timeScale = 1.0f;
+}
 
 Routine gameManager::TypeText() {
-  return typeRevealWithSound({this, 0.2f, &objective_text, &message, &textComp, &letterPause, &sound});
+  return typeRevealWithSound(
+      {this, 0.2f, &objective_text, &message, &textComp, &letterPause, &sound});
 }
 
 void gameManager::OK_Objective() {
@@ -258,7 +281,9 @@ void gameManager::OnHit() {
 
 // ---- parking --------------------------------------------------------------------------------
 
-void gameManager::OnParkedImg() { startRoutine(WhenParked()); }
+void gameManager::OnParkedImg() {
+  startRoutine(WhenParked());
+}
 
 Routine gameManager::WhenParked() {
   setActive(ParkedImg, true);
@@ -279,7 +304,9 @@ void gameManager::startFade() {
     if (auto* a = f->getComponent<Animator>()) a->SetBool("IsFade", true);
 }
 
-void gameManager::OpenUrl(std::string UrlToBeLoaded) { engine().service<AppServices>().openUrl(UrlToBeLoaded); }
+void gameManager::OpenUrl(std::string UrlToBeLoaded) {
+  engine().service<AppServices>().openUrl(UrlToBeLoaded);
+}
 
 // ---- registration ---------------------------------------------------------------------------
 
@@ -317,6 +344,10 @@ KB_COMPONENT(gameManager) {
       .field("Loading", &G::Loading)
       .field("AllLevelsData", &G::AllLevelsData)
       .field("FailReasonText", &G::FailReasonText)
+      .field("ObjectiveLine", &G::ObjectiveLine)
+      .field("ObjectiveLineText", &G::ObjectiveLineText)
+      .field("objectiveLineSeconds", &G::objectiveLineSeconds)
+      .field("objective_line", &G::objective_line)
       // run-time state, listed so tools and scenes can show and seed it
       .field("gameTime", &G::gameTime)
       .field("miliseconds", &G::miliseconds)
@@ -355,6 +386,10 @@ KB_COMPONENT(gameManager) {
       .op("Next", &G::Next)
       .op("Retry", &G::Retry)
       .op("Menu", &G::Menu);
+}
+
+KB_COMPONENT(RetryTicket) {
+  t.field("level", &RetryTicket::level);
 }
 
 }  // namespace kb

@@ -62,6 +62,10 @@ class gameManager : public Component {
   std::vector<LevelsData> AllLevelsData;
   // The failure dialog's line that says why the level failed (may be empty).
   Ref<Text> FailReasonText;
+  // A retried level skips the objective dialog: this banner shows the objective in one line.
+  Ref<GameObject> ObjectiveLine;
+  Ref<Text> ObjectiveLineText;
+  float objectiveLineSeconds = 5.0f;  // it goes by itself after this, or at a tap
 
   // ---- run-time ----
   float gameTime = 0.0f;
@@ -76,6 +80,7 @@ class gameManager : public Component {
   bool IsGameStart = false;
   bool IsLastCutScene = false;
   std::string message;
+  std::string objective_line;  // the level's objective in one line (LevelBriefing)
   std::vector<Ref<GameObject>> OnCompleteCutScene;
   bool IsCompleted = false;
   int HitCount = 0;
@@ -110,6 +115,9 @@ class gameManager : public Component {
   void Next();
   void Retry();
   void Menu();
+  // This load of the scene replays the level the player chose Retry on: play starts in the
+  // driver's seat, with the objective in one line.
+  bool retrying() const { return retrying_; }
 
   // ---- phases ----
   LevelPhase phase() const { return phase_; }
@@ -135,6 +143,7 @@ class gameManager : public Component {
   void showDialog(std::size_t index, bool active);
   void progressAdvance();
   void loadScene(const std::string& name);
+  Routine ShowObjectiveLine();
   int levelCount() const { return static_cast<int>(AllLevelsData.size()); }
   LevelsData* currentLevel();
 
@@ -147,6 +156,13 @@ class gameManager : public Component {
   int playedLevel_ = 0;
   bool progressAdvanced_ = false;
   bool raisedLevelCompleted_ = false;
+  bool retrying_ = false;
+};
+
+// Left by Retry on an object that survives the scene load, for the next level controller.
+class RetryTicket : public Component {
+ public:
+  int level = -1;  // index of the level to replay
 };
 
 }  // namespace kb

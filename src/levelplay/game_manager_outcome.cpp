@@ -12,6 +12,7 @@
 #include "levelplay/progress_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/settings/settings.h"
 
 namespace kb {
@@ -150,6 +151,15 @@ void gameManager::Retry() {
     progressAdvanced_ = raisedLevelCompleted_ = false;
   }
   buttonClick();
+  // The next load of the scene starts this level in the driver's seat.
+  GameObject* ticket = engine().findByName("RetryTicket");
+  if (!ticket) {
+    ticket = &engine().createObject("RetryTicket");
+    engine().dontDestroyOnLoad(*ticket);
+  }
+  RetryTicket* t = ticket->getComponent<RetryTicket>();
+  if (!t) t = &ticket->addComponent<RetryTicket>();
+  t->level = playedLevel_;
   engine().time().timeScale = 1.0f;
   loadScene(kGamePlayScene);
   engine().time().timeScale = 1.0f;

@@ -8,8 +8,11 @@ namespace kb {
 void LevelBriefing::onEnable() {
   gameManager* gm = gameManager::instance.get();
   if (gm && !objective.empty()) gm->objective_text = objective;
+  if (gm && !line.empty()) gm->objective_line = line;
 }
 
-KB_COMPONENT(LevelBriefing) { t.field("objective", &LevelBriefing::objective); }
+KB_COMPONENT(LevelBriefing) {
+  t.field("objective", &LevelBriefing::objective).field("line", &LevelBriefing::line);
+}
 
 }  // namespace kb

@@ -1,5 +1,6 @@
 #include "levelplay/mission_controller.h"
 
+#include "levelplay/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
@@ -12,6 +13,14 @@ void MissionController::onStart() {
   if (!instance) instance = Ref<MissionController>(this);
   Missions.clear();
   for (auto& child : gameObject().children()) Missions.emplace_back(child.get());
+  // A retried level skips the walk (and any cut scene on the way): straight to the drive.
+  const gameManager* gm = gameManager::instance.get();
+  if (gm && gm->retrying() && Missions.size() > 1) {
+    for (std::size_t i = 0; i + 1 < Missions.size(); ++i)
+      if (GameObject* m = Missions[i].get()) m->setActive(false);
+    MissionNum = static_cast<int>(Missions.size()) - 1;
+    OnMissionStart();
+  }
 }
 
 void MissionController::OnMissionStart() {
@@ -19,8 +28,8 @@ void MissionController::OnMissionStart() {
   if (MissionNum - 1 >= 0 && MissionNum - 1 < count)
     if (GameObject* previous = Missions[MissionNum - 1].get()) previous->setActive(false);
   if (MissionNum < 0 || MissionNum >= count) {
-    log().error("MissionController: there is no mission " + std::to_string(MissionNum) + " (the level has " +
-                std::to_string(count) + ")");
+    log().error("MissionController: there is no mission " + std::to_string(MissionNum) +
+                " (the level has " + std::to_string(count) + ")");
     return;
   }
   if (GameObject* next = Missions[MissionNum].get()) next->setActive(true);

@@ -1,5 +1,6 @@
 #include "levelplay/parking_bay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -7,12 +8,16 @@
 
 namespace kb {
 
-bool ParkingBay::holds(glm::vec3 position, glm::vec3 forward, glm::vec2 size) const {
+ParkingBay::Fit ParkingBay::fit(glm::vec3 position, glm::vec3 forward, glm::vec2 size) const {
+  Fit f;
   const glm::vec3 centre = transform().position();
   const glm::vec3 bayFwd3 = transform().forward();
   glm::vec2 bayFwd(bayFwd3.x, bayFwd3.z);
   glm::vec2 carFwd(forward.x, forward.z);
-  if (glm::length(bayFwd) < 1e-4f || glm::length(carFwd) < 1e-4f) return false;
+  if (glm::length(bayFwd) < 1e-4f || glm::length(carFwd) < 1e-4f) {
+    f.left = f.right = f.front = f.back = true;
+    return f;
+  }
   bayFwd = glm::normalize(bayFwd);
   carFwd = glm::normalize(carFwd);
   const glm::vec2 bayRight(bayFwd.y, -bayFwd.x);
@@ -21,10 +26,15 @@ bool ParkingBay::holds(glm::vec3 position, glm::vec3 forward, glm::vec2 size) co
   for (float sx : {-0.5f, 0.5f})
     for (float sz : {-0.5f, 0.5f}) {
       const glm::vec2 corner = offset + carRight * (sx * size.x) + carFwd * (sz * size.y);
-      if (std::abs(glm::dot(corner, bayRight)) > width * 0.5f) return false;
-      if (std::abs(glm::dot(corner, bayFwd)) > length * 0.5f) return false;
+      const float across = glm::dot(corner, bayRight), along = glm::dot(corner, bayFwd);
+      f.right |= across > width * 0.5f;
+      f.left |= across < -width * 0.5f;
+      f.front |= along > length * 0.5f;
+      f.back |= along < -length * 0.5f;
     }
-  return true;
+  const float c = std::clamp(std::abs(glm::dot(carFwd, bayFwd)), 0.0f, 1.0f);
+  f.angleDegrees = glm::degrees(std::acos(c));
+  return f;
 }
 
 KB_COMPONENT(ParkingBay) {

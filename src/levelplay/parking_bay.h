@@ -15,9 +15,19 @@ class ParkingBay : public Component {
   float restSpeed = 1.0f;    // m/s: slower than walking pace counts as standing
   float restSeconds = 0.5f;  // how long the car must stand inside before it counts as parked
 
-  // Whether a box footprint (size.x across, size.y long) centred at `position`, heading along
-  // `forward`, lies wholly inside the lines.
-  bool holds(glm::vec3 position, glm::vec3 forward, glm::vec2 size) const;
+  // Where a box footprint (size.x across, size.y long) centred at `position`, heading along
+  // `forward`, stands against the lines: which sides of the bay it crosses (the bay's own left,
+  // right, front (+Z) and back), and how far it is turned from the bay's line, either way.
+  struct Fit {
+    bool left = false, right = false, front = false, back = false;
+    float angleDegrees = 0.0f;  // 0..90
+    bool inside() const { return !left && !right && !front && !back; }
+  };
+  Fit fit(glm::vec3 position, glm::vec3 forward, glm::vec2 size) const;
+  // Whether the footprint lies wholly inside the lines.
+  bool holds(glm::vec3 position, glm::vec3 forward, glm::vec2 size) const {
+    return fit(position, forward, size).inside();
+  }
 };
 
 }  // namespace kb

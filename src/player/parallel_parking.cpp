@@ -19,15 +19,15 @@ float angleFrom(glm::vec2 a, glm::vec2 b) {
   return std::atan2(cross(a, b), glm::dot(a, b));
 }
 
-constexpr float kMaxSwing = 1.05f;    // radians: never turn further than this from the kerb
-constexpr float kStraight = 0.035f;   // radians: as good as straight
-constexpr float kEarly = 1.15f;       // how much sooner than just in time the car turns back
-constexpr float kTooFar = 1.0f;       // metres the car may back beyond where it aims
+constexpr float kMaxSwing = 1.05f;   // radians: never turn further than this from the kerb
+constexpr float kStraight = 0.035f;  // radians: as good as straight
+constexpr float kEarly = 1.15f;      // how much sooner than just in time the car turns back
+constexpr float kTooFar = 1.0f;      // metres the car may back beyond where it aims
 // The car backs in to a little behind the space's middle, which keeps the front of a long car
 // clear of the car in front as it swings in, and then draws forward to the middle.
 constexpr float kDeep = 0.6f;
-constexpr float kOnPlace = 0.15f;     // metres along the way that count as there
-constexpr float kStill = 0.05f;       // m/s
+constexpr float kOnPlace = 0.15f;  // metres along the way that count as there
+constexpr float kStill = 0.05f;    // m/s
 constexpr float kLaneLookAhead = 4.0f;
 
 }  // namespace
@@ -94,8 +94,8 @@ ParallelParking::Command ParallelParking::update(const VehicleDesc& car, glm::ve
       const float behind = glm::dot(begin - position, heading_);
       const glm::vec2 aim =
           begin - heading_ * std::max(behind - kLaneLookAhead, 0.0f) + heading_ * 2.0f;
-      const float steer = std::clamp(glm::degrees(angleFrom(forward, aim - position)) / 25.0f,
-                                     -1.0f, 1.0f);
+      const float steer =
+          std::clamp(glm::degrees(angleFrom(forward, aim - position)) / 25.0f, -1.0f, 1.0f);
       moveTo(begin, Step::TowardsKerb, behind > 0.0f ? steer : 0.0f);
       break;
     }
@@ -106,7 +106,9 @@ ParallelParking::Command ParallelParking::update(const VehicleDesc& car, glm::ve
       c.steer = kerbSide_;
       const float swing = std::abs(turned);
       // Turning back a little early leaves the next step some lock in hand to aim with.
-      const float flip = kSpeed * 2.0f * lock(car) / car.steerRate * std::sin(swing);
+      const float flipTime =
+          lock(car) / steerRate(car, kSpeed, true) + lock(car) / steerRate(car, kSpeed, false);
+      const float flip = kSpeed * flipTime * std::sin(swing);
       if (sideways(car, axle) <= kEarly * radius(car) * (1.0f - std::cos(swing)) + flip ||
           swing > kMaxSwing)
         next(Step::Straighten);

@@ -9,8 +9,8 @@ namespace kb::test {
 using nlohmann::json;
 
 namespace {
-json object(const std::string& name, const std::string& id, bool active = true, json components = json::array(),
-            json children = json::array()) {
+json object(const std::string& name, const std::string& id, bool active = true,
+            json components = json::array(), json children = json::array()) {
   json o = {{"name", name}, {"id", id}, {"active", active}};
   if (!components.empty()) o["components"] = components;
   if (!children.empty()) o["children"] = children;
@@ -34,28 +34,36 @@ json pedestrian(const std::string& n) {
 json level(int i, bool cutScene) {
   const std::string n = std::to_string(i);
   json walk = object("Walk" + n, "walk" + n, true, json::array(),
-                     json::array({object("Player" + n, "player" + n, true, json::array({{{"type", "CheckTriggers"}}})),
+                     json::array({object("Player" + n, "player" + n, true,
+                                         json::array({{{"type", "CheckTriggers"}}})),
                                   zone("DriveZone" + n, "Drive")}));
-  json car = {{"type", "CarController"},
-              {"onStarted", json::array({{{"target", "carHud"}, {"operation", "SetActive"}, {"argument", true}}})}};
-  json drive = object("Drive" + n, "drive" + n, false, json::array(),
-                      json::array({object("Car" + n, "car" + n, true, json::array({car, {{"type", "CheckTriggers"}}})),
-                                   zone("ParkZone" + n, "Park"), zone("CompleteZone" + n, "Complete"),
-                                   pedestrian(n)}));
+  json car = {
+      {"type", "CarController"},
+      {"onStarted",
+       json::array({{{"target", "carHud"}, {"operation", "SetActive"}, {"argument", true}}})}};
+  json drive = object(
+      "Drive" + n, "drive" + n, false, json::array(),
+      json::array(
+          {object("Car" + n, "car" + n, true, json::array({car, {{"type", "CheckTriggers"}}})),
+           zone("ParkZone" + n, "Park"), zone("CompleteZone" + n, "Complete"), pedestrian(n)}));
   json missions = json::array({walk});
   if (cutScene)
-    missions.push_back(object("CutScene" + n, "cut" + n, false, json::array({{{"type", "CutSceneDuringLevel"}}})));
+    missions.push_back(
+        object("CutScene" + n, "cut" + n, false, json::array({{{"type", "CutSceneDuringLevel"}}})));
   missions.push_back(drive);
-  json stepper = object("Missions" + n, "missions" + n, true, json::array({{{"type", "MissionController"}}}), missions);
+  json stepper = object("Missions" + n, "missions" + n, true,
+                        json::array({{{"type", "MissionController"}}}), missions);
   return object("Level" + n, "level" + n, false, json::array(), json::array({stepper}));
 }
 }  // namespace
 
 std::string gamePlayScene(const GamePlayOptions& o) {
-  json levels = json::array(), cutScenes = json::array(), data = json::array(), pictures = json::array();
+  json levels = json::array(), cutScenes = json::array(), data = json::array(),
+       pictures = json::array();
   for (std::size_t i = 0; i < o.levels.size(); ++i) {
     levels.push_back(level(static_cast<int>(i), o.cutSceneMission && i == 0));
-    cutScenes.push_back(object("CompletionScene" + std::to_string(i), "cs" + std::to_string(i), false));
+    cutScenes.push_back(
+        object("CompletionScene" + std::to_string(i), "cs" + std::to_string(i), false));
     data.push_back({{"IfLevelConsistTime", o.levels[i].timed}, {"LevelsTime", o.levels[i].time}});
     pictures.push_back({{"name", "objective" + std::to_string(i)}, {"size", {100 + i, 50}}});
   }
@@ -77,34 +85,47 @@ std::string gamePlayScene(const GamePlayOptions& o) {
              {"Car_Hud", "carHud"},
              {"ParkedImg", "parked"},
              {"BtnSFX", "btnSfx"},
-             {"Dialogs", {"pauseDialog", "completeDialog", "gameCompleteDialog", o.emptyFailDialog ? json() : json("failDialog")}},
+             {"Dialogs",
+              {"pauseDialog", "completeDialog", "gameCompleteDialog",
+               o.emptyFailDialog ? json() : json("failDialog")}},
              {"LevelObjectives", pictures},
              {"HitIndicator", {"hit0", "hit1", "hit2"}},
              {"Loading", "loader"},
              {"AllLevelsData", data},
              {"FailReasonText", "failWhy"}};
-  json fade = {{"type", "Animator"},
-               {"states", {{{"name", "Fade"}, {"parameter", "IsFade"}, {"duration", 1.0}, {"hooks", {"fadeHook"}}}}}};
+  json fade = {
+      {"type", "Animator"},
+      {"states",
+       {{{"name", "Fade"}, {"parameter", "IsFade"}, {"duration", 1.0}, {"hooks", {"fadeHook"}}}}}};
   json toggle = json::array({{{"type", "Toggle"}}});
   json objects = json::array({
       object("GameManager", "gmObject", true, json::array({gm})),
       object("Sounds", "sounds", true,
              json::array({{{"type", "AudioSource"}, {"id", "letterSfx"}, {"clip", "letter"}},
                           {{"type", "AudioSource"}, {"id", "btnSfx"}, {"clip", "click"}}})),
-      object("Loader", "loader", true, json::array({{{"type", "SceneLoader"}, {"minimumSeconds", 0}}})),
+      object("Loader", "loader", true,
+             json::array({{{"type", "SceneLoader"}, {"minimumSeconds", 0}}})),
       object("Hud", "hud", true, json::array(),
              json::array({object("TimeUi", "timeUi", true, json::array(),
-                                 json::array({object("TimeText", "timeText", true, json::array({{{"type", "Text"}}}))})),
+                                 json::array({object("TimeText", "timeText", true,
+                                                     json::array({{{"type", "Text"}}}))})),
                           object("Alarm", "alarm", false), object("Hit0", "hit0", true, toggle),
-                          object("Hit1", "hit1", true, toggle), object("Hit2", "hit2", true, toggle)})),
+                          object("Hit1", "hit1", true, toggle),
+                          object("Hit2", "hit2", true, toggle)})),
       object("ObjectiveDialog", "objDialog", false, json::array(),
-             json::array({object("ObjectiveImage", "objImage", true, json::array({{{"type", "Image"}}})),
-                          object("ObjectiveText", "objText", true, json::array({{{"type", "Text"}}}))})),
-      object("Map", "map"), object("JoyStick", "joy"), object("CarHud", "carHud", false),
+             json::array(
+                 {object("ObjectiveImage", "objImage", true, json::array({{{"type", "Image"}}})),
+                  object("ObjectiveText", "objText", true, json::array({{{"type", "Text"}}}))})),
+      object("Map", "map"),
+      object("JoyStick", "joy"),
+      object("CarHud", "carHud", false),
       object("Parked", "parked", false),
-      object("Fading", "fading", true, json::array({fade, {{"type", "stateMachineBehavior"}, {"id", "fadeHook"}}})),
-      object("PauseDialog", "pauseDialog"), object("CompleteDialog", "completeDialog"),
-      object("GameCompleteDialog", "gameCompleteDialog"), object("FailDialog", "failDialog", true, json::array(),
+      object("Fading", "fading", true,
+             json::array({fade, {{"type", "stateMachineBehavior"}, {"id", "fadeHook"}}})),
+      object("PauseDialog", "pauseDialog"),
+      object("CompleteDialog", "completeDialog"),
+      object("GameCompleteDialog", "gameCompleteDialog"),
+      object("FailDialog", "failDialog", true, json::array(),
              json::array({object("FailWhy", "failWhy", true, json::array({{{"type", "Text"}}}))})),
       object("Levels", "levels", true, json::array(), levels),
       object("CutScenes", "cutScenes", true, json::array(), cutScenes),
@@ -141,10 +162,12 @@ void GamePlay::park(const std::string& car, const std::string& bay) {
   ASSERT_TRUE(obj("Parked").activeInHierarchy()) << car << " did not park in " << bay;
 }
 
-void GamePlay::collide(const std::string& watcher) {
+void GamePlay::collide(const std::string& watcher, float closingSpeed) {
   Contact c;
   c.otherObject = Ref<GameObject>(&obj("Map"));
   c.otherTag = "Untagged";
+  c.normal = {0.0f, 0.0f, -1.0f};
+  c.relativeVelocity = {0.0f, 0.0f, closingSpeed};
   obj(watcher).getComponent<CheckTriggers>()->onCollisionEnter(c);
 }
 

@@ -48,7 +48,8 @@ struct GamePlay {
   void enter(const std::string& watcher, const std::string& zone);
   // The car enters the bay and stands in it until it counts as parked (the banner shows).
   void park(const std::string& car, const std::string& bay);
-  void collide(const std::string& watcher);
+  // A contact of the watcher with the map, closing at the given speed (m/s).
+  void collide(const std::string& watcher, float closingSpeed = 5.0f);
   void confirmObjective() { gm().OK_Objective(); }
   float timeScale() { return w.engine().time().timeScale; }
   // Runs the frames up to the end of the next scene load and reports the new scene's level.

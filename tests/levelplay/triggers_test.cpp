@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "gameplay_fixture.h"
-
 #include "levelplay/check_triggers.h"
 #include "platform/anim/animator.h"
 
@@ -35,6 +34,8 @@ TEST_F(Triggers, CollisionsCountOnlyForTheCarAndOncePerCooldown) {
   collide("Player0");
   EXPECT_EQ(gm().HitCount, 0);
   toCar();
+  collide("Car0", 1.0f);  // nosing into it at walking pace
+  EXPECT_EQ(gm().HitCount, 0);
   collide("Car0");
   w.seconds(1);
   collide("Car0");
@@ -235,7 +236,9 @@ TEST(SavedLevel, OnlyPhoneAndLinuxBuildsReadIt) {
   struct Case {
     RuntimePlatform platform;
     int plays;
-  } cases[] = {{RuntimePlatform::LinuxDesktop, 4}, {RuntimePlatform::Android, 4}, {RuntimePlatform::IPhone, 1}};
+  } cases[] = {{RuntimePlatform::LinuxDesktop, 4},
+               {RuntimePlatform::Android, 4},
+               {RuntimePlatform::IPhone, 1}};
   for (const Case& c : cases) {
     GamePlay t;
     t.w.engine().service<AppServices>().setPlatform(c.platform);

@@ -2,10 +2,10 @@
 // the saved progress is what level selection will read; failures by pedestrian, by the third
 // hit and by time running out are all reachable.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "levelplay/game_manager.h"
 #include "platform/input/input.h"
@@ -34,31 +34,35 @@ TEST_P(Autoplay, CompletesTheLevelAndUnlocksTheNext) {
   TempDir data;
   const std::string dir = " --data-dir " + data.path().string();
   int code = 0;
-  const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
+  const std::string out =
+      run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed (parked in the bay"),
             std::string::npos)
       << out;
   // The last level completes the series: it stays the level to play, and nothing more unlocks.
   const bool last = level == 10;
-  EXPECT_EQ(run("settings get Level_Number" + dir, code), std::to_string(last ? 10 : level + 1) + "\n");
-  EXPECT_EQ(run("settings get levels_0_" + std::to_string(level) + dir, code), last ? "0\n" : "1\n");
+  EXPECT_EQ(run("settings get Level_Number" + dir, code),
+            std::to_string(last ? 10 : level + 1) + "\n");
+  EXPECT_EQ(run("settings get levels_0_" + std::to_string(level) + dir, code),
+            last ? "0\n" : "1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, ::testing::Range(1, 11));
 
-// The tight bays, and the space along the kerb, still take the biggest car there is (the van:
-// 4.8 m by about 2.2 m).
+// Every level, its tight bays and the space along the kerb too, still takes the biggest car there
+// is (the van: 4.8 m by about 2.2 m), as the suite above does the smallest (the hatchback, car 0).
 class AutoplayTheVan : public ::testing::TestWithParam<int> {};
 
-TEST_P(AutoplayTheVan, ParksItInTheTightBay) {
+TEST_P(AutoplayTheVan, ParksItInTheBay) {
   const int level = GetParam();
   TempDir data;
   const std::string dir = " --data-dir " + data.path().string();
   int code = 0;
   run("settings set EquipedItem 4" + dir, code);
   ASSERT_EQ(code, 0);
-  const std::string out = run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
+  const std::string out =
+      run("--headless --level " + std::to_string(level) + " --autoplay" + dir, code);
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("CarBody: driving car 4"), std::string::npos) << out;
   EXPECT_NE(out.find("autoplay: level " + std::to_string(level) + " completed (parked in the bay"),
@@ -66,7 +70,7 @@ TEST_P(AutoplayTheVan, ParksItInTheTightBay) {
       << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(TightLevels, AutoplayTheVan, ::testing::Range(6, 11));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayTheVan, ::testing::Range(1, 11));
 
 // The gameplay scene in this process, for failures that need a hand on the level.
 struct GamePlay : ::testing::Test {
@@ -99,7 +103,8 @@ TEST_F(GamePlay, RunningOutOfTimeFailsATimedLevel) {
   ASSERT_GT(limit, 10.0f);
   // The level's own briefing is what the objective dialog types.
   EXPECT_NE(gm->objective_text.find("Level 2,"), std::string::npos) << gm->objective_text;
-  EXPECT_NE(gm->objective_text.find(std::to_string(static_cast<int>(limit)) + " seconds"), std::string::npos);
+  EXPECT_NE(gm->objective_text.find(std::to_string(static_cast<int>(limit)) + " seconds"),
+            std::string::npos);
   world.seconds(limit - 5.0);
   EXPECT_FALSE(gm->isGameOver);
   EXPECT_TRUE(gm->timeAlarm->activeInHierarchy());
@@ -113,7 +118,8 @@ TEST_F(GamePlay, TheThirdCountedHitFailsTheLevel) {
   start(1);
   world.engine().createObject("Pilot").addComponent<AutoPilot>();
   // Let the driver walk to the car and take it, then ram the buildings on the left.
-  for (int i = 0; i < 60 * 30 && !level(1)->findPath("Missions/Driving/Car")->activeInHierarchy(); ++i)
+  for (int i = 0; i < 60 * 30 && !level(1)->findPath("Missions/Driving/Car")->activeInHierarchy();
+       ++i)
     world.frames(1);
   GameObject* carObj = level(1)->findPath("Missions/Driving/Car");
   ASSERT_TRUE(carObj->activeInHierarchy());
@@ -126,7 +132,7 @@ TEST_F(GamePlay, TheThirdCountedHitFailsTheLevel) {
     world.seconds(2.5);
     input.injectAxis("Vertical", -1.0f);
     input.injectAxis("Horizontal", 0.0f);
-    world.seconds(2.0);
+    world.seconds(2.5);  // backs off far enough to ram again at speed
   }
   EXPECT_EQ(gm->HitCount, 3);
   EXPECT_TRUE(gm->isGameOver);

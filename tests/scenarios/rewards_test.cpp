@@ -90,10 +90,10 @@ TEST_F(Rewards, LevelOneFromAFreshStorePaysItsStarsAndAReplayPaysTheReplayAmount
   EXPECT_EQ(text(Dialog + "Time"), "TIME " + clockText(LevelRewards::instance->playTime()));
   EXPECT_GT(LevelRewards::instance->playTime(), 5.0f);
 
-  // Retry plays it again: three stars once more improve nothing, so only the replay amount.
+  // Retry plays it again (straight from the driver's seat, no briefing): three stars once more
+  // improve nothing, so only the replay amount.
   click(Dialog + "Retry");
   world.seconds(0.5);
-  click("GameCanvas/Objective_Dialouge/Panel/OK");
   playToCompletion();
   EXPECT_EQ(store().getInt("Level_Stars_0_0"), 3);
   EXPECT_EQ(store().getInt("Cash"), first + perStar * stars + replay);

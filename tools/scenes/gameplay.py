@@ -105,14 +105,17 @@ class Scene:
         rect(last, "left", (72 + 2 * 36, 0), (28, 28), pivot=(0, 0.5))
         last.comp("Image", color=PALETTE["panel_light"], raycastTarget=False)
         # The keys, shown for the first seconds of play on the first level.
-        keys = panel(hud, "KeyboardHint", "top", (0, -150), (400, 116), PALETTE["shade"], active=False)
+        keys = panel(hud, "KeyboardHint", "top", (0, -150), (440, 140), PALETTE["shade"], active=False)
         # On a phone held upright, under the minimap in the top-right corner rather than beside it.
         keys.components[0].set(pivot=[0.5, 1], portrait=True, portraitAnchor=[0.5, 1], portraitPivot=[0.5, 1],
                                portraitPosition=[0, -262])
         keys.comp("UI_SlideIn", slideType="FromLeft", smooth=0.15)
-        label(keys, "Keys", "Arrows or WASD: walk, steer, drive\nSpace: jump / hand brake\nC: camera    Esc: pause",
-              size=(380, 104), font=20, align="MiddleCenter")
+        label(keys, "Keys", "Arrows or WASD: walk, steer, drive\nSpace: jump / hand brake    Esc: pause\n"
+              "Slow near the bay: the view rises\nC: change camera (top view)",
+              size=(420, 128), font=19, align="MiddleCenter")
         hud.comp("LevelHint", level=1, seconds=20, hint=keys)
+        parking_hint(hud)
+        objective_arrow(hud)
         # Pause.
         _, pause_btn = button(hud, "PauseButton", "II", [Call(gm, "Pause"), Call(self.cues, "PlayCue", 4)], "top-left", (14, -14), (90, 56),
                               PALETTE["info"], font=30)
@@ -202,6 +205,7 @@ class Scene:
         steer = check(wheel, "Horizontal")
         # Turned part way, it steers part way: the axis follows the wheel's angle.
         wheel.comp("DragDial", maxAngle=90, threshold=12, returnSpeed=360, onTurn=[Call(steer, "SetAxisValue")])
+        wheel.comp("WheelFollowsCar")  # keys and pads turn it too
         pedals = Obj("Pedals", parent=car_hud)
         stretch(pedals)
         drive_axis = check(pedals, "Vertical")
@@ -223,6 +227,7 @@ class Scene:
         label(reverse, "R", "R", size=(34, 30), font=22, bold=True)
         self.speedometer = speedo.comp("Speedometer", speedText=next(c for c in speed_text.components if c.type == "Text"),
                                        reverseLight=reverse, cars=[])
+        sensor_bars(car_hud)
         cam_btn, self.camera_button = button(car_hud, "CameraButton", "CAM", [], "top-left", (14, -138), (90, 56),
                                              PALETTE["info"], font=24)
         cam_btn.components[0].set(pivot=[0, 1])
@@ -247,9 +252,10 @@ class Scene:
         self.dialogs = []
         d, b = dialog(ui, "PauseDialog", "PAUSED", PALETTE["info"])
         resume = [Call(gm, "Resume"), Call(self.cues, "PlayCue", 9)]
-        button(b, "Resume", "RESUME", resume, "center", (0, 20), (300, 70), PALETTE["ok"])
+        button(b, "Resume", "RESUME", resume, "center", (0, 40), (300, 64), PALETTE["ok"])
         on_back(d, resume)
-        button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -80), (300, 70), PALETTE["accent"])
+        pause_retry(b, gm)
+        button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -120), (300, 64), PALETTE["accent"])
         self.dialogs.append(d)
         # After an outcome the back key leaves for the menu, as the dialogs' Menu buttons do.
         d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"], (560, 480))
@@ -332,7 +338,7 @@ class Scene:
     def build_level(self, lv, place):
         n = lv["number"]
         root = Obj("Level %d" % n)
-        root.comp("LevelBriefing", objective=lv["objective"])
+        root.comp("LevelBriefing", objective=lv["objective"], line=lv["objective_line"])
         link_obj = Obj("LevelLink")
         link = link_obj.comp("LevelLink")
         missions = Obj("Missions", parent=root)
@@ -379,9 +385,10 @@ class Scene:
         controller = car.comp("CarController", onStarted=[Call(link, "UsingCar")], topSpeed=14)
         car.comp("CheckTriggers")
         hum = car.comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.15, outputGroup="SFX")
+        parking_sensors(car)
         controller.set(engineSound=hum)
         chase = camera(drive, "ChaseCamera", pos=[cx, 5, cz - 10], depth=0)
-        chase.comp("CameraFollowScript", target=car, distance=9, height=4, rotationDamping=3, heightDamping=2)
+        follow = chase.comp("CameraFollowScript", target=car, distance=9, height=4, rotationDamping=3, heightDamping=2)
         high = camera(drive, "HighCamera", pos=[cx, 12, cz - 14], depth=0, active=False)
         high.comp("SmoothFollowCamera", target=car, distance=12, height=10, heightDamping=2, rotationDamping=2)
         top_rig = Obj("TopRig", pos=[cx, 0, cz], parent=drive)
@@ -401,13 +408,14 @@ class Scene:
                  ("End", 0, end * (bl + line) / 2, (bw + 2 * line, line))]
         if b["parallel"]:  # a space along the kerb is closed at both ends
             lines.append(("Start", 0, -end * (bl + line) / 2, (bw + 2 * line, line)))
-        for nm, px, pz, sxz in lines:
-            marking(bay, nm, [px, 0, pz], sxz, COLORS["bay"])  # painted on, lit like the road
+        painted = [marking(bay, nm, [px, 0, pz], sxz, COLORS["bay"]) for nm, px, pz, sxz in lines]
+        bay_line_feedback(bay, painted)
         # A faint wash of paint inside the lines, so the bay reads from afar.
         marking(bay, "Sign", [0, -0.001, 0], [bw - 0.2, bl - 0.2], COLORS["bay"] + "38")
         marker(bay, "Map Marker", [0, 1.2, 0], [bw, bl], COLORS["bay"])
         trigger(bay, "ParkTrigger", [0, 1, 0], [bw, 2, bl], "Park")
         beacon(bay, "Beacon", 3.0, COLORS["bay"])
+        follow.set(parkingBay=bay)  # slow and near, the chase camera rises to show the lines
         if lv["complete"]:
             zx, zz = lv["complete"]
             zone = Obj("CompletionZone", pos=[zx, 0.02, zz], parent=root)
@@ -487,8 +495,74 @@ class Scene:
             Dialogs=self.dialogs, LevelObjectives=["objective_%d" % lv["number"] for lv in L.LEVELS],
             HitIndicator=self.hit_toggles, Loading=self.loader, AllLevelsData=records,
             FailReasonText=self.fail_reason.components[-1])
+        objective_line(self.ui, self.gm)
         story = Obj("Story")
         story.comp("StoryOfGame", **{"Level_%d" % lv["number"]: "Level %d: park your car." % lv["number"]
                                      for lv in L.LEVELS})
         return [places, gm_obj, level_parent, cs_parent, self.ui, self.cue_obj, story, frontend.sounds_tree(),
                 frontend.ads.ads_tree(consent=False)] + self.roots
+
+
+# ---- parking aids ---------------------------------------------------------------------------------
+def bay_line_feedback(bay, painted):
+    """The bay's lines show the driver which side the car is over (BayLines)."""
+    bay.comp("BayLines", lines=painted, paint=COLORS["bay"])
+
+
+def parking_hint(hud):
+    """"Straighten up" and the like, for a car stopped in the bay but not inside its lines."""
+    box = panel(hud, "ParkingHint", "center", (0, 150), (340, 60), PALETTE["shade"], active=False)
+    text = label(box, "Hint", "", size=(320, 52), font=28, bold=True, align="MiddleCenter")
+    hud.comp("ParkingHint", panel=box, label=text.components[-1])
+
+
+# ---- instant retry --------------------------------------------------------------------------------
+def pause_retry(box, gm):
+    """Retry straight from the pause panel: the level again, from the driver's seat."""
+    button(box, "Retry", "RETRY", [Call(gm, "Retry")], "center", (0, -40), (300, 64), PALETTE["info"])
+
+
+def objective_line(ui, gm):
+    """A retried level's objective in one line over play; a tap or a few seconds clear it."""
+    banner = panel(ui, "ObjectiveLine", "top", (0, -90), (760, 56), PALETTE["shade"], active=False, fit=True)
+    banner.components[0].set(pivot=[0.5, 1])
+    text = label(banner, "Text", "", size=(740, 50), font=22, align="MiddleCenter")
+    banner.comp("PointerEvents", onPointerClick=[Call(banner, "SetActive", False)])
+    gm.set(ObjectiveLine=banner, ObjectiveLineText=text.components[-1])
+
+
+def parking_sensors(car):
+    """Beeps that quicken as the car backs (or creeps) towards something."""
+    beeper = car.comp("AudioSource", clip="beep", volume=0.5, outputGroup="SFX")
+    car.comp("ParkingSensors", beeper=beeper)
+
+
+def sensor_bars(car_hud):
+    """The sensors' distance, one small bar for each end of the car, at the right-hand edge."""
+    parts = {}
+    for end, y in (("front", 70), ("rear", -10)):
+        p = panel(car_hud, "Sensor " + end.title(), "right", (-16, y), (210, 64), PALETTE["shade"], active=False)
+        p.components[0].set(pivot=[1, 0.5])
+        track = Obj("Track", parent=p)
+        rect(track, "bottom", (0, 8), (190, 16), pivot=(0.5, 0))
+        track.comp("Image", color="#00000080", raycastTarget=False)
+        fill = Obj("Fill", parent=track)
+        stretch(fill)
+        image = fill.comp("Image", color="#34B36A", fillMethod="Horizontal", fillAmount=0.0, raycastTarget=False)
+        text = label(p, "Distance", end.upper(), "top", (0, -4), (200, 32), font=20, bold=True)
+        text.components[0].set(pivot=[0.5, 1])
+        parts[end] = (p, image, text.components[-1])
+    car_hud.comp("SensorBar", frontPanel=parts["front"][0], rearPanel=parts["rear"][0],
+                 frontFill=parts["front"][1], rearFill=parts["rear"][1],
+                 frontText=parts["front"][2], rearText=parts["rear"][2])
+
+
+def objective_arrow(hud):
+    """An arrow round the middle of the screen towards the objective, while it is off screen."""
+    ring = Obj("ObjectiveArrow", parent=hud)
+    stretch(ring)
+    pointer = Obj("Arrow", parent=ring, active=False)
+    rect(pointer, "center", (0, 0), (56, 56))
+    pointer.comp("Image", color="#FFFFFF", sprite="arrow", raycastTarget=False)
+    far = label(pointer, "Distance", "", "bottom", (0, -30), (120, 30), font=20, bold=True)
+    ring.comp("ObjectiveArrow", arrow=pointer, distanceText=far.components[-1])

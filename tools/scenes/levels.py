@@ -68,7 +68,14 @@ def level(n, place, look, car, start, walk_via, bay, drive, bounds, build, timed
         "build": build, "timed": timed > 0, "time": float(timed), "peds": list(peds), "parked": list(parked),
         "cones": list(cones), "cutscene": cutscene, "complete": complete,
         "objective": _objective(n, place, how, timed, cutscene, complete, peds),
+        "objective_line": _objective_line(n, how, timed),
     }
+
+
+def _objective_line(n, how, timed):
+    """The objective in one line, for a retried level."""
+    line = "Level %d: %s%s" % (n, how[0].upper() + how[1:], "" if how.endswith(".") else ".")
+    return line + (" You have %d seconds." % timed if timed else "")
 
 
 def _objective(n, place, how, timed, cutscene, complete, peds):

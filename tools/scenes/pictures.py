@@ -227,6 +227,22 @@ def stick_knob_icon(path):
     _icon(path, 96, shade)
 
 
+def arrow_icon(path):
+    """Points up (v < 0 is up): the HUD turns it towards an objective off the screen."""
+    fill, edge = _rgba("#F5D33D", 240), _rgba("#1E242C", 240)
+
+    def shade(x, y):
+        # A head from the tip at y = -0.9 down to y = 0.2, then a stem.
+        inside_head = -0.9 <= y <= 0.2 and abs(x) <= (y + 0.9) * 0.75
+        inside_stem = 0.2 <= y <= 0.85 and abs(x) <= 0.22
+        if not (inside_head or inside_stem):
+            return None
+        near_edge = (inside_head and (abs(x) > (y + 0.9) * 0.75 - 0.12 or y > 0.1 and abs(x) > 0.22)) or \
+                    (inside_stem and (abs(x) > 0.12 or y > 0.75))
+        return edge if near_edge else fill
+    _icon(path, 96, shade)
+
+
 def interface_pictures(folder):
     import os
     lock_icon(os.path.join(folder, "icon_lock.png"))
@@ -238,3 +254,4 @@ def interface_pictures(folder):
     pedal_icon(os.path.join(folder, "pedal_brake.png"), "#E2493B")
     stick_base_icon(os.path.join(folder, "stick_base.png"))
     stick_knob_icon(os.path.join(folder, "stick_knob.png"))
+    arrow_icon(os.path.join(folder, "arrow.png"))

@@ -43,6 +43,7 @@ const Standard kStandard[] = {
     {"fail", SoundSynth::fail},
     {"crash", SoundSynth::crash},
     {"coin", SoundSynth::coin},
+    {"beep", SoundSynth::beep},
     {"music_menu", SoundSynth::musicMenu},
     {"music_gameplay", SoundSynth::musicGameplay},
     {"music_level", SoundSynth::musicLevel},

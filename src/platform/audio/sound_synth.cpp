@@ -88,6 +88,17 @@ AudioClip SoundSynth::alarm() {
   return canvas.toClip("alarm", 0.7f);
 }
 
+AudioClip SoundSynth::beep() {
+  auto canvas = SynthCanvas::ofSeconds(0.07, 1);
+  Tone tone;
+  tone.frequency = 1850.0;
+  tone.harmonics = {1.0f, 0.0f, 0.2f, 0.0f, 0.0f, 0.0f};
+  tone.attack = 0.003;
+  tone.release = 0.015;
+  canvas.addTone(tone, 0.0, 0.07, 1.0f);
+  return canvas.toClip("beep", 0.6f);
+}
+
 AudioClip SoundSynth::win() {
   auto canvas = SynthCanvas::ofSeconds(1.5, 1);
   const int notes[] = {72, 76, 79, 84};  // C E G C, rising
@@ -173,8 +184,12 @@ Song musicMenuSong() {
 }
 }  // namespace
 
-AudioClip SoundSynth::musicMenu() { return renderSong(musicMenuSong(), "music_menu"); }
-AudioClip SoundSynth::musicMenuStandIn() { return silentSong(musicMenuSong(), "music_menu"); }
+AudioClip SoundSynth::musicMenu() {
+  return renderSong(musicMenuSong(), "music_menu");
+}
+AudioClip SoundSynth::musicMenuStandIn() {
+  return silentSong(musicMenuSong(), "music_menu");
+}
 
 namespace {
 Song musicGameplaySong() {
@@ -193,8 +208,12 @@ Song musicGameplaySong() {
 }
 }  // namespace
 
-AudioClip SoundSynth::musicGameplay() { return renderSong(musicGameplaySong(), "music_gameplay"); }
-AudioClip SoundSynth::musicGameplayStandIn() { return silentSong(musicGameplaySong(), "music_gameplay"); }
+AudioClip SoundSynth::musicGameplay() {
+  return renderSong(musicGameplaySong(), "music_gameplay");
+}
+AudioClip SoundSynth::musicGameplayStandIn() {
+  return silentSong(musicGameplaySong(), "music_gameplay");
+}
 
 namespace {
 Song musicLevelSong() {
@@ -211,7 +230,11 @@ Song musicLevelSong() {
 }
 }  // namespace
 
-AudioClip SoundSynth::musicLevel() { return renderSong(musicLevelSong(), "music_level"); }
-AudioClip SoundSynth::musicLevelStandIn() { return silentSong(musicLevelSong(), "music_level"); }
+AudioClip SoundSynth::musicLevel() {
+  return renderSong(musicLevelSong(), "music_level");
+}
+AudioClip SoundSynth::musicLevelStandIn() {
+  return silentSong(musicLevelSong(), "music_level");
+}
 
 }  // namespace kb

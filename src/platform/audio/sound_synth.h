@@ -20,6 +20,7 @@ class SoundSynth {
   static AudioClip fail();   // falling figure, ~1.5 s, mono
   static AudioClip crash();  // noise burst with a thump, mono
   static AudioClip coin();   // two quick rising notes, mono
+  static AudioClip beep();   // one short high beep, ~70 ms, mono (parking sensors)
   // Seamless stereo loops with chords, bass and a melody.
   static AudioClip musicMenu();      // 9.6 s, gentle
   static AudioClip musicGameplay();  // 16 s, with drums

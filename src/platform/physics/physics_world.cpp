@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/physics/body_tag.h"
@@ -224,6 +225,14 @@ Pose PhysicsWorld::getTransform(BodyId id) const {
   return b ? toPose(b->body->getWorldTransform()) : Pose{};
 }
 
+std::pair<glm::vec3, glm::vec3> PhysicsWorld::bounds(BodyId id) const {
+  const Body* b = find(id);
+  if (!b) return {glm::vec3(0.0f), glm::vec3(0.0f)};
+  btVector3 lo, hi;
+  b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
+  return {toGlm(lo), toGlm(hi)};
+}
+
 bool PhysicsWorld::readPose(BodyId id, Pose& pose, bool& awake) const {
   const Body* b = find(id);
   if (!b) return false;
@@ -332,6 +341,32 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std::u
   hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
   hit.distance = cb.m_closestHitFraction * glm::length(to - from);
   return hit;
+}
+
+std::vector<std::uint64_t> PhysicsWorld::overlapping(glm::vec3 centre, float radius) const {
+  btSphereShape ball(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&ball);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    std::vector<std::uint64_t> ids;
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+      if (p.getDistance() > 0) return 0;
+      for (const btCollisionObjectWrapper* w : {a, b}) {
+        const btCollisionObject* o = w->getCollisionObject();
+        if (!o->hasContactResponse()) continue;  // a trigger
+        if (const BodyTag* tag = tagOf(o)) {
+          if (std::find(ids.begin(), ids.end(), tag->userId) == ids.end())
+            ids.push_back(tag->userId);
+        }
+      }
+      return 0;
+    }
+  } cb;
+  auto& world = const_cast<btDiscreteDynamicsWorld&>(bt_->world);
+  world.contactTest(&probe, cb);
+  return cb.ids;
 }
 
 void PhysicsWorld::step(float dt) {

@@ -1,10 +1,10 @@
 // The game's rigid-body world over Bullet: bodies by handle, one fixed step at a time, and the
 // contact events of that step. Everything the component layer needs is plain GLM values.
 #pragma once
-
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
@@ -35,6 +35,8 @@ class PhysicsWorld {
   // other kinds, or teleport, are placed at once with no motion in between.
   void setTransform(BodyId id, const Pose& pose, bool teleport = false);
   Pose getTransform(BodyId id) const;
+  // The world box around a body's shape as placed now ({0, 0} for a body that does not exist).
+  std::pair<glm::vec3, glm::vec3> bounds(BodyId id) const;
   // The pose of a body and whether it is awake (moving, or may move); false for an unknown id.
   bool readPose(BodyId id, Pose& pose, bool& awake) const;
 
@@ -54,6 +56,9 @@ class PhysicsWorld {
 
   // Exactly one simulation step of dt seconds, then the contact events of that step.
   void step(float dt);
+  // The user ids of the solid bodies (no triggers) that a ball at `centre` overlaps.
+  std::vector<std::uint64_t> overlapping(glm::vec3 centre, float radius) const;
+
   // Pairs that began touching in the last step, once per pair until they separate. The
   // vectors stay valid, and unchanged, until the next step even if bodies are removed.
   const std::vector<ContactEvent>& newContacts() const;

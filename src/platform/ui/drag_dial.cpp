@@ -50,6 +50,12 @@ void DragDial::springBack(float dt) {
   setAngle(std::abs(angle_) <= step ? 0.0f : angle_ - std::copysign(step, angle_));
 }
 
+void DragDial::showTurn(float share) {
+  if (held_ || angle_ != 0.0f) return;
+  if (auto* image = gameObject().getComponent<Image>())
+    image->rotation = std::clamp(share, -1.0f, 1.0f) * maxAngle;
+}
+
 void DragDial::update() {
   springBack(time().unscaledDeltaTime);
 }

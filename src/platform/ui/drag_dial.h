@@ -4,7 +4,7 @@
 // crossing `threshold` degrees raises onTurnLeft / onTurnRight, coming back inside it onCentre,
 // for bindings to named buttons or axes the way a pad's press and release are bound.
 //
-// Drawing: the Image on the dial's object is turned with it.
+// Drawing: the Image on the dial's object is turned with it (or with what showTurn shows).
 #pragma once
 #include <glm/glm.hpp>
 
@@ -33,6 +33,9 @@ class DragDial : public Component {
   void grab(glm::vec2 centre, glm::vec2 pointer);
   void dragTo(glm::vec2 centre, glm::vec2 pointer);
   void letGo();
+  // While nobody holds it and it has sprung back, shows a turn without raising anything: a
+  // share of maxAngle (-1..1), e.g. how far the wheels are turned by keys or a pad.
+  void showTurn(float share);
   // Springs back by dt seconds' worth (the per-frame update does it in unscaled time).
   void springBack(float dt);
 

@@ -14,22 +14,30 @@ const char* kWheelNames[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
 void CarController::onEnable() {
   system_ = &engine().service<PhysicsSystem>();
   userId_ = system_->nextUserId();
+  VehicleDesc d = describe();
+  d.userId = userId_;
+  vehicle_ = std::make_unique<Vehicle>(system_->world(), d);
+  system_->registerBody(userId_, *this);
+}
+
+VehicleDesc CarController::describe() const {
   VehicleDesc d;
   d.position = transform().position();
   d.rotation = transform().rotation();
-  d.userId = userId_;
   d.halfExtents = size * 0.5f;
   d.mass = mass;
   d.topSpeed = topSpeed;
   d.reverseTopSpeed = reverseSpeed;
   d.engineForce = engineForce;
+  d.brakeForce = brakeForce;
+  d.creepSpeed = creepSpeed;
+  d.coastForce = 1.6f * mass;  // newtons: rolls on gently, metres rather than centimetres
   d.frictionSlip = grip;
   d.wheelRadius = wheelRadius;
   d.halfTrack = size.x * 0.5f - d.wheelWidth * 0.6f;
   d.frontAxle = size.z * 0.5f - 0.75f;
   d.rearAxle = -d.frontAxle;
-  vehicle_ = std::make_unique<Vehicle>(system_->world(), d);
-  system_->registerBody(userId_, *this);
+  return d;
 }
 
 void CarController::onDisable() {
@@ -37,7 +45,9 @@ void CarController::onDisable() {
   vehicle_.reset();
 }
 
-void CarController::onStart() { onStarted.invoke(); }
+void CarController::onStart() {
+  onStarted.invoke();
+}
 
 glm::vec3 CarController::velocity() const {
   if (!vehicle_ || !system_) return glm::vec3(0.0f);
@@ -47,7 +57,8 @@ glm::vec3 CarController::velocity() const {
 void CarController::fixedUpdate() {
   if (!vehicle_) return;
   auto& input = engine().service<Input>();
-  vehicle_->setInput(input.getAxis(throttleAxis), input.getAxis(steerAxis), input.getButton(handBrakeButton));
+  vehicle_->setInput(input.getAxis(throttleAxis), input.getAxis(steerAxis),
+                     input.getButton(handBrakeButton));
 }
 
 void CarController::update() {
@@ -82,6 +93,8 @@ KB_COMPONENT(CarController) {
       .field("size", &CarController::size)
       .field("engineForce", &CarController::engineForce)
       .field("grip", &CarController::grip)
+      .field("brakeForce", &CarController::brakeForce)
+      .field("creepSpeed", &CarController::creepSpeed)
       .field("wheelRadius", &CarController::wheelRadius)
       .field("throttleAxis", &CarController::throttleAxis)
       .field("steerAxis", &CarController::steerAxis)

@@ -142,28 +142,37 @@ void Vehicle::setInput(float throttle, float steer, bool handBrake) {
   handBrake_ = handBrake;
 }
 
+float steerRate(const VehicleDesc& car, float speed, bool centring) {
+  if (centring) return car.maxSteerAngle / car.steerCentreTime;
+  const float t = std::clamp(std::abs(speed) / car.steerFadeSpeed, 0.0f, 1.0f);
+  return car.maxSteerAngle / (car.steerTimeStill + t * (car.steerTimeMoving - car.steerTimeStill));
+}
+
 void Vehicle::drive(float dt) {
   const float v = speed();
   float engine = 0.0f;  // newtons
   float brake = 0.0f;   // newtons
+  const float pedal = std::abs(throttle_);
+  // A lightly held pedal creeps at parking pace; pressed further it drives up to top speed.
+  const bool light = pedal < VehicleDesc::kLightPedal;
   if (throttle_ > 0.01f) {
     if (v < -desc_.stopSpeed) {
-      brake = throttle_ * desc_.brakeForce;
-    } else if (v < desc_.topSpeed) {
-      engine = throttle_ * desc_.engineForce;
+      brake = pedal * desc_.brakeForce;
+    } else if (v < (light ? desc_.creepSpeed : desc_.topSpeed)) {
+      engine = pedal * desc_.engineForce;
     }
   } else if (throttle_ < -0.01f) {
     if (v > desc_.stopSpeed) {
-      brake = -throttle_ * desc_.brakeForce;
-    } else if (v > -desc_.reverseTopSpeed) {
-      engine = throttle_ * desc_.reverseForce;
+      brake = pedal * desc_.brakeForce;
+    } else if (v > -(light ? desc_.creepSpeed : desc_.reverseTopSpeed)) {
+      engine = -pedal * desc_.reverseForce;
     }
   } else {
-    // Hold the car still once it has nearly stopped, so it does not creep.
-    brake = std::abs(v) < desc_.stopSpeed ? desc_.brakeForce : desc_.coastForce;
+    // Rolls to a gentle stop, and is held once it has all but stopped, so it does not creep.
+    brake = std::abs(v) < desc_.holdSpeed ? desc_.brakeForce : desc_.coastForce;
   }
   // What the lamps show: the pedal held against the motion, and driving or rolling backwards.
-  braking_ = handBrake_ || (std::abs(throttle_) > 0.01f && brake > 0.0f);
+  braking_ = handBrake_ || (pedal > 0.01f && brake > 0.0f);
   reversing_ = (throttle_ < -0.01f && engine < 0.0f) || v < -desc_.stopSpeed;
 
   // Bullet reads a wheel's brake as the largest impulse it may take off in one step.
@@ -180,9 +189,11 @@ void Vehicle::drive(float dt) {
   }
 
   // Full lock at parking speed, a fraction of it at speed, where full lock would roll the car.
+  // The wheels turn at a steady rate, standing or rolling, so a short press is a small turn.
   const float fade = v / desc_.steerFadeSpeed;
   const float target = steer_ * desc_.maxSteerAngle / (1.0f + fade * fade);
-  const float maxChange = desc_.steerRate * dt;
+  const bool centring = std::abs(target) < std::abs(steerAngle_) && target * steerAngle_ >= 0.0f;
+  const float maxChange = steerRate(desc_, v, centring) * dt;
   steerAngle_ += std::clamp(target - steerAngle_, -maxChange, maxChange);
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
     if (vehicle_->getWheelInfo(i).m_bIsFrontWheel) vehicle_->setSteeringValue(steerAngle_, i);

@@ -43,6 +43,8 @@ class Vehicle {
   // As of the last physics step: brakes applied by the driver, and driving or rolling backwards.
   bool braking() const { return braking_; }
   bool reversing() const { return reversing_; }
+  // How far the front wheels are turned, as a share of full lock (-1..1, + to the right).
+  float steering() const { return steerAngle_ / desc_.maxSteerAngle; }
 
   // Places the car at rest at a new pose (respawn, level start).
   void reset(const Pose& pose);

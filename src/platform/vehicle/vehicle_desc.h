@@ -39,11 +39,25 @@ struct VehicleDesc {
   float handBrakeForce = 15000.0f;  // newtons on the rear wheels
   float topSpeed = 20.0f;           // m/s forward
   float reverseTopSpeed = 6.0f;
-  float stopSpeed = 0.5f;  // below this, braking turns into reversing or holding
+  float stopSpeed = 0.3f;  // below this, braking turns into reversing
+  // Parking pace: a pedal held lightly (under kLightPedal) drives the car up to this speed and
+  // no faster, so the last metres can be crept.
+  float creepSpeed = 1.4f;
+  float holdSpeed = 0.15f;  // with no pedal, below this the brakes hold the car still
 
   float maxSteerAngle = 0.5f;   // radians at walking pace; a turning circle of ~5.5 m
   float steerFadeSpeed = 8.0f;  // m/s at which the angle has fallen to half
-  float steerRate = 3.0f;       // radians per second the wheels turn at
+  // Seconds the wheels take from straight to full lock: standing, and at steerFadeSpeed and
+  // above (between the two it blends). Letting go brings them back in centreTime.
+  float steerTimeStill = 0.3f;
+  float steerTimeMoving = 0.5f;
+  float steerCentreTime = 0.35f;
+
+  static constexpr float kLightPedal = 0.5f;
 };
+
+// Radians a second the front wheels turn at, going towards lock (or back to straight when
+// `centring`) at a forward or backward speed of `speed` m/s.
+float steerRate(const VehicleDesc& car, float speed, bool centring);
 
 }  // namespace kb

@@ -13,7 +13,7 @@ using namespace kb;
 
 TEST(SoundBank, MakesASoundWhenFirstAskedFor) {
   SoundBank bank = SoundBank::standard();
-  EXPECT_EQ(bank.size(), 11u);
+  EXPECT_EQ(bank.size(), 12u);
   EXPECT_EQ(bank.madeCount(), 0u);
   const AudioClip* click = bank.find("click");
   ASSERT_NE(click, nullptr);

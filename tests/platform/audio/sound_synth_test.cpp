@@ -19,11 +19,17 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {"click", 0.005, 0.05, 1, false},    {"type", 0.02, 0.04, 1, false},
-    {"engine", 0.9, 1.1, 1, true},       {"alarm", 0.2, 1.0, 1, false},
-    {"win", 1.3, 1.7, 1, false},         {"fail", 1.3, 1.7, 1, false},
-    {"crash", 0.3, 1.5, 1, false},       {"coin", 0.1, 0.6, 1, false},
-    {"music_menu", 8.0, 16.0, 2, true},  {"music_gameplay", 8.0, 16.0, 2, true},
+    {"click", 0.005, 0.05, 1, false},
+    {"type", 0.02, 0.04, 1, false},
+    {"engine", 0.9, 1.1, 1, true},
+    {"alarm", 0.2, 1.0, 1, false},
+    {"win", 1.3, 1.7, 1, false},
+    {"fail", 1.3, 1.7, 1, false},
+    {"crash", 0.3, 1.5, 1, false},
+    {"coin", 0.1, 0.6, 1, false},
+    {"beep", 0.05, 0.1, 1, false},
+    {"music_menu", 8.0, 16.0, 2, true},
+    {"music_gameplay", 8.0, 16.0, 2, true},
     {"music_level", 8.0, 16.0, 2, true},
 };
 

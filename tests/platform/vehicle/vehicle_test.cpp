@@ -136,6 +136,62 @@ TEST_F(VehicleTest, SteeringTurnsTightlyAtParkingSpeed) {
   }
 }
 
+// The wheels turn at a steady pace towards lock, standing or rolling, so a short press is a
+// small correction; at speed they take longer, and letting go brings them straight again.
+TEST_F(VehicleTest, SteeringRampsTowardsLockAndBackStandingOrRolling) {
+  struct Case {
+    const char* what;
+    float speed;      // m/s held while steering
+    float tapShare;   // most of full lock after a 0.1 s press
+    float fullAfter;  // seconds by which the wheels are at full lock
+  };
+  for (Case c : {Case{"standing", 0.0f, 0.4f, 0.35f}, Case{"rolling", 6.0f, 0.25f, 0.55f}}) {
+    SCOPED_TRACE(c.what);
+    car->reset(Pose{{0, 1.0f, 0}});
+    if (c.speed > 0.0f)
+      cruise(c.speed, 0.0f, 3.0f);
+    else
+      drive(0, 0, 0.5f);
+    const float throttle = c.speed > 0.0f ? 0.5f : 0.0f;
+    drive(throttle, 1.0f, 0.1f);
+    EXPECT_GT(car->steering(), 0.1f) << "the wheels turn at once";
+    EXPECT_LT(car->steering(), c.tapShare) << "a tap is not full lock";
+    drive(throttle, 1.0f, c.fullAfter - 0.1f);
+    const float lockAtSpeed =
+        1.0f / (1.0f + std::pow(car->speed() / car->desc().steerFadeSpeed, 2.0f));
+    EXPECT_NEAR(car->steering(), lockAtSpeed, 0.03f);
+    drive(throttle, 0.0f, car->desc().steerCentreTime + 0.02f);
+    EXPECT_NEAR(car->steering(), 0.0f, 0.01f) << "straight again once let go";
+  }
+  // Standing, the front wheels show the turn.
+  car->reset(Pose{{0, 1.0f, 0}});
+  drive(0, -1.0f, 0.5f);
+  const glm::vec3 axle = car->wheel(0).rotation * glm::vec3(1, 0, 0);
+  // Turned to the left, the wheel's right-hand end swings forwards.
+  EXPECT_GT(glm::dot(axle, car->forward()), 0.3f) << "turned while the car stands";
+  EXPECT_NEAR(car->speed(), 0.0f, 0.05f);
+}
+
+// Parking pace: a light pedal creeps and no faster, and letting go rolls the car on to a
+// gentle stop instead of locking the wheels.
+TEST_F(VehicleTest, ALightPedalCreepsAndLettingGoStopsGently) {
+  drive(0.3f, 0, 4.0f);
+  EXPECT_NEAR(car->speed(), car->desc().creepSpeed, 0.2f);
+  float hardest = 0.0f, last = car->speed();
+  const float z0 = car->chassisTransform().position.z;
+  for (int i = 0; i < 3 * kPerSecond; ++i) {
+    car->setInput(0, 0, false);
+    step();
+    hardest = std::max(hardest, (last - car->speed()) / kStep);
+    last = car->speed();
+  }
+  EXPECT_LT(std::abs(car->speed()), 0.02f);
+  // The brake pedal takes 8 to 10 m/s² off; rolling to a stop never comes near that.
+  EXPECT_LT(hardest, 5.0f) << "m/s² at the hardest moment of the stop";
+  EXPECT_GT(car->chassisTransform().position.z - z0, 0.4f) << "rolls on a little";
+  EXPECT_LT(car->chassisTransform().position.z - z0, 1.5f);
+}
+
 TEST_F(VehicleTest, StaysUprightInBriskTurn) {
   drive(1, 0, 2.5f);
   ASSERT_GT(car->speed(), 9.0f);
