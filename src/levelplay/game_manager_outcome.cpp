@@ -151,6 +151,8 @@ void gameManager::Retry() {
     progressAdvanced_ = raisedLevelCompleted_ = false;
   }
   buttonClick();
+  // Leaving the failure dialog by Retry takes its "skip this level" offer with it.
+  if (AdsManager* ads = AdsManager::instance.get()) ads->CloseRewardOffer();
   // The next load of the scene starts this level in the driver's seat.
   GameObject* ticket = engine().findByName("RetryTicket");
   if (!ticket) {
