@@ -139,10 +139,13 @@ std::optional<int> GameRun::start() {
   std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (options.scene.empty() && (options.level > 0 || options.autoplay)) first = "GamePlay";
   if (!engine.loadSceneNow(first)) {
-    // In a page the address named the scene: the game goes on from its first scene.
+    // In a page the address named the scene: after the log's error line, the game goes on from
+    // its first scene.
     const bool fallBack = kInBrowser && first != kFirstScene;
-    std::cerr << "kerbside: " << (fallBack ? "error: " : "") << "cannot start in scene "
-              << checks::quoted(first) << (fallBack ? "; starting from the first scene" : "") << "\n";
+    if (fallBack)
+      std::cout << "kerbside: starting from the first scene instead of " << checks::quoted(first) << "\n";
+    else
+      std::cerr << "kerbside: cannot start in scene " << checks::quoted(first) << "\n";
     if (!fallBack || !engine.loadSceneNow(kFirstScene)) return 1;
   }
   startTrace::mark("first scene loaded");
