@@ -4,17 +4,20 @@
 #   scripts/build.sh --game       the game executable only
 #   scripts/build.sh --target T   only target T (may be repeated)
 #   scripts/build.sh --dir D -- CMAKE_ARGS...   another configuration (sanitizers, fuzzing)
+#   scripts/build.sh --wrap emcmake ...          configure through a wrapper (the web build)
 # On a terminal the progress is one line; on failure the compiler's output is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
 target=()
 cmake_args=()
+wrap=()
 while (($#)); do
   case "$1" in
     --game) target+=(--target kerbside) ;;
     --target) target+=(--target "$2"); shift ;;
     --dir) dir="$2"; shift ;;
+    --wrap) wrap=("$2"); shift ;;
     --) shift; cmake_args=("$@"); break ;;
     *) echo "build.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -23,7 +26,7 @@ done
 mkdir -p "$dir"
 log="$dir/build.log"
 if [[ ! -f "$dir/CMakeCache.txt" ]]; then
-  if ! cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_args[@]}" >"$log" 2>&1; then
+  if ! "${wrap[@]}" cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_args[@]}" >"$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi
