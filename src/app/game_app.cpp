@@ -113,7 +113,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   startTrace::mark("settings opened");
   if (auto* store = dynamic_cast<SettingsStore*>(engine.service<SettingsService>().store.get());
       store && store->isPersistent())
-    engine.log().openFile(dataDirectory(options) / "kerbside.log");
+    engine.log().openFile(dataDirectory(options) / "kerbside.log", logStartLine(options));
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   startTrace::mark("audio installed");
@@ -153,8 +153,8 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   }
   if (rec && code != kNoDisplay) {
     const long frames = rec->frames();
-    if (!writeSession(options.record, rec->finish())) {
-      std::cerr << "kerbside: cannot write the recording " << options.record << "\n";
+    if (std::string why; !writeSession(options.record, rec->finish(), &why)) {
+      std::cerr << "kerbside: cannot write the recording " << options.record << ": " << why << "\n";
       return 1;
     }
     std::cout << "kerbside: recorded " << frames << " frames into " << options.record << "\n";

@@ -59,8 +59,22 @@ TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
       {"settings --data-dir '' list", "--data-dir"},
       {"settings set \"$(printf 'Ca\\001sh')\" 5", "control character"},
       {"settings set \"$(printf 'Ca\\377sh')\" 5", "not valid UTF-8"},
-      {"--headless --frames 1 --ads sometimes", "--ads: sometimes not in {fill,nofill,offline,slow,flaky}"},
+      {"--headless --frames 1 --ads sometimes",
+       "--ads: sometimes not in {fill,nofill,offline,slow,flaky}"},
       {"--headless --frames 1 --ads-seed many", "--ads-seed"},
+      // Numbers are plain decimal digits: no prefix, sign, leading zero, space or exponent.
+      {"--headless --frames 1 --level 0x1", "--level"},
+      {"--headless --frames 1 --level +1", "--level"},
+      {"--headless --frames 1 --level 01", "--level"},
+      {"--headless --frames 1 --level ' 1'", "--level"},
+      {"--headless --frames 1e2", "--frames"},
+      {"--headless --seconds ' 2'", "--seconds"},
+      {"--headless --seconds +2", "--seconds"},
+      {"--headless --frames 1 --width 0x500", "--width"},
+      {"--headless --frames 1 --ads-seed -1", "--ads-seed"},
+      // Empty values.
+      {"--headless --frames 1 --scene ''", "the scene name must not be empty"},
+      {"--headless --frames 1 --ads-seed ''", "--ads-seed"},
   };
   kb::test::TempDir data;
   for (auto& c : cases) {
@@ -69,6 +83,17 @@ TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
     EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
   }
+}
+
+TEST(CommandLine, VersionPrintsTheVersionAndPlainNumbersAreTaken) {
+  const Outcome version = run("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("kerbside ", 0), 0u) << version.out;
+  kb::test::TempDir data;
+  EXPECT_EQ(run("--headless --scene CoreDemo --seconds 0.5 --level 10 --ads-seed 0 --data-dir " +
+                data.path().string())
+                .code,
+            0);
 }
 
 TEST(CommandLine, SettingsWrittenByOneProcessAreReadByTheNext) {

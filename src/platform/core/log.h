@@ -38,10 +38,15 @@ class Log {
   void setEcho(bool echo) { echo_ = echo; }
   // With errorsOnly, plain entries are not printed (they still reach the log file).
   void setEchoErrorsOnly(bool errorsOnly) { errorsOnly_ = errorsOnly; }
-  // Every entry is also written to this file (emptied first; opened close-on-exec); false when it
-  // cannot be. A line that repeats the one before is counted, not written again: the file says
-  // how many times it came when a different line follows or the log closes.
-  bool openFile(const std::filesystem::path& file);
+  // Every entry is also written to this file, added to its end after `startLine` (opened
+  // close-on-exec, never through a final symbolic link, never anything but a regular file).
+  // A file past kRotateBytes is first renamed to "<file>.1" (and .1 to .2, up to kKeptFiles
+  // old files). False, with one error entry, when it cannot be opened. A line that repeats the
+  // one before is counted, not written again: the file says how many times it came when a
+  // different line follows or the log closes.
+  bool openFile(const std::filesystem::path& file, const std::string& startLine = {});
+  static constexpr std::uintmax_t kRotateBytes = 1u << 20;
+  static constexpr int kKeptFiles = 3;
   ~Log();
 
  private:

@@ -20,6 +20,7 @@ std::string readAll(const std::filesystem::path& p) {
 
 TEST(Log, KeepsTheLatestEntriesOnlyAndTheFileCountsRepeatedLines) {
   const auto file = std::filesystem::temp_directory_path() / "kerbside_log_test.log";
+  std::filesystem::remove(file);
   {
     Log log;
     log.setEcho(false);
