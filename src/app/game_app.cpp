@@ -159,8 +159,7 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
     }
     std::cout << "kerbside: recorded " << frames << " frames into " << options.record << "\n";
   }
-  if (auto* outcome = engine.findService<AutoplayOutcome>(); outcome && outcome->code >= 0) return outcome->code;
-  return code;
+  return options.autoplay ? autoplayExitCode(engine, code) : code;
 }
 
 }  // namespace kb

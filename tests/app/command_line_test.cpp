@@ -103,7 +103,9 @@ TEST(CommandLine, SettingsWrittenByOneProcessAreReadByTheNext) {
   const Outcome r = run("settings get Cash" + dir);
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "1500\n");
-  EXPECT_EQ(run("settings get Level_Number" + dir).out, "0\n");
+  const Outcome missing = run("settings get Level_Number" + dir);
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.out.find("no such key \"Level_Number\""), std::string::npos) << missing.out;
 }
 
 TEST(CommandLine, ValidateNamesTheBrokenField) {
