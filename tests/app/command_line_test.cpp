@@ -130,6 +130,15 @@ TEST(CommandLine, ValidateADirectoryChecksEveryFileUnderIt) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("Good.json: ok"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Bad.json: Cone: unknown key \"oops\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 files checked, 1 problem\n"), std::string::npos) << r.out;
+  // Nothing to check is not a success: an empty folder, a folder of other files.
+  kb::test::TempDir empty;
+  std::ofstream(empty.path() / "notes.txt") << "not a scene";
+  for (const std::string& where : {empty.path().string(), std::string("/proc/self/fdinfo")}) {
+    const Outcome none = run("validate " + where);
+    EXPECT_EQ(none.code, 1) << none.out;
+    EXPECT_NE(none.out.find("validate: no scene file"), std::string::npos) << none.out;
+  }
   EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes").string()).code, 0) << "every shipped scene file";
 }
 

@@ -129,15 +129,15 @@ KB_COMPONENT(Collider) {
       .field("bounciness", &Collider::bounciness);
 }
 KB_COMPONENT(BoxCollider) {
-  t.base<Collider>().field("size", &BoxCollider::size);
+  t.base<Collider>().field("size", &BoxCollider::size, fieldcheck::positive());
 }
 KB_COMPONENT(SphereCollider) {
-  t.base<Collider>().field("radius", &SphereCollider::radius);
+  t.base<Collider>().field("radius", &SphereCollider::radius, fieldcheck::positive());
 }
 KB_COMPONENT(CapsuleCollider) {
   t.base<Collider>()
-      .field("radius", &CapsuleCollider::radius)
-      .field("height", &CapsuleCollider::height);
+      .field("radius", &CapsuleCollider::radius, fieldcheck::positive())
+      .field("height", &CapsuleCollider::height, fieldcheck::positive());
 }
 KB_COMPONENT(MeshCollider) {
   t.base<Collider>()
