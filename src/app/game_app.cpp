@@ -104,9 +104,11 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   useSceneDirectory(engine, assetDirectory() / "scenes");
   // Levels whose navigation was baked (tools/nav_bake) load it instead of building it at start.
   engine.service<NavSystem>().useBakedMeshes(assetDirectory() / "scenes" / "nav");
-  // The terminal shows the whole engine log in headless and screenshot runs and with --verbose;
-  // otherwise only errors. The log file in the data directory always has every line.
-  engine.log().setEchoErrorsOnly(!(options.headless || screenshot || options.verbose));
+  // The terminal shows the whole engine log in headless runs and with --verbose; otherwise
+  // (screenshots too) only errors. The log file in the data directory has every line but the
+  // debug ones, which --verbose adds to both.
+  engine.log().setEchoErrorsOnly(!(options.headless || options.verbose));
+  engine.log().setVerbose(options.verbose);
   // Saved settings and progress: a damaged file is set aside with one error line (in the log).
   engine.service<SettingsService>().store = std::shared_ptr<Settings>(
       SettingsStore::open(dataDirectory(options), [&engine](const std::string& line) { engine.log().error(line); }));

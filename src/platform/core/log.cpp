@@ -81,6 +81,7 @@ void Log::add(LogLevel level, const std::string& text) {
   if (entries_.size() >= kHistory)
     entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(kHistory / 2));
   entries_.push_back({level, text});
+  if (level == LogLevel::Debug && !verbose_) return;
   writeToFile(level, text);
   if (!echo_ || (errorsOnly_ && level != LogLevel::Error)) return;
   if (level == LogLevel::Error)

@@ -10,7 +10,9 @@
 
 namespace kb {
 
-enum class LogLevel { Plain, Error };
+// Debug lines are a developer's chatter (which scene a manager started in, the app's id): kept
+// with the rest, but printed and written to the file only when the log is verbose.
+enum class LogLevel { Debug, Plain, Error };
 
 struct LogEntry {
   LogLevel level;
@@ -21,6 +23,9 @@ class Log {
  public:
   void plain(const std::string& text) { add(LogLevel::Plain, text); }
   void error(const std::string& text) { add(LogLevel::Error, text); }
+  void debug(const std::string& text) { add(LogLevel::Debug, text); }
+  // With verbose, debug entries are printed and written to the file like plain ones.
+  void setVerbose(bool verbose) { verbose_ = verbose; }
   void add(LogLevel level, const std::string& text);
 
   // The latest entries, oldest first: once kHistory are kept the oldest half goes, so a long
@@ -64,6 +69,7 @@ class Log {
   long repeats_ = 0;
   bool echo_ = true;
   bool errorsOnly_ = false;
+  bool verbose_ = false;
 };
 
 }  // namespace kb
