@@ -34,11 +34,25 @@ std::string eachNumber(const V& value, Test test) {
 
 }  // namespace detail
 
-// Above 0 (sizes, masses, radii, font sizes); for a vector, every component.
+// Above 0 (masses, font sizes); for a vector, every component.
 inline auto positive() {
   return [](const auto& value) {
     return detail::eachNumber(value, [](double v) {
       return v > 0.0 ? std::string() : "must be above 0, not " + detail::number(v);
+    });
+  };
+}
+
+// A length in metres: above 0 and no more than kMaxLength, beyond which nothing in a town is
+// meant (a collider 1e30 wide swallows the whole level).
+inline constexpr double kMaxLength = 1e4;
+inline auto length() {
+  return [](const auto& value) {
+    return detail::eachNumber(value, [](double v) {
+      if (!(v > 0.0)) return "must be above 0, not " + detail::number(v);
+      if (v > kMaxLength)
+        return "must be at most " + detail::number(kMaxLength) + " m, not " + detail::number(v);
+      return std::string();
     });
   };
 }

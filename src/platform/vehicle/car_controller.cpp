@@ -79,7 +79,7 @@ KB_COMPONENT(CarController) {
       .field("topSpeed", &CarController::topSpeed)
       .field("reverseSpeed", &CarController::reverseSpeed)
       .field("mass", &CarController::mass, fieldcheck::positive())
-      .field("size", &CarController::size, fieldcheck::positive())
+      .field("size", &CarController::size, fieldcheck::length())
       .field("engineForce", &CarController::engineForce)
       .field("grip", &CarController::grip)
       .field("wheelRadius", &CarController::wheelRadius)

@@ -22,7 +22,8 @@ TEST(SemanticChecks, ValuesOutsideTheirRangeAreRefusedWithTheirPlace) {
     const char* says;  // nullptr: the object is sound
   } cases[] = {
       {withComponent(R"({"type": "SphereCollider", "radius": 1e30})"),
-       nullptr},  // large, but a size
+       "SphereCollider.radius: must be at most 10000 m"},
+      {withComponent(R"({"type": "CapsuleCollider", "radius": 0.3, "height": 1.8})"), nullptr},
       {withComponent(R"({"type": "SphereCollider", "radius": 0})"),
        "T.json: Thing: SphereCollider.radius: must be above 0"},
       {withComponent(R"({"type": "BoxCollider", "size": [1, -2, 1]})"),
