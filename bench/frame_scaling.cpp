@@ -79,9 +79,11 @@ int stress(kb::Engine& engine, Stress kind) {
   } else {
     collectMoving(*content, chosen);
   }
+  // Nine copies of the town at once is more than a scene may make; the limits are lifted here.
+  engine.spawnLimits().setBounds({1'000'000, 1'000'000, 1'000'000});
   for (kb::GameObject* o : chosen)
     for (int k = 1; k < 10; ++k) {
-      kb::GameObject& copy = engine.instantiate(*o, o->parent());
+      kb::GameObject& copy = *engine.instantiate(*o, o->parent());
       const glm::vec3 offset = kind == Stress::Static
                                    ? glm::vec3(600.0f * static_cast<float>(k), 0, 0)
                                    : glm::vec3(1.2f * static_cast<float>(k), 0, 0);

@@ -1,8 +1,9 @@
 // Soak: one engine plays the ten levels over and over headless with the game's own driver
 // (Next after each completion, Retry after a failure; after the tenth level, the first again),
-// for KB_SOAK_LEVELS levels (default 20), and reports the resident memory at the start (after
-// the first level, once caches are warm) and at the end. Goal: memory stays flat, the end
-// within 10% (or 8 MiB) of the start.
+// for KB_SOAK_LEVELS levels (default 20), and reports the resident memory once the first
+// KB_SOAK_WARM levels (default 1) have been played and caches are warm, and at the end. Goal:
+// memory stays flat after the warm-up, the end within 10% (or 8 MiB) of the memory at its end.
+// The program exits 1 when the goal is missed or the run could not finish, 0 otherwise.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@
 #include "player/auto_pilot.h"
 
 namespace {
+
+bool gGoalMissed = false;
 
 double heapInUseMiB() {
   return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
@@ -51,7 +54,10 @@ bool waitForNewLevel(kb::Engine& engine, kb::gameManager* previous) {
 
 void BM_SoakTenLevels(benchmark::State& state) {
   const char* env = std::getenv("KB_SOAK_LEVELS");
-  const int levels = env ? std::max(2, std::atoi(env)) : 20;
+  const char* warmEnv = std::getenv("KB_SOAK_WARM");
+  const int warm = warmEnv ? std::max(1, std::atoi(warmEnv)) : 1;
+  const int levels = std::max(warm + 1, env ? std::atoi(env) : 20);
+  gGoalMissed = true;  // until the run ends and meets it
   kb::Engine engine;
   engine.log().setEcho(false);
   engine.service<kb::AssetDirectory>().root = kb::assetDirectory();
@@ -67,7 +73,7 @@ void BM_SoakTenLevels(benchmark::State& state) {
   int completed = 0, failed = 0;
   for (auto _ : state) {
     for (int played = 0; played < levels; ++played) {
-      if (played == 1) {
+      if (played == warm) {
         startMiB = residentMiB();
         startHeapMiB = heapInUseMiB();
       }
@@ -101,11 +107,11 @@ void BM_SoakTenLevels(benchmark::State& state) {
   state.counters["heap_end_MiB"] = heapInUseMiB();
   state.counters["log_entries"] = static_cast<double>(engine.log().entries().size());
   std::printf(
-      "soak: %d levels (%d completed, %d failed); memory %.1f MiB at the start, %.1f MiB at the "
-      "end "
-      "(goal: growth at most %.1f MiB) %s\n",
-      levels, completed, failed, startMiB, endMiB, allowed,
+      "soak: %d levels (%d completed, %d failed); memory %.1f MiB after the first %d level%s, %.1f "
+      "MiB at the end (goal: growth after them at most %.1f MiB) %s\n",
+      levels, completed, failed, startMiB, warm, warm == 1 ? "" : "s", endMiB, allowed,
       endMiB - startMiB <= allowed ? "ok" : "OVER");
+  gGoalMissed = endMiB - startMiB > allowed;
   std::fflush(stdout);
   // For a heap profiler: end here, so what the run still holds shows as not freed.
   if (std::getenv("KB_SOAK_EXIT_AT_END")) _exit(0);
@@ -114,4 +120,9 @@ BENCHMARK(BM_SoakTenLevels)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return gGoalMissed ? 1 : 0;
+}

@@ -30,7 +30,7 @@ for kind in scene session; do
     tail -40 "build-fuzz/fuzz-$kind.log" >&2
     status=1
   else
-    grep -E "stat::number_of_executed_units|Done" "build-fuzz/fuzz-$kind.log" | tail -2
+    grep -aE "stat::number_of_executed_units|Done" "build-fuzz/fuzz-$kind.log" | tail -2
   fi
 done
 exit "$status"

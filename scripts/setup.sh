@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev libstb-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-dev libgl-dev
   libcli11-dev fonts-dejavu-core xdg-utils
   xvfb xdotool x11-apps
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -20,13 +20,29 @@ class Heartbeat : public Component {
       ++beats;
       log().plain(message + " " + std::to_string(beats) + " at " + std::to_string(time().time).substr(0, 4) + " s");
       if (spawnTemplate && beats % 2 == 0) {
-        GameObject& copy = engine().instantiate(*spawnTemplate);
-        copy.setActive(true);
-        copy.name = "Spawned " + std::to_string(beats);
+        if (GameObject* copy = engine().instantiate(*spawnTemplate)) {
+          copy->setActive(true);
+          copy->name = "Spawned " + std::to_string(beats);
+        }
       }
     }
   }
 };
+
+// A copy of the heartbeat's own object (or of one holding it) beats and copies itself in turn:
+// the objects double every two beats. Slower than once a second it is a designer's choice; faster
+// it runs away, and the file is refused.
+std::string checkHeartbeat(const Heartbeat& h) {
+  if (!(h.interval > 0.0f)) return "interval must be above 0 seconds";
+  const GameObject* spawned = h.spawnTemplate.get();
+  if (!spawned || 2.0f * h.interval >= 1.0f) return {};
+  for (const GameObject* o = &h.gameObject(); o; o = o->parent())
+    if (o == spawned)
+      return "spawnTemplate copies the heartbeat's own object every " +
+             std::to_string(2.0f * h.interval).substr(0, 4) +
+             " s (two beats): a template that copies itself may do so at most once a second";
+  return {};
+}
 
 class Spinner : public Component {
  public:
@@ -39,7 +55,8 @@ KB_COMPONENT(Heartbeat) {
   t.field("message", &Heartbeat::message)
       .field("interval", &Heartbeat::interval)
       .field("spawnTemplate", &Heartbeat::spawnTemplate)
-      .op("Beat", &Heartbeat::Beat);
+      .op("Beat", &Heartbeat::Beat)
+      .check(checkHeartbeat);
 }
 KB_COMPONENT(Spinner) { t.field("degreesPerSecond", &Spinner::degreesPerSecond); }
 

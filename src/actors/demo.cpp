@@ -152,12 +152,13 @@ void Demo::shotsStep(float dt) {
     else
       engine().destroy(*shot);
   }
-  if (pressed(4) && laserTemplate && spawn) {
-    GameObject& shot = engine().instantiate(*laserTemplate);
-    shot.transform().setPosition(spawn->transform().position());
-    shot.transform().setRotation(spawn->transform().rotation());
-    shot.setActive(true);
-    laserShots.emplace_back(&shot);
+  GameObject* shot =
+      pressed(4) && laserTemplate && spawn ? engine().instantiate(*laserTemplate) : nullptr;
+  if (shot) {
+    shot->transform().setPosition(spawn->transform().position());
+    shot->transform().setRotation(spawn->transform().rotation());
+    shot->setActive(true);
+    laserShots.emplace_back(shot);
     playNext(laserSounds, laserSoundIndex);
   }
 }

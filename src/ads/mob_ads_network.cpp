@@ -57,7 +57,7 @@ void MobAdsNetwork::onStart() {
   if (PackageName.empty())
     log().error("Enter a valid package name in inspector view!");
   else
-    log().plain("Package Name IS :" + PackageName);
+    log().debug("Package Name IS :" + PackageName);
 }
 
 void MobAdsNetwork::InitializeAds() {

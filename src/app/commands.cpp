@@ -35,8 +35,15 @@ std::vector<std::filesystem::path> sceneFiles(const std::vector<std::filesystem:
 }  // namespace
 
 int validateCommand(const std::vector<std::filesystem::path>& given, std::ostream& out, std::ostream& err) {
+  const std::vector<std::filesystem::path> files = sceneFiles(given);
+  if (files.empty()) {
+    err << "validate: no scene file (.json) or baked navigation mesh (.nav) found in";
+    for (auto& f : given) err << " " << f.string();
+    err << "\n";
+    return 1;
+  }
   int bad = 0;
-  for (auto& f : sceneFiles(given)) {
+  for (auto& f : files) {
     if (f.extension() == ".nav") {
       // A baked mesh lives in scenes/nav; the scene files it names are relative to scenes/.
       const BakeCheck c = checkBakedNavMesh(f, f.parent_path().parent_path());
@@ -58,6 +65,8 @@ int validateCommand(const std::vector<std::filesystem::path>& given, std::ostrea
       ++bad;
     }
   }
+  out << files.size() << (files.size() == 1 ? " file" : " files") << " checked, " << bad
+      << (bad == 1 ? " problem" : " problems") << "\n";
   return bad ? 1 : 0;
 }
 

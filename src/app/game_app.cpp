@@ -110,9 +110,11 @@ std::optional<int> GameRun::start() {
   useSceneDirectory(engine, assetDirectory() / "scenes");
   // Levels whose navigation was baked (tools/nav_bake) load it instead of building it at start.
   engine.service<NavSystem>().useBakedMeshes(assetDirectory() / "scenes" / "nav");
-  // The terminal shows the whole engine log in headless and screenshot runs and with --verbose;
-  // otherwise only errors. The log file in the data directory always has every line.
-  engine.log().setEchoErrorsOnly(!(options.headless || screenshot || options.verbose));
+  // The terminal shows the whole engine log in headless runs and with --verbose; otherwise
+  // (screenshots too) only errors. The log file in the data directory has every line but the
+  // debug ones, which --verbose adds to both.
+  engine.log().setEchoErrorsOnly(!(options.headless || options.verbose));
+  engine.log().setVerbose(options.verbose);
   // Saved settings and progress: a damaged file is set aside with one error line (in the log).
   auto store = SettingsStore::open(dataDirectory(options),
                                    [&engine](const std::string& line) { engine.log().error(line); });
@@ -122,7 +124,8 @@ std::optional<int> GameRun::start() {
   engine.service<SettingsService>().store = std::shared_ptr<Settings>(std::move(store));
   startTrace::mark("settings opened");
   // The page's console has the log already; a file would only fill the browser's storage.
-  if (persistent && !kInBrowser) engine.log().openFile(dataDirectory(options) / "kerbside.log");
+  if (persistent && !kInBrowser)
+    engine.log().openFile(dataDirectory(options) / "kerbside.log", logStartLine(options));
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   startTrace::mark("audio installed");
@@ -166,14 +169,13 @@ int GameRun::finish(int code) {
   }
   if (rec && code != kNoDisplay) {
     const long frames = rec->frames();
-    if (!writeSession(options_.record, rec->finish())) {
-      std::cerr << "kerbside: cannot write the recording " << options_.record << "\n";
+    if (std::string why; !writeSession(options_.record, rec->finish(), &why)) {
+      std::cerr << "kerbside: cannot write the recording " << options_.record << ": " << why << "\n";
       return 1;
     }
     std::cout << "kerbside: recorded " << frames << " frames into " << options_.record << "\n";
   }
-  if (auto* outcome = engine_.findService<AutoplayOutcome>(); outcome && outcome->code >= 0) return outcome->code;
-  return code;
+  return options_.autoplay ? autoplayExitCode(engine_, code) : code;
 }
 
 int runGame(const Options& given, Engine& engine, const FrameScript& script) {

@@ -1,5 +1,6 @@
 // Kerbside: the program. Parses the command line and runs the game or a developer command.
 // No exception leaves main: an unexpected one is reported on one line with exit code 2.
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -50,8 +51,17 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (kerbside settings list | head) makes writes fail with an error
+  // the writer reports, instead of ending the program with a signal.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
-    return run(argc, argv);
+    const int code = run(argc, argv);
+    // A listing cut short (a full disk, a reader that left) is a failure, said where it can be.
+    if (!(std::cout << std::flush)) {
+      std::cerr << "kerbside: cannot write the output\n";
+      return code ? code : 1;
+    }
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "kerbside: unexpected error: " << kb::checks::printable(e.what(), 200) << "\n";
   } catch (...) {

@@ -27,6 +27,8 @@ struct Options {
   std::string quality;  // "low", "medium", "high"; empty: the saved choice, else medium
   bool gizmos = false;  // draw the designers' markers
 
+  std::string commandLine;  // the options as given, for the log's start line
+
   enum class Command { Play, Settings, Validate, Components } command = Command::Play;
   std::vector<std::string> settingsArgs;
   std::vector<std::string> files;
@@ -35,5 +37,8 @@ struct Options {
 // Parses the command line; returns an exit code when the program should stop at once
 // (after --help, or with a message for a bad option).
 std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+// The line a run's log starts with: the time (UTC), the game's version and its options.
+std::string logStartLine(const Options& options);
 
 }  // namespace kb

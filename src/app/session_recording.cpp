@@ -11,14 +11,15 @@
 // Event lines come in frame order; the frame-lengths line last, so a file cut short is noticed.
 #include "app/session_recording.h"
 
-#include "app/session_header_check.h"
-#include "platform/checks/input_checks.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "app/session_header_check.h"
+#include "platform/checks/input_checks.h"
+#include "platform/checks/output_file.h"
 
 namespace kb {
 
@@ -231,11 +232,12 @@ std::optional<SessionRecording> parseSession(const std::string& text, std::strin
   return s;
 }
 
-bool writeSession(const std::filesystem::path& file, const SessionRecording& session) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << toJsonLines(session);
-  out.flush();
-  return static_cast<bool>(out);
+bool writeSession(const std::filesystem::path& file, const SessionRecording& session,
+                  std::string* error) {
+  std::string why;
+  if (checks::writeWholeFile(file, toJsonLines(session), why)) return true;
+  if (error) *error = why;
+  return false;
 }
 
 std::optional<SessionRecording> readSession(const std::filesystem::path& file, std::string* error) {

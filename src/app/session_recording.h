@@ -63,7 +63,10 @@ std::string toJsonLines(const SessionRecording& session);
 // no frame-lengths line at its end is refused as truncated.
 std::optional<SessionRecording> parseSession(const std::string& text, std::string* error = nullptr);
 
-bool writeSession(const std::filesystem::path& file, const SessionRecording& session);
+// Writes the recording as the whole of `file` (a regular file, not through a final symbolic
+// link); false with the reason in `error` when any of it could not be written.
+bool writeSession(const std::filesystem::path& file, const SessionRecording& session,
+                  std::string* error = nullptr);
 // *error starts with the file's name.
 std::optional<SessionRecording> readSession(const std::filesystem::path& file,
                                             std::string* error = nullptr);

@@ -75,7 +75,7 @@ void SoundsManager::onDestroy() {
 }
 
 void SoundsManager::OnSceneLoaded() {
-  log().plain("Start Function   " + engine().activeSceneName());
+  log().debug("Start Function   " + engine().activeSceneName());
 }
 
 void SoundsManager::SetSoundsLevel(float SoundsLevel) {

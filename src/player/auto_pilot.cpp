@@ -7,6 +7,7 @@
 #include "platform/core/type_builder.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/services/app_lifecycle.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/car_controller.h"
@@ -55,6 +56,14 @@ GameObject* firstButton(GameObject& o) {
 }
 }  // namespace
 
+int autoplayExitCode(Engine& engine, int loopCode) {
+  if (const auto* outcome = engine.findService<AutoplayOutcome>(); outcome && outcome->code >= 0)
+    return outcome->code;
+  if (loopCode != 0) return loopCode;
+  engine.log().error("autoplay: the run ended before the level was completed or failed");
+  return kAutoplayOutOfTime;
+}
+
 void AutoPilot::finish(int code, const std::string& text) {
   done_ = true;
   setDrive(0.0f, 0.0f, false);
@@ -67,7 +76,10 @@ void AutoPilot::finish(int code, const std::string& text) {
 
 void AutoPilot::update() {
   if (done_) return;
-  if (started_ < 0) started_ = time().time;
+  if (started_ < 0) {
+    started_ = time().realTime;
+    engine().service<AppLifecycle>().holdFocus();
+  }
   gameManager* gm = gameManager::instance.get();
   if (!gm) return;
   if (level_ == 0) level_ = gm->LevelNumber + 1;
@@ -84,15 +96,17 @@ void AutoPilot::update() {
     for (int d : {1, 2})
       if (d < static_cast<int>(gm->Dialogs.size()) && gm->Dialogs[d] &&
           gm->Dialogs[d]->activeInHierarchy())
-        return finish(0, "autoplay: level " + std::to_string(level) + " completed (" + how + ", " +
-                             std::to_string(gm->HitCount) + " hits)");
+        return finish(kAutoplayCompleted, "autoplay: level " + std::to_string(level) +
+                                              " completed (" + how + ", " +
+                                              std::to_string(gm->HitCount) + " hits)");
     return;
   }
   if (gm->isGameOver)
-    return finish(1, "autoplay: level " + std::to_string(level) +
-                         " failed: " + gameManager::failReasonLine(gm->failReason()));
-  if (time().time - started_ > timeLimit)
-    return finish(3, "autoplay: level " + std::to_string(level) + " not finished in time");
+    return finish(kAutoplayFailed, "autoplay: level " + std::to_string(level) +
+                                       " failed: " + gameManager::failReasonLine(gm->failReason()));
+  if (time().realTime - started_ > timeLimit)
+    return finish(kAutoplayOutOfTime,
+                  "autoplay: level " + std::to_string(level) + " not finished in time");
   if (gm->IsLastCutScene) return setDrive(0.0f, 0.0f, true);
 
   if (gm->Objective_Dialouge && gm->Objective_Dialouge->activeInHierarchy()) {

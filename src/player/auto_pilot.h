@@ -19,18 +19,28 @@
 
 namespace kb {
 
-// What the autoplay ended with: 0 completed, 1 failed, 3 out of time; -1 still playing.
+// What the autoplay ended with: kAutoplayCompleted, kAutoplayFailed or kAutoplayOutOfTime
+// (the program's exit codes); -1 still playing.
+inline constexpr int kAutoplayCompleted = 0;
+inline constexpr int kAutoplayFailed = 1;
+inline constexpr int kAutoplayOutOfTime = 4;
 struct AutoplayOutcome {
   int code = -1;
   std::string text;
 };
+
+class Engine;
+// The exit code of an --autoplay run whose frame loop ended with `loopCode`: the outcome when
+// there is one, else the loop's failure, else out of time (the run's --seconds or --frames ran
+// out before the level ended), said on one line.
+int autoplayExitCode(Engine& engine, int loopCode);
 
 class CarController;
 class Vehicle;
 
 class AutoPilot : public Component {
  public:
-  float timeLimit = 240.0f;  // game seconds before giving up
+  float timeLimit = 240.0f;  // real seconds before giving up (a paused game does not stop it)
   float cruiseSpeed = 7.0f;
   float lookAhead = 6.0f;
   float yieldDistance = 10.0f;  // metres ahead within which a pedestrian stops the car

@@ -36,11 +36,12 @@ void Controller::onControllerHit(const Contact& hit) {
   if (!other || other->tag != "Wall") return;
   if (other->name == "Step3" && !isHealing && healFX) {
     GameObject* fxPos = gameObject().findChild("FXPos");
-    GameObject& made = engine().instantiate(*healFX, fxPos ? fxPos : &gameObject());
-    made.transform().setLocalPosition(healFX->transform().localPosition());
-    made.transform().setLocalRotation(healFX->transform().localRotation());
-    made.setActive(true);
-    fx = Ref<GameObject>(&made);
+    GameObject* made = engine().instantiate(*healFX, fxPos ? fxPos : &gameObject());
+    if (!made) return;
+    made->transform().setLocalPosition(healFX->transform().localPosition());
+    made->transform().setLocalRotation(healFX->transform().localRotation());
+    made->setActive(true);
+    fx = Ref<GameObject>(made);
     isHealing = true;
     invoke("RemoveHealFX", 1.9f);
   }

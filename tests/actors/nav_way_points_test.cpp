@@ -246,3 +246,21 @@ TEST_F(Look, WithNothingTaggedItKeepsLookingWithoutTurning) {
 }
 
 }  // namespace
+
+// The bounds themselves: 40 units is not yet "within forty", 50 is not yet "far".
+TEST_F(Guard, TheChaseAndPatrolDistancesAreStrictBounds) {
+  struct Case {
+    float player;
+    bool chases;
+    bool patrols;
+  } cases[] = {{39.9f, true, false}, {40.0f, false, false}, {50.0f, false, false}, {50.1f, false, true}};
+  for (const Case& c : cases) {
+    World world;
+    world.addScene("Field", field({c.player, 0, 0}, {{0, 0, 20}, {20, 0, 20}}));
+    ASSERT_TRUE(world.loadScene("Field"));
+    world.frames(1);
+    auto* g = world.component<NavWayPoints>("Guard");
+    EXPECT_EQ(g->IsAttack, c.chases) << c.player;
+    EXPECT_EQ(world.component<NavMeshAgent>("Guard")->hasDestination(), c.chases || c.patrols) << c.player;
+  }
+}

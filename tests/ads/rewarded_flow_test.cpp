@@ -75,8 +75,17 @@ TEST_F(RewardedFlow, WatchingTheOfferedVideoPassesTheLevelAndClaimPlaysTheNext) 
 
   click("Claim");
   w.seconds(1.0);
+  if (net().fullScreen()) {  // the loading screen's interstitial; the player closes it
+    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
+    pressAt({1200, 60});
+    deliver();
+  }
+  w.seconds(1.0);
+  // The next level is loaded afresh: the failure's dialog belongs to the old one.
+  EXPECT_FALSE(shown("LevelFailedDialog")) << "Claim did not load the next level";
   gm = gameManager::instance.get();
   ASSERT_NE(gm, nullptr);
+  EXPECT_NE(gm->phase(), LevelPhase::Failed) << "Claim did not load the next level";
   EXPECT_EQ(gm->LevelNumber, 1);  // level 2
   EXPECT_EQ(w.engine().time().timeScale, 1.0f);
   EXPECT_FALSE(shown("YourRewardIsHere"));

@@ -59,8 +59,22 @@ TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
       {"settings --data-dir '' list", "--data-dir"},
       {"settings set \"$(printf 'Ca\\001sh')\" 5", "control character"},
       {"settings set \"$(printf 'Ca\\377sh')\" 5", "not valid UTF-8"},
-      {"--headless --frames 1 --ads sometimes", "--ads: sometimes not in {fill,nofill,offline,slow,flaky}"},
+      {"--headless --frames 1 --ads sometimes",
+       "--ads: sometimes not in {fill,nofill,offline,slow,flaky}"},
       {"--headless --frames 1 --ads-seed many", "--ads-seed"},
+      // Numbers are plain decimal digits: no prefix, sign, leading zero, space or exponent.
+      {"--headless --frames 1 --level 0x1", "--level"},
+      {"--headless --frames 1 --level +1", "--level"},
+      {"--headless --frames 1 --level 01", "--level"},
+      {"--headless --frames 1 --level ' 1'", "--level"},
+      {"--headless --frames 1e2", "--frames"},
+      {"--headless --seconds ' 2'", "--seconds"},
+      {"--headless --seconds +2", "--seconds"},
+      {"--headless --frames 1 --width 0x500", "--width"},
+      {"--headless --frames 1 --ads-seed -1", "--ads-seed"},
+      // Empty values.
+      {"--headless --frames 1 --scene ''", "the scene name must not be empty"},
+      {"--headless --frames 1 --ads-seed ''", "--ads-seed"},
   };
   kb::test::TempDir data;
   for (auto& c : cases) {
@@ -71,6 +85,17 @@ TEST(CommandLine, BadInputGetsAClearErrorAndANonZeroExit) {
   }
 }
 
+TEST(CommandLine, VersionPrintsTheVersionAndPlainNumbersAreTaken) {
+  const Outcome version = run("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("kerbside ", 0), 0u) << version.out;
+  kb::test::TempDir data;
+  EXPECT_EQ(run("--headless --scene CoreDemo --seconds 0.5 --level 10 --ads-seed 0 --data-dir " +
+                data.path().string())
+                .code,
+            0);
+}
+
 TEST(CommandLine, SettingsWrittenByOneProcessAreReadByTheNext) {
   kb::test::TempDir data;
   const std::string dir = " --data-dir " + data.path().string();
@@ -78,7 +103,9 @@ TEST(CommandLine, SettingsWrittenByOneProcessAreReadByTheNext) {
   const Outcome r = run("settings get Cash" + dir);
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "1500\n");
-  EXPECT_EQ(run("settings get Level_Number" + dir).out, "0\n");
+  const Outcome missing = run("settings get Level_Number" + dir);
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.out.find("no such key \"Level_Number\""), std::string::npos) << missing.out;
 }
 
 TEST(CommandLine, ValidateNamesTheBrokenField) {
@@ -103,6 +130,15 @@ TEST(CommandLine, ValidateADirectoryChecksEveryFileUnderIt) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("Good.json: ok"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Bad.json: Cone: unknown key \"oops\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 files checked, 1 problem\n"), std::string::npos) << r.out;
+  // Nothing to check is not a success: an empty folder, a folder of other files.
+  kb::test::TempDir empty;
+  std::ofstream(empty.path() / "notes.txt") << "not a scene";
+  for (const std::string& where : {empty.path().string(), std::string("/proc/self/fdinfo")}) {
+    const Outcome none = run("validate " + where);
+    EXPECT_EQ(none.code, 1) << none.out;
+    EXPECT_NE(none.out.find("validate: no scene file"), std::string::npos) << none.out;
+  }
   EXPECT_EQ(run("validate " + (kb::test::assetDir() / "scenes").string()).code, 0) << "every shipped scene file";
 }
 

@@ -71,7 +71,7 @@ TEST(Screenshot, TheGamesOwnDriverPressesButtonsInAWindowOfAnySize) {
   kb::test::TempDir dir;
   const std::string file = (dir.path() / "portrait.png").string();
   const Outcome r = run("--screenshot " + file +
-                        " --level 3 --autoplay --width 720 --height 1560 "
+                        " --level 3 --autoplay --verbose --width 720 --height 1560 "
                         "--seconds 10 --data-dir " +
                         dir.path().string());
   if (r.code != 0 &&

@@ -179,6 +179,20 @@ TEST_F(MainMenuTest, BackKeyOpensTheExitDialogOnceUntilNo) {
   EXPECT_TRUE(w.engine().quitRequested());
 }
 
+TEST_F(MainMenuTest, TheExitDialogIsLatchedWhileTheBackKeyStaysHeld) {
+  // Closed by anything but No while the key is still down, the dialog does not come straight
+  // back: the latch holds until No.
+  store().setInt(keys::Privacy, 1);
+  open();
+  back(true);
+  w.frames(1);
+  ASSERT_TRUE(shown("Exit"));
+  w.findAny("Exit")->setActive(false);
+  w.frames(3);
+  EXPECT_FALSE(shown("Exit")) << "the dialog opened again every frame the key was held";
+  EXPECT_TRUE(menu().isback);
+}
+
 TEST_F(MainMenuTest, BackKeyDoesNothingWhileTheNoticeOpenedFromTheMenuShows) {
   store().setInt(keys::Privacy, 1);
   open();

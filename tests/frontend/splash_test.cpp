@@ -10,6 +10,7 @@
 #include "levelplay/typewriter.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/ui/text.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -110,6 +111,29 @@ TEST(SplashReveal, StepsWholeCharactersOfUtf8Text) {
   EXPECT_EQ(utf8Characters("\xC3\xA9t\xE2\x82\xAC"),
             (std::vector<std::string>{"\xC3\xA9", "t", "\xE2\x82\xAC"}));
   EXPECT_TRUE(utf8Characters("").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A designer's letter pause is the one used: after the first wait and ten pauses, eleven letters
+// show whatever the pause (the default 0.1 s would give fewer for the short one, more for the
+// long).
+TEST(SplashLetterPause, TheDesignerSetPauseSpacesTheLetters) {
+  for (float pause : {0.04f, 0.08f}) {
+    World w;
+    w.frameSeconds = 0.001f;  // fine frames, so a wait ends close to its time
+    w.addScene("Splash", R"({"objects": [
+      {"name": "Splash", "components": [{"type": "Splash", "textComp": "label", "SceneTime": 100,
+        "letterPause": )" + std::to_string(pause) +
+                             R"(}]},
+      {"name": "Label", "id": "label", "components": [{"type": "Text"}]}]})");
+    ASSERT_TRUE(w.loadScene("Splash"));
+    w.seconds(0.2 + 10.5 * pause);
+    const std::string shown = w.component<Text>("Label")->text;
+    EXPECT_EQ(shown, std::string(Splash::LoadingMessage).substr(0, 11)) << pause;
+  }
 }
 
 }  // namespace

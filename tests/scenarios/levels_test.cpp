@@ -42,10 +42,12 @@ TEST_P(Autoplay, CompletesTheLevelAndUnlocksTheNext) {
       << out;
   // The last level completes the series: it stays the level to play, and nothing more unlocks.
   const bool last = level == 10;
-  EXPECT_EQ(run("settings get Level_Number" + dir, code),
-            std::to_string(last ? 10 : level + 1) + "\n");
-  EXPECT_EQ(run("settings get levels_0_" + std::to_string(level) + dir, code),
-            last ? "0\n" : "1\n");
+  EXPECT_EQ(run("settings get Level_Number" + dir, code), std::to_string(last ? 10 : level + 1) + "\n");
+  const std::string unlocked = run("settings get levels_0_" + std::to_string(level) + dir, code);
+  if (last)
+    EXPECT_NE(unlocked.find("no such key"), std::string::npos) << unlocked;
+  else
+    EXPECT_EQ(unlocked, "1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, ::testing::Range(1, 11));

@@ -82,7 +82,7 @@ KB_RECORD(AnimatorState) {
       .field("parameter", &AnimatorState::parameter)
       .field("duration", &AnimatorState::duration)
       .field("hooks", &AnimatorState::hooks)
-      .field("clip", &AnimatorState::clip);
+      .field("clip", &AnimatorState::clip, fieldcheck::assetName());
 }
 
 KB_COMPONENT(StateHook) {}

@@ -63,7 +63,7 @@ void AudioSource::onDisable() {
 }
 
 KB_COMPONENT(AudioSource) {
-  t.field("clip", &AudioSource::clip)
+  t.field("clip", &AudioSource::clip, fieldcheck::assetName())
       .field("volume", &AudioSource::volume)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 namespace kb::checks {
 
@@ -215,8 +217,29 @@ std::optional<nlohmann::json> parseJson(std::string_view text, std::string& erro
                                         bool allowComments) {
   error = checkJsonDepth(text);
   if (!error.empty()) return std::nullopt;
+  // A key given twice in one object is refused: the reader would keep one silently, and the
+  // writer meant the other as often as not.
+  struct DuplicateKey {
+    std::string key;
+  };
+  std::vector<std::set<std::string>> keys;  // of each object being read, innermost last
+  const nlohmann::json::parser_callback_t noDuplicates =
+      [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+          keys.emplace_back();
+        } else if (event == Event::object_end) {
+          if (!keys.empty()) keys.pop_back();
+        } else if (event == Event::key && !keys.empty()) {
+          const std::string& key = parsed.get_ref<const std::string&>();
+          if (!keys.back().insert(key).second) throw DuplicateKey{key};
+        }
+        return true;
+      };
   try {
-    return nlohmann::json::parse(text, nullptr, true, allowComments);
+    return nlohmann::json::parse(text, noDuplicates, true, allowComments);
+  } catch (const DuplicateKey& duplicate) {
+    error = "the key " + checks::quoted(duplicate.key) + " is given twice in one object";
   } catch (const nlohmann::json::exception& e) {
     // The library's text ends with the token it stopped at; keep it short and printable.
     std::string what = e.what();

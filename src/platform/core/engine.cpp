@@ -255,8 +255,19 @@ GameObject& Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent
   return o;
 }
 
-GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
-  return adopt(cloneTree(original, log_), parent);
+GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) {
+  bool refused = false;
+  const std::string problem = spawnLimits_.admit(
+      original, time_.frameCount, time_.realTime,
+      [this] {
+        long objects = 0;
+        forEachObject([&](const GameObject&) { ++objects; });
+        return objects;
+      },
+      refused);
+  if (!problem.empty()) log_.error(problem);
+  if (refused) return nullptr;
+  return &adopt(cloneTree(original, log_), parent);
 }
 
 void Engine::destroy(GameObject& object) {

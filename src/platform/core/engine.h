@@ -17,6 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
+#include "platform/core/spawn_limits.h"
 #include "platform/core/time.h"
 
 namespace kb {
@@ -66,8 +67,10 @@ class Engine {
   GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
   // Adds an object built elsewhere (the scene loader) at the root or under a parent.
   GameObject& adopt(std::shared_ptr<GameObject> object, GameObject* parent = nullptr);
-  // A deep copy of a template; references inside the template point into the copy.
-  GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+  // A deep copy of a template; references inside the template point into the copy. Null, with
+  // an error line, when the copy would pass one of the SpawnLimits (spawn_limits.h).
+  GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+  SpawnLimits& spawnLimits() { return spawnLimits_; }
   // Destruction happens at the end of the frame.
   void destroy(GameObject& object);
   void destroy(Component& component);
@@ -189,6 +192,7 @@ class Engine {
 
   Time time_;
   Log log_;
+  SpawnLimits spawnLimits_;
   RoutineScheduler routines_;
   DelayedCalls delayed_;
   double physicsAccumulator_ = 0.0;

@@ -60,6 +60,7 @@ ReadResult FieldTraits<Color>::read(Color& out, const json& j, LoadContext&) {
     for (std::size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) return fieldError("expected numbers in the colour");
       if (std::string why = checks::readFloat(j[i], c[i]); !why.empty()) return fieldError(why);
+      if (c[i] < 0.0f || c[i] > 1.0f) return fieldError("colour parts must be from 0 to 1");
     }
     out = {c[0], c[1], c[2], c[3]};
     return std::nullopt;

@@ -10,7 +10,9 @@
 
 namespace kb {
 
-enum class LogLevel { Plain, Error };
+// Debug lines are a developer's chatter (which scene a manager started in, the app's id): kept
+// with the rest, but printed and written to the file only when the log is verbose.
+enum class LogLevel { Debug, Plain, Error };
 
 struct LogEntry {
   LogLevel level;
@@ -21,6 +23,9 @@ class Log {
  public:
   void plain(const std::string& text) { add(LogLevel::Plain, text); }
   void error(const std::string& text) { add(LogLevel::Error, text); }
+  void debug(const std::string& text) { add(LogLevel::Debug, text); }
+  // With verbose, debug entries are printed and written to the file like plain ones.
+  void setVerbose(bool verbose) { verbose_ = verbose; }
   void add(LogLevel level, const std::string& text);
 
   // The latest entries, oldest first: once kHistory are kept the oldest half goes, so a long
@@ -38,10 +43,15 @@ class Log {
   void setEcho(bool echo) { echo_ = echo; }
   // With errorsOnly, plain entries are not printed (they still reach the log file).
   void setEchoErrorsOnly(bool errorsOnly) { errorsOnly_ = errorsOnly; }
-  // Every entry is also written to this file (emptied first; opened close-on-exec); false when it
-  // cannot be. A line that repeats the one before is counted, not written again: the file says
-  // how many times it came when a different line follows or the log closes.
-  bool openFile(const std::filesystem::path& file);
+  // Every entry is also written to this file, added to its end after `startLine` (opened
+  // close-on-exec, never through a final symbolic link, never anything but a regular file).
+  // A file past kRotateBytes is first renamed to "<file>.1" (and .1 to .2, up to kKeptFiles
+  // old files). False, with one error entry, when it cannot be opened. A line that repeats the
+  // one before is counted, not written again: the file says how many times it came when a
+  // different line follows or the log closes.
+  bool openFile(const std::filesystem::path& file, const std::string& startLine = {});
+  static constexpr std::uintmax_t kRotateBytes = 1u << 20;
+  static constexpr int kKeptFiles = 3;
   ~Log();
 
  private:
@@ -59,6 +69,7 @@ class Log {
   long repeats_ = 0;
   bool echo_ = true;
   bool errorsOnly_ = false;
+  bool verbose_ = false;
 };
 
 }  // namespace kb

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/core/field_checks.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
@@ -51,6 +52,21 @@ class TypeBuilder {
       FieldTraits<F>::copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, m);
     };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field whose value must also pass `check` (see field_checks.h).
+  template <class F, class C, class Check>
+  TypeBuilder& field(const std::string& name, F C::*member, Check check) {
+    field(name, member);
+    FieldInfo& f = info_.fields.back();
+    f.read = [read = std::move(f.read), member, check](void* self, const json& j,
+                                                       LoadContext& ctx) -> ReadResult {
+      if (auto err = read(self, j, ctx)) return err;
+      if (std::string problem = check(static_cast<T*>(self)->*member); !problem.empty())
+        return fieldError(problem);
+      return std::nullopt;
+    };
     return *this;
   }
 

@@ -174,8 +174,8 @@ KB_COMPONENT(NavMeshAgent) {
   t.field("speed", &NavMeshAgent::speed)
       .field("acceleration", &NavMeshAgent::acceleration)
       .field("angularSpeed", &NavMeshAgent::angularSpeed)
-      .field("radius", &NavMeshAgent::radius)
-      .field("height", &NavMeshAgent::height)
+      .field("radius", &NavMeshAgent::radius, fieldcheck::length())
+      .field("height", &NavMeshAgent::height, fieldcheck::length())
       .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
       .op("ResetPath", &NavMeshAgent::ResetPath);
 }

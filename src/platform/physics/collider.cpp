@@ -129,15 +129,15 @@ KB_COMPONENT(Collider) {
       .field("bounciness", &Collider::bounciness);
 }
 KB_COMPONENT(BoxCollider) {
-  t.base<Collider>().field("size", &BoxCollider::size);
+  t.base<Collider>().field("size", &BoxCollider::size, fieldcheck::length());
 }
 KB_COMPONENT(SphereCollider) {
-  t.base<Collider>().field("radius", &SphereCollider::radius);
+  t.base<Collider>().field("radius", &SphereCollider::radius, fieldcheck::length());
 }
 KB_COMPONENT(CapsuleCollider) {
   t.base<Collider>()
-      .field("radius", &CapsuleCollider::radius)
-      .field("height", &CapsuleCollider::height);
+      .field("radius", &CapsuleCollider::radius, fieldcheck::length())
+      .field("height", &CapsuleCollider::height, fieldcheck::length());
 }
 KB_COMPONENT(MeshCollider) {
   t.base<Collider>()

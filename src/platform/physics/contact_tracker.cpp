@@ -80,7 +80,8 @@ void ContactTracker::update(btDispatcher& dispatcher) {
   // together (a car against a wall); a pair ends only after two steps without points.
   const std::size_t seen = next_.size();
   for (const auto& [k, pair] : touching_) {
-    // Captured by a copy of its own: clang 14 cannot capture a structured binding.
+    // A copy of the key: a lambda may not capture a structured binding before C++20's fix
+    // reached every compiler (clang 14 refuses it).
     const auto key = k;
     if (std::any_of(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(seen),
                     [key](const auto& n) { return n.first == key; }))

@@ -38,10 +38,10 @@ void Rigidbody::setVelocity(glm::vec3 v) {
 }
 
 KB_COMPONENT(Rigidbody) {
-  t.field("mass", &Rigidbody::mass)
+  t.field("mass", &Rigidbody::mass, fieldcheck::positive())
       .field("isKinematic", &Rigidbody::isKinematic)
-      .field("drag", &Rigidbody::drag)
-      .field("angularDrag", &Rigidbody::angularDrag)
+      .field("drag", &Rigidbody::drag, fieldcheck::notNegative())
+      .field("angularDrag", &Rigidbody::angularDrag, fieldcheck::notNegative())
       .field("freezeRotation", &Rigidbody::freezeRotation);
 }
 

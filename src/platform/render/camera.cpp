@@ -7,7 +7,7 @@ namespace kb {
 KB_ENUM(CameraClearFlags, {{"Skybox", 0}, {"SolidColor", 1}, {"Depth", 2}, {"Nothing", 3}});
 
 KB_COMPONENT(Camera) {
-  t.field("fieldOfView", &Camera::fieldOfView)
+  t.field("fieldOfView", &Camera::fieldOfView, fieldcheck::between(0, 180))
       .field("nearClip", &Camera::nearClip)
       .field("farClip", &Camera::farClip)
       .field("clearColor", &Camera::clearColor)

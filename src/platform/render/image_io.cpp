@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+
+#include "platform/checks/output_file.h"
 
 namespace kb {
 
@@ -26,9 +29,17 @@ void writePng(const std::string& path, int width, int height,
       rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     throw std::runtime_error("cannot write " + path + ": pixel buffer does not match its size");
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    throw std::runtime_error("cannot write " + path);
-  }
+  // Encoded in memory, then written through the checked writer: a full disk, a device or a
+  // FIFO is an error, not a silent short file.
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4))
+    throw std::runtime_error("cannot write " + path + ": the image could not be encoded");
+  std::string error;
+  if (!checks::writeWholeFile(path, png, error)) throw std::runtime_error(path + " " + error);
 }
 
 }  // namespace kb

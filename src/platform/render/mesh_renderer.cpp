@@ -31,7 +31,7 @@ KB_COMPONENT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh)
       .field("meshName", &MeshRenderer::meshName)
       .field("color", &MeshRenderer::color)
-      .field("texture", &MeshRenderer::texture)
+      .field("texture", &MeshRenderer::texture, fieldcheck::assetName())
       .field("textureOffset", &MeshRenderer::textureOffset)
       .field("textureScale", &MeshRenderer::textureScale)
       .field("uvMode", &MeshRenderer::uvMode)

@@ -17,6 +17,8 @@ namespace {
 
 // Objects inside objects deeper than this are refused (the file's JSON depth is limited too).
 constexpr int kMaxObjectDepth = 32;
+// Positions farther out than this lose the precision physics and drawing need.
+constexpr float kMaxCoordinate = 1e6f;
 
 struct BuildError {
   std::string message;
@@ -73,6 +75,8 @@ class Builder {
     const std::string shown = checks::printable(name, checks::kMaxQuotedBytes);
     const std::string path = parentPath.empty() ? shown : parentPath + "/" + shown;
     if (name.size() > checks::kMaxNameBytes) fail(path, "the name is longer than " + std::to_string(checks::kMaxNameBytes) + " bytes");
+    // Objects are found by '/'-separated paths (recorded sessions address controls so).
+    if (name.find('/') != std::string::npos) fail(path, "the name must not contain '/'");
     static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation",
                                                "scale", "components", "children"};
     for (auto& [k, v] : j.items())
@@ -82,9 +86,20 @@ class Builder {
     if (j.contains("tag")) obj->tag = expect<std::string>(j["tag"], path, "tag");
     if (j.contains("active")) obj->setActive(expect<bool>(j["active"], path, "active"));
     auto& t = obj->transform();
-    if (j.contains("position")) t.setLocalPosition(vec3(j["position"], path, "position"));
+    if (j.contains("position")) {
+      const glm::vec3 p = vec3(j["position"], path, "position");
+      if (glm::any(glm::greaterThan(glm::abs(p), glm::vec3(kMaxCoordinate))))
+        fail(path + ": position",
+             "must be within " + std::to_string(long(kMaxCoordinate)) + " m of the origin");
+      t.setLocalPosition(p);
+    }
     if (j.contains("rotation")) t.setLocalRotation(quatFromEuler(vec3(j["rotation"], path, "rotation")));
-    if (j.contains("scale")) t.setLocalScale(vec3(j["scale"], path, "scale"));
+    if (j.contains("scale")) {
+      const glm::vec3 s = vec3(j["scale"], path, "scale");
+      if (glm::any(glm::equal(s, glm::vec3(0.0f))))
+        fail(path + ": scale", "must not be 0 along any axis");
+      t.setLocalScale(s);
+    }
     if (j.contains("components")) {
       if (!j["components"].is_array()) fail(path, "\"components\" must be an array");
       for (auto& c : j["components"]) buildComponent(c, *obj, path);

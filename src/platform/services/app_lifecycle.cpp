@@ -5,7 +5,7 @@
 namespace kb {
 
 void AppLifecycle::setFocused(bool focused) {
-  if (focused == focused_) return;
+  if (focused == focused_ || held_) return;
   focused_ = focused;
   // A snapshot, so listeners may add or remove listeners while being told.
   std::vector<int> ids;

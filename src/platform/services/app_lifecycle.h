@@ -16,7 +16,14 @@ class AppLifecycle {
   bool paused() const { return !focused_; }
 
   // Calls the listeners, in the order they were added, when the focus really changes.
+  // Ignored while the focus is held.
   void setFocused(bool focused);
+  // Keeps the app focused whatever the window reports: the game's own driver plays on when its
+  // window is covered, as a run with a time limit must.
+  void holdFocus() {
+    setFocused(true);
+    held_ = true;
+  }
 
   // Returns an id for removeFocusListener; a listener may remove itself while called.
   int onFocusChanged(FocusListener listener);
@@ -24,6 +31,7 @@ class AppLifecycle {
 
  private:
   bool focused_ = true;
+  bool held_ = false;
   int nextId_ = 1;
   std::map<int, FocusListener> listeners_;
 };

@@ -44,6 +44,18 @@ std::string formatEntry(const SettingEntry& entry) {
   return entry.key + " = " + formatFloat(entry.floatValue) + " (float)";
 }
 
+// " (did you mean "Cash"?)" when a stored key differs from `key` only in case.
+std::string sameButForCase(const SettingsStore& store, const std::string& key) {
+  auto lower = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  for (const SettingEntry& entry : store.list())
+    if (lower(entry.key) == lower(key)) return " (did you mean " + checks::quoted(entry.key) + "?)";
+  return {};
+}
+
 int usage(std::ostream& err, const std::string& problem) {
   err << "kerbside settings: " << problem << "\n" << kUsage;
   return kUsageError;
@@ -132,13 +144,26 @@ int runSettingsCommand(const std::vector<std::string>& args, const std::filesyst
     for (const SettingEntry& entry : store->list()) out << formatEntry(entry) << "\n";
   } else if (command == "get") {
     const std::optional<SettingEntry> entry = store->find(rest.front());
-    if (!entry)
-      out << "0\n";
-    else if (entry->type == SettingType::Int)
+    if (!entry) {
+      err << "kerbside settings: no such key " << checks::quoted(rest.front())
+          << sameButForCase(*store, rest.front()) << "\n";
+      return kStoreError;
+    }
+    if (entry->type == SettingType::Int)
       out << entry->intValue << "\n";
     else
       out << formatFloat(entry->floatValue) << "\n";
   } else if (command == "set") {
+    // A key keeps its type: the game reads a float key as a float, and an int written there
+    // would read as 0.
+    if (const std::optional<SettingEntry> stored = store->find(toSet->key);
+        stored && stored->type != toSet->type) {
+      err << "kerbside settings: " << checks::quoted(toSet->key) << " is stored as "
+          << (stored->type == SettingType::Int ? "an int; leave out --float"
+                                               : "a float; add --float")
+          << "; nothing was changed\n";
+      return kUsageError;
+    }
     storeFailed = false;  // a damaged file set aside on open is reported but not fatal
     if (toSet->type == SettingType::Int)
       store->setInt(toSet->key, toSet->intValue);

@@ -128,6 +128,22 @@ Step checkContents(sqlite3* db, bool& empty) {
   return inspectSchema(db, empty);
 }
 
+// Whether every row of the settings table can be read, whatever else in the file is damaged (a
+// free-list page, another table's or an index's page): such a file is salvaged, not dropped.
+bool settingsTableReads(sqlite3* db) {
+  bool empty = true;
+  if (!inspectSchema(db, empty).problem.empty() || empty) return false;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &raw, nullptr) !=
+      SQLITE_OK)
+    return false;
+  SqliteStatement statement(raw);
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+  }
+  return code == SQLITE_DONE;
+}
+
 // Sets up a fresh connection and checks what it opened. Nothing is written to the file
 // until it has passed, so a file that is set aside keeps the bytes it had.
 Step prepareConnection(sqlite3* db) {
@@ -212,9 +228,10 @@ OpenResult openForReading(const std::filesystem::path& file, const std::string& 
   Step last;
   for (const char* query : {"mode=ro", "immutable=1"}) {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(fileUri(file, query).c_str(), &raw,
-                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+    const int code = sqlite3_open_v2(
+        fileUri(file, query).c_str(), &raw,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+        nullptr);
     SqliteDb db(raw);
     if (code != SQLITE_OK) {
       last = {code, std::string("cannot open it: ") + (raw ? sqlite3_errmsg(raw) : "out of memory")};
@@ -251,9 +268,10 @@ OpenResult openFile(const std::filesystem::path& file) {
     return result;
   }
   sqlite3* raw = nullptr;
-  const int code =
-      sqlite3_open_v2(file.c_str(), &raw,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int code = sqlite3_open_v2(
+      file.c_str(), &raw,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+      nullptr);
   SqliteDb db(raw);
   if (code != SQLITE_OK) {
     const std::string problem =
@@ -269,7 +287,10 @@ OpenResult openFile(const std::filesystem::path& file) {
   const bool writable = sqlite3_db_readonly(db.get(), "main") == 0;
   Step step = prepareConnection(db.get());
   if (!step.problem.empty()) {
-    if (isDamageCode(step.code)) return {OpenOutcome::Damaged, nullptr, step.problem};
+    if (isDamageCode(step.code)) {
+      if (settingsTableReads(db.get())) return {OpenOutcome::Salvage, std::move(db), step.problem};
+      return {OpenOutcome::Damaged, nullptr, step.problem};
+    }
     // A newer schema, a read-only file or place: keep reading what is there, write nothing.
     if (existed && (step.code == kNewerSchema || !writable || (step.code & 0xff) == SQLITE_READONLY ||
                     (step.code & 0xff) == SQLITE_CANTOPEN || (step.code & 0xff) == SQLITE_IOERR)) {

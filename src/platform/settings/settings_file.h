@@ -11,15 +11,17 @@
 namespace kb::settings_file {
 
 enum class OpenOutcome {
-  Ready,    // connection open, schema in place
-  Damaged,  // the file is not a usable settings database: set it aside and start over
-  Failed,   // something else went wrong (no permission, locked): leave the file alone
-  ReadOnly, // readable but not to be written (newer schema, read-only place): db is set
+  Ready,     // connection open, schema in place
+  Damaged,   // the file is not a usable settings database: set it aside and start over
+  Failed,    // something else went wrong (no permission, locked): leave the file alone
+  ReadOnly,  // readable but not to be written (newer schema, read-only place): db is set
+  Salvage,   // damaged elsewhere, but its settings table reads whole: db is set, to read only;
+             // copy the rows into a new file and set this one aside
 };
 
 struct OpenResult {
   OpenOutcome outcome = OpenOutcome::Failed;
-  SqliteDb db;          // set when Ready or ReadOnly
+  SqliteDb db;          // set when Ready, ReadOnly or Salvage
   std::string problem;  // what went wrong, when not Ready (one short line)
 };
 

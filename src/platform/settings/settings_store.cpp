@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/checks/output_file.h"
 #include "platform/settings/settings_file.h"
 
 namespace kb {
@@ -84,6 +85,14 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
                     error.message() + ")");
 
   const std::filesystem::path file = dataDir / kFileName;
+  // SQLite would follow a link and block on a FIFO, here or at its journal and log beside it.
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    std::filesystem::path companion = file;
+    companion += suffix;
+    if (std::string kind = checks::checkRegularOrMissing(companion); !kind.empty())
+      return inMemory("settings: cannot use " + companion.string() + " (it " + kind +
+                      "); it is left as it is");
+  }
   settings_file::OpenResult opened = settings_file::openFile(file);
   if (opened.outcome == settings_file::OpenOutcome::Failed)
     return inMemory("settings: cannot use " + file.string() + " (" + opened.problem +
@@ -92,17 +101,35 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     // Everything it holds is read into memory; nothing is written back to it.
     report("settings: " + file.string() + ": " + opened.problem +
            "; its settings are read, and changes are kept in memory only this run");
-    SettingsStore reader(Key{}, std::move(opened.db), file, nullptr);
     auto copy = std::make_unique<SettingsStore>(Key{}, settings_file::openInMemory(),
                                                 std::filesystem::path{}, std::move(onError));
-    for (const SettingEntry& entry : reader.list()) {
-      if (entry.type == SettingType::Int)
-        copy->setInt(entry.key, entry.intValue);
-      else
-        copy->setFloat(entry.key, entry.floatValue);
-    }
+    copy->copyFrom(SettingsStore(Key{}, std::move(opened.db), file, nullptr).list());
     copy->readFrom_ = file;
     return copy;
+  }
+
+  if (opened.outcome == settings_file::OpenOutcome::Salvage) {
+    // The settings read whole: they go into a new file, and the damaged one is kept beside it.
+    const std::vector<SettingEntry> rows =
+        SettingsStore(Key{}, std::move(opened.db), file, nullptr).list();
+    const std::string damage = "settings: " + file.string() + " is damaged (" + opened.problem +
+                               ") but its " + std::to_string(rows.size()) + " settings read whole";
+    const std::filesystem::path movedTo = settings_file::moveAside(file, error);
+    settings_file::OpenResult fresh;
+    if (!error) fresh = settings_file::openFile(file);
+    if (error || fresh.outcome != settings_file::OpenOutcome::Ready) {
+      auto copy = inMemory(damage + "; " +
+                           (error ? "it could not be moved aside (" + error.message() + ")"
+                                  : "a new file could not be made (" + fresh.problem + ")") +
+                           "; they are read");
+      copy->copyFrom(rows);
+      return copy;
+    }
+    auto store = std::make_unique<SettingsStore>(Key{}, std::move(fresh.db), file, onError);
+    store->copyFrom(rows);
+    report(damage + "; they were copied into a new file and the old one moved to " +
+           movedTo.string());
+    return store;
   }
 
   if (opened.outcome == settings_file::OpenOutcome::Damaged) {
@@ -118,6 +145,16 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     opened = std::move(fresh);
   }
   return std::make_unique<SettingsStore>(Key{}, std::move(opened.db), file, std::move(onError));
+}
+
+void SettingsStore::copyFrom(const std::vector<SettingEntry>& entries) {
+  SettingsBatch batch(*this);
+  for (const SettingEntry& entry : entries) {
+    if (entry.type == SettingType::Int)
+      setInt(entry.key, entry.intValue);
+    else
+      setFloat(entry.key, entry.floatValue);
+  }
 }
 
 SettingsStore::SettingsStore() : db_(settings_file::openInMemory()) {

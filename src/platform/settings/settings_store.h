@@ -33,10 +33,13 @@ class SettingsStore : public Settings {
 
   static constexpr const char* kFileName = "settings.db";
 
-  // Opens `<dataDir>/settings.db`, creating the directory and file as needed. Only a file that
-  // fails its integrity check is moved aside (and the store starts empty). A file that can be
-  // read but not written (newer schema, read-only place) is read into memory and left as it
-  // is; one that cannot be read at all is left as it is and the store lives in memory. Each
+  // Opens `<dataDir>/settings.db`, creating the directory and file as needed. A file that fails
+  // its integrity check but whose settings table reads whole has its rows copied into a new
+  // file; only one whose settings cannot be read is moved aside with nothing kept (the store
+  // starts empty). Either way the old file is kept beside the new one. Anything but a regular
+  // file at the store's paths (a FIFO, a link) is left alone and the store lives in memory. A file
+  // that can be read but not written (newer schema, read-only place) is read into memory and left
+  // as it is; one that cannot be read at all is left as it is and the store lives in memory. Each
   // case gives `onError` one line; this never fails.
   static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dataDir,
                                              ErrorSink onError);
@@ -89,6 +92,7 @@ class SettingsStore : public Settings {
 
  private:
   void prepareStatements();
+  void copyFrom(const std::vector<SettingEntry>& entries);  // in one batch
   sqlite3_stmt* lookUp(const std::string& key) const;  // stepped to its row, or null
   static SettingEntry readEntry(sqlite3_stmt* row, int typeColumn, std::string key);
   void write(const std::string& key, SettingType type, std::int32_t intValue, float floatValue);

@@ -16,7 +16,7 @@ KB_ENUM(TextAlignment, {{"UpperLeft", 0},
 
 KB_COMPONENT(Text) {
   t.field("text", &Text::text)
-      .field("fontSize", &Text::fontSize)
+      .field("fontSize", &Text::fontSize, fieldcheck::positive())
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
       .field("bold", &Text::bold)

@@ -90,7 +90,7 @@ TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrame) {
 TEST_F(Lifecycle, ACloneStartsItsOwnLife) {
   world.frames(1);
   calls().clear();
-  GameObject& copy = world.engine().instantiate(*world.find("B"));
+  GameObject& copy = *world.engine().instantiate(*world.find("B"));
   copy.getComponent<Probe>()->label = "copy";
   EXPECT_EQ(calls(), (Calls{"b.create", "b.enable"}));  // created before the label was changed
   calls().clear();

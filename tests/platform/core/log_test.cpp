@@ -20,6 +20,7 @@ std::string readAll(const std::filesystem::path& p) {
 
 TEST(Log, KeepsTheLatestEntriesOnlyAndTheFileCountsRepeatedLines) {
   const auto file = std::filesystem::temp_directory_path() / "kerbside_log_test.log";
+  std::filesystem::remove(file);
   {
     Log log;
     log.setEcho(false);
@@ -39,6 +40,39 @@ TEST(Log, KeepsTheLatestEntriesOnlyAndTheFileCountsRepeatedLines) {
                                "(the line above came 1 more time)\n";
   EXPECT_EQ(readAll(file), expected);
   std::filesystem::remove(file);
+}
+
+TEST(Log, EachRunIsAddedAfterItsStartLineAndOldLogsAreRotated) {
+  const auto dir = std::filesystem::temp_directory_path() / "kerbside_log_rotation";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "kerbside.log";
+  for (int run = 1; run <= 2; ++run) {
+    Log log;
+    log.setEcho(false);
+    ASSERT_TRUE(log.openFile(file, "--- run " + std::to_string(run) + " ---"));
+    log.plain("Level started");
+    log.debug("Start Function   MainMenu");  // kept, but not written without verbose
+    EXPECT_TRUE(log.contains("Start Function"));
+  }
+  EXPECT_EQ(readAll(file), "--- run 1 ---\nLevel started\n--- run 2 ---\nLevel started\n");
+
+  // Past its size the file moves to .1 (and .1 to .2 ...), keeping kKeptFiles old ones.
+  for (int run = 0; run < Log::kKeptFiles + 2; ++run) {
+    std::ofstream(file, std::ios::app) << std::string(Log::kRotateBytes, 'x');
+    Log log;
+    log.setEcho(false);
+    log.setVerbose(true);
+    ASSERT_TRUE(log.openFile(file, "--- rotated " + std::to_string(run) + " ---"));
+    log.debug("Package Name IS :x");
+  }
+  EXPECT_EQ(readAll(file),
+            "--- rotated " + std::to_string(Log::kKeptFiles + 1) + " ---\nPackage Name IS :x\n");
+  for (int n = 1; n <= Log::kKeptFiles; ++n)
+    EXPECT_TRUE(std::filesystem::exists(dir / ("kerbside.log." + std::to_string(n)))) << n;
+  EXPECT_FALSE(
+      std::filesystem::exists(dir / ("kerbside.log." + std::to_string(Log::kKeptFiles + 1))));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

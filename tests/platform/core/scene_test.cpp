@@ -56,7 +56,7 @@ TEST(Scenes, CloneIsDeepAndPointsIntoItself) {
   ]})");
   ASSERT_TRUE(world.loadScene("T"));
   GameObject* tpl = world.findAny("Template");
-  GameObject& copy = world.engine().instantiate(*tpl);
+  GameObject& copy = *world.engine().instantiate(*tpl);
   copy.setActive(true);
   auto* p = copy.getComponent<Probe>();
   GameObject* kid = copy.child(0);

@@ -32,9 +32,39 @@ TEST_F(SettingsCommandTest, SetThenGetPrintsTheStoredValue) {
   EXPECT_EQ(run({"get", "G_Music"}), 0);
   EXPECT_EQ(out.str(), "0.75\n");
   EXPECT_EQ(SettingsStore::open(dir.path(), nullptr)->getFloat("G_Music"), 0.75f);
+}
 
-  EXPECT_EQ(run({"get", "Never_Written"}), 0);
-  EXPECT_EQ(out.str(), "0\n");
+TEST_F(SettingsCommandTest, AKeyThatIsNotStoredIsNotReadAsZero) {
+  run({"set", "Cash", "5"});
+  struct Case {
+    const char* key;
+    const char* says;
+  } cases[] = {
+      {"Never_Written", "no such key \"Never_Written\"\n"},
+      {"cash", "no such key \"cash\" (did you mean \"Cash\"?)\n"},
+      {"CASH", "(did you mean \"Cash\"?)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run({"get", c.key}), 1) << c.key;
+    EXPECT_EQ(out.str(), "") << c.key;
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+  }
+}
+
+TEST_F(SettingsCommandTest, AKeyKeepsItsType) {
+  run({"set", "Cash", "5"});
+  run({"set", "G_Sound", "-20", "--float"});
+  EXPECT_EQ(run({"set", "Cash", "5000.5", "--float"}), 2);
+  EXPECT_NE(err.str().find("\"Cash\" is stored as an int; leave out --float"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(run({"set", "G_Sound", "-30"}), 2);
+  EXPECT_NE(err.str().find("\"G_Sound\" is stored as a float; add --float"), std::string::npos)
+      << err.str();
+  auto store = SettingsStore::open(dir.path(), nullptr);
+  EXPECT_EQ(store->getInt("Cash"), 5);
+  EXPECT_EQ(store->getFloat("G_Sound"), -20.0f);
+  store.reset();
+  EXPECT_EQ(run({"set", "G_Sound", "-30", "--float"}), 0) << "the same type is taken";
 }
 
 TEST_F(SettingsCommandTest, FloatFlagMayComeFirstAndFloatsPrintShortest) {

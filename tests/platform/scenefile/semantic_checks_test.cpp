@@ -1,0 +1,75 @@
+// Values that read as the right type but cannot be meant: the loader and `validate` refuse them
+// with the file, the object path and the field, and the sound neighbours of each still load.
+#include <gtest/gtest.h>
+
+#include "platform/scenefile/scene_file.h"
+#include "support/world.h"
+
+namespace kb {
+namespace {
+
+std::string problemWith(const std::string& objectJson) {
+  return buildSceneText(R"({"objects": [)" + objectJson + "]}", "T.json", nullptr).error;
+}
+
+std::string withComponent(const std::string& component) {
+  return R"({"name": "Thing", "components": [)" + component + "]}";
+}
+
+TEST(SemanticChecks, ValuesOutsideTheirRangeAreRefusedWithTheirPlace) {
+  struct Case {
+    std::string object;
+    const char* says;  // nullptr: the object is sound
+  } cases[] = {
+      {withComponent(R"({"type": "SphereCollider", "radius": 1e30})"),
+       "SphereCollider.radius: must be at most 10000 m"},
+      {withComponent(R"({"type": "CapsuleCollider", "radius": 0.3, "height": 1.8})"), nullptr},
+      {withComponent(R"({"type": "SphereCollider", "radius": 0})"),
+       "T.json: Thing: SphereCollider.radius: must be above 0"},
+      {withComponent(R"({"type": "BoxCollider", "size": [1, -2, 1]})"),
+       "Thing: BoxCollider.size: must be above 0"},
+      {withComponent(R"({"type": "CapsuleCollider", "height": -1})"),
+       "CapsuleCollider.height: must be above 0"},
+      {withComponent(R"({"type": "Rigidbody", "mass": -5})"), "Rigidbody.mass: must be above 0"},
+      {withComponent(R"({"type": "Rigidbody", "drag": -0.1})"),
+       "Rigidbody.drag: must not be negative"},
+      {withComponent(R"({"type": "Rigidbody", "mass": 2, "drag": 0})"), nullptr},
+      {withComponent(R"({"type": "Camera", "fieldOfView": 0})"),
+       "Camera.fieldOfView: must be between 0 and 180"},
+      {withComponent(R"({"type": "Camera", "fieldOfView": -60})"), "Camera.fieldOfView"},
+      {withComponent(R"({"type": "Camera", "fieldOfView": 180})"), "Camera.fieldOfView"},
+      {withComponent(R"({"type": "Camera", "fieldOfView": 60})"), nullptr},
+      {withComponent(R"({"type": "Text", "fontSize": 0})"), "Text.fontSize: must be above 0"},
+      {withComponent(R"({"type": "MeshRenderer", "texture": "../../../../etc/passwd"})"),
+       "MeshRenderer.texture: must name a file inside the assets folder"},
+      {withComponent(R"({"type": "MeshRenderer", "texture": "/etc/passwd"})"),
+       "MeshRenderer.texture"},
+      {withComponent(R"({"type": "MeshRenderer", "texture": "town/..x.png"})"), nullptr},
+      {withComponent(R"({"type": "AudioSource", "clip": "../x"})"), "AudioSource.clip"},
+      {withComponent(R"({"type": "SpriteRenderer", "sprite": "a/../../b"})"),
+       "SpriteRenderer.sprite"},
+      {withComponent(R"({"type": "SpriteRenderer", "color": [1.5, 0, 0]})"),
+       "SpriteRenderer.color: colour parts must be from 0 to 1"},
+      {withComponent(R"({"type": "SpriteRenderer", "color": [1, 0, -0.1, 1]})"),
+       "SpriteRenderer.color"},
+      {withComponent(R"({"type": "UiRect", "anchorMin": [0.6, 0], "anchorMax": [0.4, 1]})"),
+       "Thing: UiRect: anchorMin must not be above anchorMax"},
+      {R"({"name": "Far", "position": [0, 1e38, 0]})",
+       "T.json: Far: position: must be within 1000000 m"},
+      {R"({"name": "Flat", "scale": [1, 0, 1]})", "Flat: scale: must not be 0 along any axis"},
+      {R"({"name": "Mirrored", "scale": [-1, 1, 1]})", nullptr},
+      {R"({"name": "Menu/Play"})", "Menu/Play: the name must not contain '/'"},
+      {R"({"name": "Twice", "components": [{"type": "Spinner", "type": "Heartbeat"}]})",
+       "the key \"type\" is given twice in one object"},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = problemWith(c.object);
+    if (!c.says)
+      EXPECT_EQ(problem, "") << c.object;
+    else
+      EXPECT_NE(problem.find(c.says), std::string::npos) << c.object << "\n" << problem;
+  }
+}
+
+}  // namespace
+}  // namespace kb
