@@ -21,7 +21,7 @@ const SECONDS = opt('--seconds', 10);
 const BASE = 'nofullscreen&ads=nofill';
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const row = (name, value, goal) => console.log(`${name.padEnd(44)} ${value.padStart(12)}   goal: ${goal}`);
+const row = (name, value, goal) => console.log(`${name.padEnd(52)} ${value.padStart(12)}   goal: ${goal}`);
 
 function downloadSize() {
   let total = 0;

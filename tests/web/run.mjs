@@ -1,7 +1,9 @@
 // Kerbside's browser suite: the built web site in headless Chromium, served on 127.0.0.1.
 //
-//   node tests/web/run.mjs [--site build-web/site] [--shots DIR] [--only NAME,...] [--game build/kerbside]
+//   node tests/web/run.mjs [--site build-web/site] [--shots DIR] [--only NAME,...] [--game build/kerbside] [--slow]
 //
+// --only runs the checks whose names contain one of the given words; --slow adds the check that
+// a new version of the site replaces the cached one (a minute or two in headless Chromium).
 // Prints one line per check, then "N passed, N failed"; exits non-zero when any check fails.
 // Screenshots of every check go to --shots (default build-web/test-shots) for a look.
 import { execFileSync } from 'node:child_process';
@@ -243,7 +245,9 @@ try {
     url = serverUp.url;
   }
 
-  await check('a new version of the site replaces the cached one', async () => {
+  // Slow in headless Chromium (its update check of the worker starts up to a minute late),
+  // so only with --slow.
+  if (argv.includes('--slow')) await check('a new version of the site replaces the cached one', async () => {
     const log = await newPage(browser);
     await log.page.goto(url + '?' + BASE);
     await waitForFirstFrame(log.page);
