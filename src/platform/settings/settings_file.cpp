@@ -146,6 +146,15 @@ bool settingsTableReads(sqlite3* db) {
 
 // Sets up a fresh connection and checks what it opened. Nothing is written to the file
 // until it has passed, so a file that is set aside keeps the bytes it had.
+// In the browser the data folder reaches IndexedDB as a copy of its files after each commit: a
+// rollback journal, gone once a commit ends, leaves one consistent file to copy, where a
+// write-ahead log leaves two files that must agree.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode = DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode = WAL";
+#endif
+
 Step prepareConnection(sqlite3* db) {
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   sqlite3_extended_result_codes(db, 1);
@@ -153,7 +162,7 @@ Step prepareConnection(sqlite3* db) {
   if (Step step = checkContents(db, empty); !step.problem.empty()) return step;
 
   std::vector<std::string> mode;
-  if (Step step = queryColumn(db, "PRAGMA journal_mode = WAL", mode); !step.problem.empty())
+  if (Step step = queryColumn(db, kJournalMode, mode); !step.problem.empty())
     return step;
   // In WAL mode NORMAL keeps every committed write across a crash or kill of the game;
   // only a power cut can drop the last few, and the file stays consistent either way.
