@@ -47,7 +47,7 @@ def build_car(c):
      screen_rake, rear_rake, open_bed, panel_sides, spoiler, paint_hex, trim_hex) = c
     paint = material("Paint", paint_hex)
     trim = material("Trim", trim_hex)
-    glass = material("Glass", 0x9FD3F0)
+    glass = material("Glass", 0x6C9CC0)  # darker than the sky, so lit glass still reads as glass
     head = material("HeadLamp", 0xFFF4CC)
     brake = material("BrakeLamp", 0x6E1A16)
     reverse = material("ReverseLamp", 0x6A6F76)
@@ -76,8 +76,9 @@ def build_car(c):
         window_rear = glass_front - 0.9
         mesh_object("Cabin", prism([(cab_rear, belt), (cab_front, belt), (glass_front, roof),
                                     (cab_rear, roof)], -cw / 2, cw / 2), paint, bevel=0.05)
-        mesh_object("Windows", prism([(window_rear, belt + 0.08), (cab_front + 0.01, belt),
-                                      (glass_front + 0.01, roof - 0.06),
+        # Side windows and windscreen, standing a little proud of the cabin's panels.
+        mesh_object("Windows", prism([(window_rear, belt + 0.08), (cab_front + 0.04, belt + 0.04),
+                                      (glass_front + 0.04, roof - 0.06),
                                       (window_rear, roof - 0.06)], -cw / 2 - 0.01, cw / 2 + 0.01),
                     glass)
     else:
