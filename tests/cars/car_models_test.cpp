@@ -59,20 +59,22 @@ std::string bytesOf(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Where Blender is installed, the script writes exactly the committed files.
-TEST(CarModels, TheScriptRegeneratesTheCommittedFiles) {
+// Where Blender is installed, the scripts write exactly the committed files.
+TEST(ArtScripts, TheScriptsRegenerateTheCommittedFiles) {
   if (std::system("command -v blender >/dev/null 2>&1") != 0) GTEST_SKIP() << "no blender";
-  const auto out = std::filesystem::temp_directory_path() / "kerbside-car-models";
-  std::filesystem::remove_all(out);
-  const std::string command = "blender -b --factory-startup --python '" +
-                              (test::assetDir().parent_path() / "tools/art/cars.py").string() +
-                              "' -- '" + out.string() + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const auto committed = test::assetDir() / "models" / "cars";
-  for (const auto& e : std::filesystem::directory_iterator(committed))
-    EXPECT_TRUE(bytesOf(e.path()) == bytesOf(out / e.path().filename()))
-        << e.path().filename() << " differs from what tools/art/cars.py writes";
-  std::filesystem::remove_all(out);
+  for (const char* family : {"cars", "people"}) {
+    const auto out = std::filesystem::temp_directory_path() / "kerbside-models" / family;
+    std::filesystem::remove_all(out);
+    const auto script =
+        test::assetDir().parent_path() / "tools" / "art" / (family + std::string(".py"));
+    const std::string command = "blender -b --factory-startup --python '" + script.string() +
+                                "' -- '" + out.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << family;
+    for (const auto& e : std::filesystem::directory_iterator(test::assetDir() / "models" / family))
+      EXPECT_TRUE(bytesOf(e.path()) == bytesOf(out / e.path().filename()))
+          << e.path().filename() << " differs from what " << script.filename() << " writes";
+    std::filesystem::remove_all(out);
+  }
 }
 
 }  // namespace
