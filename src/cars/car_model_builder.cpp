@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/model/model_cache.h"
@@ -22,14 +24,63 @@ int topOf(const Model& m, int node) {
   return node;
 }
 
-void place(GameObject& o, const glm::mat4& m, glm::vec3 offset) {
-  const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                        glm::length(glm::vec3(m[2])));
-  const glm::mat3 turn(glm::vec3(m[0]) / scale.x, glm::vec3(m[1]) / scale.y,
-                       glm::vec3(m[2]) / scale.z);
-  o.transform().setLocalPosition(glm::vec3(m[3]) + offset);
-  o.transform().setLocalRotation(glm::normalize(glm::quat_cast(turn)));
-  o.transform().setLocalScale(scale);
+// What is drawn as one mesh: the body's parts of one material (the lamps the game switches apart
+// from the rest), or a wheel's parts of one material; few meshes keep the draw calls few.
+struct Group {
+  std::string name, material;
+  glm::vec4 colour{1.0f};
+};
+
+bool isWheel(const std::string& name) {
+  for (const char* w : kWheels)
+    if (name == w) return true;
+  return false;
+}
+
+std::string groupName(const Model& m, const ModelPart& p) {
+  const std::string& node = m.nodes[static_cast<std::size_t>(p.node)].name;
+  if (node.rfind("Brake Lamp", 0) == 0) return "Brake Lamps";
+  if (node.rfind("Reverse Lamp", 0) == 0) return "Reverse Lamps";
+  if (p.material == "HeadLamp") return "Head Lamps";
+  return p.material;
+}
+
+// The body's groups, or those of the first wheel (every wheel is drawn with its meshes).
+std::vector<Group> groupsOf(const Model& m, bool wheel) {
+  std::vector<Group> out;
+  for (const ModelPart& p : m.parts) {
+    const std::string& top = m.nodes[static_cast<std::size_t>(topOf(m, p.node))].name;
+    if (wheel ? top != kWheels[0] : isWheel(top)) continue;
+    const std::string name = wheel ? "Wheel " + p.material : groupName(m, p);
+    bool known = false;
+    for (const Group& g : out) known = known || g.name == name;
+    if (!known) out.push_back({name, p.material, p.colour});
+  }
+  return out;
+}
+
+// Merges each group's parts into one mesh, in the car's frame (a wheel's about its centre).
+void registerGroups(RenderSystem& rs, const Model& m, const std::string& prefix) {
+  std::map<std::string, MeshData> meshes;
+  for (const ModelPart& p : m.parts) {
+    const int top = topOf(m, p.node);
+    const std::string& topName = m.nodes[static_cast<std::size_t>(top)].name;
+    const bool wheel = topName == kWheels[0];
+    if (!wheel && isWheel(topName)) continue;
+    const std::string name = wheel ? "Wheel " + p.material : groupName(m, p);
+    glm::mat4 place = m.nodeMatrix(p.node);
+    if (wheel) place = glm::inverse(m.nodeMatrix(top)) * place;
+    const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
+    MeshData& out = meshes[name];
+    const auto base = static_cast<std::uint32_t>(out.positions.size());
+    for (std::size_t i = 0; i < p.mesh.positions.size(); ++i) {
+      out.positions.push_back(glm::vec3(place * glm::vec4(p.mesh.positions[i], 1.0f)));
+      out.normals.push_back(glm::normalize(turn * p.mesh.normals[i]));
+      out.uvs.push_back(p.mesh.uvs.empty() ? glm::vec2(0.0f) : p.mesh.uvs[i]);
+    }
+    for (std::uint32_t i : p.mesh.indices) out.indices.push_back(base + i);
+  }
+  for (auto& [name, mesh] : meshes) rs.registerMesh(prefix + name, std::move(mesh));
 }
 
 }  // namespace
@@ -57,42 +108,29 @@ std::optional<CarLamps> buildCarFromModel(Engine& engine, GameObject& car, const
   const Model* model = file ? engine.service<ModelCache>().get(file) : nullptr;
   if (!model) return std::nullopt;
   RenderSystem& rs = engine.service<RenderSystem>();
-  const glm::vec3 ground(0, groundY, 0);
+  const std::string prefix = std::string("model:") + file + "#";
+  if (!rs.registeredMesh(prefix + "Paint")) registerGroups(rs, *model, prefix);
 
-  GameObject* wheels[4] = {};
-  for (int i = 0; i < 4; ++i) {
-    wheels[i] = &engine.createObject(kWheels[i], &car);
-    wheels[i]->transform().setLocalPosition(carWheelPlace(shape, i) + ground);
-  }
   CarLamps lamps;
-  for (std::size_t i = 0; i < model->parts.size(); ++i) {
-    const ModelPart& part = model->parts[i];
-    const std::string mesh = std::string("model:") + file + "#" + std::to_string(i);
-    if (!rs.registeredMesh(mesh)) rs.registerMesh(mesh, part.mesh);
-    const int top = topOf(*model, part.node);
-    const std::string& topName = model->nodes[static_cast<std::size_t>(top)].name;
-    GameObject* parent = &car;
-    glm::mat4 placement = model->nodeMatrix(part.node);
-    glm::vec3 offset = ground;
-    for (int w = 0; w < 4; ++w)
-      if (topName == kWheels[w] && top != part.node) {  // a wheel's part, about its centre
-        parent = wheels[w];
-        placement = glm::inverse(model->nodeMatrix(top)) * placement;
-        offset = glm::vec3(0.0f);
-      }
-    const std::string& name = model->nodes[static_cast<std::size_t>(part.node)].name;
-    GameObject& o = engine.createObject(name, parent);
-    place(o, placement, offset);
+  auto draw = [&](GameObject& parent, const Group& g, glm::vec3 at) {
+    GameObject& o = engine.createObject(g.name, &parent);
+    o.transform().setLocalPosition(at);
     MeshRenderer& m = o.addComponent<MeshRenderer>();
-    m.meshName = mesh;
-    m.color = part.material == "Paint"  ? Color::hex(shape.paint)
-              : part.material == "Trim" ? Color::hex(shape.trim)
-                                        : Color::rgb(part.colour.r, part.colour.g, part.colour.b);
-    m.unlit = part.material == "HeadLamp";
-    for (int side = 0; side < 2; ++side) {
-      if (name == (side == 0 ? "Brake Lamp L" : "Brake Lamp R")) lamps.brake[side] = Ref(&m);
-      if (name == (side == 0 ? "Reverse Lamp L" : "Reverse Lamp R")) lamps.reverse[side] = Ref(&m);
-    }
+    m.meshName = prefix + g.name;
+    m.color = g.material == "Paint"  ? Color::hex(shape.paint)
+              : g.material == "Trim" ? Color::hex(shape.trim)
+                                     : Color::rgb(g.colour.r, g.colour.g, g.colour.b);
+    m.unlit = g.material == "HeadLamp";
+    if (g.name == "Brake Lamps") lamps.brake[0] = Ref(&m);
+    if (g.name == "Reverse Lamps") lamps.reverse[0] = Ref(&m);
+  };
+  for (const Group& g : groupsOf(*model, false))
+    if (rs.registeredMesh(prefix + g.name)) draw(car, g, glm::vec3(0, groundY, 0));
+  const std::vector<Group> wheel = groupsOf(*model, true);
+  for (int i = 0; i < 4; ++i) {
+    GameObject& w = engine.createObject(kWheels[i], &car);
+    w.transform().setLocalPosition(carWheelPlace(shape, i) + glm::vec3(0, groundY, 0));
+    for (const Group& g : wheel) draw(w, g, glm::vec3(0.0f));
   }
   lightBrakeLamps(lamps, false);
   lightReverseLamps(lamps, false);

@@ -35,8 +35,7 @@ void expectFiveCars(World& w, std::initializer_list<const char*> parts) {
   ASSERT_EQ(carShapeCount(), 5);
   for (int i = 0; i < 5; ++i) {
     GameObject* car = w.find("C" + std::to_string(i));
-    for (const char* part : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR", "Head Lamp L",
-                             "Brake Lamp R", "Reverse Lamp L", "Roof"})
+    for (const char* part : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"})
       EXPECT_NE(car->findChild(part), nullptr) << i << " " << part;
     for (const char* part : parts) EXPECT_NE(car->findChild(part), nullptr) << i << " " << part;
     // Standing on its origin: the tyres touch the ground, and the wheel has something to spin.
@@ -53,10 +52,10 @@ void expectFiveCars(World& w, std::initializer_list<const char*> parts) {
 
 TEST(CarShapes, FiveModelsOfDifferentSizesEachWithFourWheelsAndItsLamps) {
   World w;
-  expectFiveCars(w, {"Body", "Cabin", "Front Plate", "Rear Plate", "Mirror L", "Front Bumper"});
-  EXPECT_NE(w.find("C2")->findChild("Bed"), nullptr);      // the pick-up's load bed
-  EXPECT_NE(w.find("C4")->findChild("Windows"), nullptr);  // the van's panel sides
-  EXPECT_NE(w.find("C3")->findChild("Spoiler"), nullptr);
+  // One mesh per material (and the switched lamps apart), so a car costs few draw calls.
+  expectFiveCars(w,
+                 {"Paint", "Trim", "Glass", "Plate", "Head Lamps", "Brake Lamps", "Reverse Lamps"});
+  EXPECT_LE(w.find("C0")->children().size(), 12u);
   EXPECT_EQ(w.log().errorCount(), 0);
 }
 
@@ -65,7 +64,8 @@ TEST(CarShapes, WithoutTheirModelsCarsAreBuiltFromPrimitives) {
   const auto empty = std::filesystem::temp_directory_path() / "kerbside-no-models";
   std::filesystem::create_directories(empty);
   w.engine().service<AssetDirectory>().root = empty;
-  expectFiveCars(w, {"Windscreen", "Bonnet"});
+  expectFiveCars(w,
+                 {"Windscreen", "Bonnet", "Roof", "Head Lamp L", "Brake Lamp R", "Reverse Lamp L"});
   EXPECT_NE(w.find("C2")->findChild("Bed"), nullptr);
   EXPECT_NE(w.find("C4")->findChild("Load Box"), nullptr);
   EXPECT_EQ(w.log().errorCount(), 5);  // one per missing file, not one per car
@@ -124,8 +124,8 @@ TEST_F(Level, AChoiceThatNamesNoCarDrivesCarZeroWithOneErrorLine) {
 
 TEST_F(Level, TheFasterCarPullsAwayAndTheLampsFollowBrakingAndReversing) {
   start(3);
-  MeshRenderer* brake = car->findChild("Brake Lamp L")->getComponent<MeshRenderer>();
-  MeshRenderer* reverse = car->findChild("Reverse Lamp L")->getComponent<MeshRenderer>();
+  MeshRenderer* brake = car->findChild("Brake Lamps")->getComponent<MeshRenderer>();
+  MeshRenderer* reverse = car->findChild("Reverse Lamps")->getComponent<MeshRenderer>();
   const Color brakeOff = brake->color, reverseOff = reverse->color;
   drive(1.0f, 0.0f);
   world.seconds(2.0);
