@@ -1,6 +1,7 @@
 // Builds a car from its model in assets/models/cars (written by tools/art/cars.py): one child
-// object per part, the lamps the game switches, and the four wheels where the car physics puts
-// them. The body takes the car's paint and trim colours; the rest keeps the model's colours.
+// object per material of the body (the brake and reverse lamps apart, for the game to switch),
+// and the four wheels where the car physics puts them, sharing one set of meshes. Paint and trim
+// take the car's colours; the rest keeps the model's.
 #pragma once
 #include <glm/vec3.hpp>
 #include <optional>
