@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A short fuzz run of the scene-file loader and the session reader under libFuzzer (clang),
-# a fixed number of inputs each (KB_FUZZ_RUNS, default 20000), seeded from assets/ and from
+# A short fuzz run of the scene-file loader, the session reader and the model loader under
+# libFuzzer (clang), a fixed number of inputs each (KB_FUZZ_RUNS, default 20000), seeded from assets/ and from
 # the corpus of inputs that once crashed (tests/fuzz/corpus/). A crash is kept in
 # build-fuzz/crashes/; add it to the corpus once mended.
 set -euo pipefail
@@ -10,15 +10,18 @@ if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux
   echo "fuzz: needs clang with libFuzzer (Debian: clang); not run" >&2
   exit 1
 fi
-./scripts/build.sh --dir build-fuzz --target fuzz_scene_file --target fuzz_session_file -- \
+./scripts/build.sh --dir build-fuzz --target fuzz_scene_file --target fuzz_session_file \
+  --target fuzz_model_file -- \
   -DKB_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 mkdir -p build-fuzz/crashes
 status=0
-for kind in scene session; do
+for kind in scene session model; do
   corpus="build-fuzz/corpus-$kind"
   mkdir -p "$corpus"
   if [[ $kind == scene ]]; then
     cp assets/scenes/CoreDemo.json assets/scenes/ViewDemo.json assets/scenes/Splash.json "$corpus/"
+  elif [[ $kind == model ]]; then
+    cp assets/models/cars/hatchback.glb "$corpus/"
   else
     cp assets/replays/*.jsonl "$corpus/"
   fi

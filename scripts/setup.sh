@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-dev libgl-dev
-  libcli11-dev fonts-dejavu-core xdg-utils
+  libcli11-dev libtinygltf-dev libmeshoptimizer-dev fonts-dejavu-core xdg-utils
   xvfb xdotool x11-apps
   clang libclang-rt-14-dev
 )

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "cars/car_model_builder.h"
 #include "platform/core/engine.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -85,6 +86,11 @@ void buildWheel(Engine& engine, PartMaker& make, const char* name, glm::vec3 pos
 }  // namespace
 
 CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& s, float groundY) {
+  if (std::optional<CarLamps> lamps = buildCarFromModel(engine, car, s, groundY)) return *lamps;
+  return buildCarFromPrimitives(engine, car, s, groundY);
+}
+
+CarLamps buildCarFromPrimitives(Engine& engine, GameObject& car, const CarShape& s, float groundY) {
   PartMaker make(engine, car, groundY);
   const float front = s.length * 0.5f, rear = -front, w = s.width;
   const std::uint32_t paint = s.paint;
@@ -156,13 +162,9 @@ CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& s, float 
   }
 
   // Wheels where the car physics puts them at rest.
-  const float r = s.wheelRadius;
-  const float halfTrack = (w + kChassisExtraWidth) * 0.5f - kWheelWidth * 0.6f;
-  const float axle = s.length * 0.5f - 0.75f;
-  buildWheel(engine, make, "Wheel FL", {-halfTrack, r, axle}, r);
-  buildWheel(engine, make, "Wheel FR", {halfTrack, r, axle}, r);
-  buildWheel(engine, make, "Wheel RL", {-halfTrack, r, -axle}, r);
-  buildWheel(engine, make, "Wheel RR", {halfTrack, r, -axle}, r);
+  const char* wheels[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+  for (int i = 0; i < 4; ++i)
+    buildWheel(engine, make, wheels[i], carWheelPlace(s, i), s.wheelRadius);
   lightBrakeLamps(lamps, false);
   lightReverseLamps(lamps, false);
   return lamps;

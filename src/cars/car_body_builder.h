@@ -17,7 +17,10 @@ struct CarLamps {
 };
 
 // groundY: where the ground lies in the car object's frame (0 stands the car on its origin).
+// The car's model (car_model_builder.h) where it loads, else the shape in primitives.
 CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& shape, float groundY);
+CarLamps buildCarFromPrimitives(Engine& engine, GameObject& car, const CarShape& shape,
+                                float groundY);
 
 // How the lamps look lit and unlit.
 void lightBrakeLamps(const CarLamps& lamps, bool on);

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cars/car_shape.h"
 #include "levelplay/game_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/sprite.h"
 #include "platform/vehicle/car_controller.h"
 #include "support/level_start.h"
 #include "support/world.h"
@@ -18,33 +21,56 @@ using namespace kb::test;
 
 namespace {
 
-TEST(CarShapes, FiveModelsOfDifferentSizesEachWithFourWheelsAndItsLamps) {
-  World w;
+// Each car in both forms: from its model of assets/models, and from primitives when the
+// models are missing (one error line per missing file, and the car still drives).
+void expectFiveCars(World& w, std::initializer_list<const char*> parts) {
   w.addScene("Cars", R"({"objects": [
     {"name": "C0", "components": [{"type": "CarBody", "model": 0, "standOnOrigin": true}]},
     {"name": "C1", "components": [{"type": "CarBody", "model": 1, "standOnOrigin": true}]},
     {"name": "C2", "components": [{"type": "CarBody", "model": 2, "standOnOrigin": true}]},
     {"name": "C3", "components": [{"type": "CarBody", "model": 3, "standOnOrigin": true}]},
-    {"name": "C4", "components": [{"type": "CarBody", "model": 4, "standOnOrigin": true}]}]})");
+    {"name": "C4", "components": [{"type": "CarBody", "model": 4, "standOnOrigin": true}]},
+    {"name": "Again", "components": [{"type": "CarBody", "model": 0, "standOnOrigin": true}]}]})");
   ASSERT_TRUE(w.loadScene("Cars"));
   ASSERT_EQ(carShapeCount(), 5);
   for (int i = 0; i < 5; ++i) {
     GameObject* car = w.find("C" + std::to_string(i));
-    for (const char* part : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR", "Head Lamp L",
-                             "Brake Lamp R", "Reverse Lamp L", "Windscreen", "Roof", "Bonnet"})
+    for (const char* part : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"})
       EXPECT_NE(car->findChild(part), nullptr) << i << " " << part;
-    // Standing on its origin: the tyres touch the ground.
-    const float wheelY = car->findChild("Wheel FL")->transform().position().y;
-    EXPECT_NEAR(wheelY, carShape(i).wheelRadius, 1e-4f) << i;
+    for (const char* part : parts) EXPECT_NE(car->findChild(part), nullptr) << i << " " << part;
+    // Standing on its origin: the tyres touch the ground, and the wheel has something to spin.
+    const GameObject* wheel = car->findChild("Wheel FL");
+    EXPECT_NEAR(wheel->transform().position().y, carShape(i).wheelRadius, 1e-4f) << i;
+    EXPECT_GE(wheel->children().size(), 2u) << i;
     for (int j = 0; j < i; ++j)
       EXPECT_FALSE(carShape(i).length == carShape(j).length &&
                    carShape(i).roofTop == carShape(j).roofTop &&
                    carShape(i).paint == carShape(j).paint)
           << i << " looks like " << j;
   }
-  EXPECT_NE(w.find("C2")->findChild("Bed"), nullptr);       // the pick-up's load bed
-  EXPECT_NE(w.find("C4")->findChild("Load Box"), nullptr);  // the van's panel sides
+}
+
+TEST(CarShapes, FiveModelsOfDifferentSizesEachWithFourWheelsAndItsLamps) {
+  World w;
+  // One mesh per material (and the switched lamps apart), so a car costs few draw calls.
+  expectFiveCars(w,
+                 {"Paint", "Trim", "Glass", "Plate", "Head Lamps", "Brake Lamps", "Reverse Lamps"});
+  EXPECT_LE(w.find("C0")->children().size(), 12u);
   EXPECT_EQ(w.log().errorCount(), 0);
+}
+
+TEST(CarShapes, WithoutTheirModelsCarsAreBuiltFromPrimitives) {
+  World w;
+  const auto empty = std::filesystem::temp_directory_path() / "kerbside-no-models";
+  std::filesystem::create_directories(empty);
+  w.engine().service<AssetDirectory>().root = empty;
+  expectFiveCars(w,
+                 {"Windscreen", "Bonnet", "Roof", "Head Lamp L", "Brake Lamp R", "Reverse Lamp L"});
+  EXPECT_NE(w.find("C2")->findChild("Bed"), nullptr);
+  EXPECT_NE(w.find("C4")->findChild("Load Box"), nullptr);
+  EXPECT_EQ(w.log().errorCount(), 5);  // one per missing file, not one per car
+  EXPECT_EQ(w.log().count("hatchback.glb: cannot be opened (missing?)"), 1)
+      << w.log().entries().back().text;
 }
 
 struct Level : ::testing::Test {
@@ -98,8 +124,8 @@ TEST_F(Level, AChoiceThatNamesNoCarDrivesCarZeroWithOneErrorLine) {
 
 TEST_F(Level, TheFasterCarPullsAwayAndTheLampsFollowBrakingAndReversing) {
   start(3);
-  MeshRenderer* brake = car->findChild("Brake Lamp L")->getComponent<MeshRenderer>();
-  MeshRenderer* reverse = car->findChild("Reverse Lamp L")->getComponent<MeshRenderer>();
+  MeshRenderer* brake = car->findChild("Brake Lamps")->getComponent<MeshRenderer>();
+  MeshRenderer* reverse = car->findChild("Reverse Lamps")->getComponent<MeshRenderer>();
   const Color brakeOff = brake->color, reverseOff = reverse->color;
   drive(1.0f, 0.0f);
   world.seconds(2.0);

@@ -1,5 +1,6 @@
-// Inputs that once crashed or fooled the scene loader and the session reader (kept in
-// tests/fuzz/corpus/, the same files seed the fuzz run): each is refused with one short line.
+// Inputs that once crashed or fooled the scene loader, the session reader and the model loader
+// (kept in tests/fuzz/corpus/, the same files seed the fuzz run): each is refused with one
+// short line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <iterator>
 
 #include "app/session_recording.h"
+#include "platform/model/gltf_loader.h"
 #include "platform/scenefile/scene_file.h"
 
 namespace {
@@ -45,6 +47,16 @@ TEST(FuzzCorpus, EverySessionInputIsRefusedWithOneLine) {
     std::string error;
     EXPECT_FALSE(kb::parseSession(bytesOf(f), &error)) << f.filename();
     expectOneShortLine(error, f);
+  }
+}
+
+TEST(FuzzCorpus, EveryModelInputIsRefusedWithOneLine) {
+  const auto files = corpus("model");
+  ASSERT_FALSE(files.empty());
+  for (auto& f : files) {
+    const kb::ModelLoad load = kb::parseModel(bytesOf(f), f.filename().string());
+    EXPECT_FALSE(load.model) << f.filename();
+    expectOneShortLine(load.error, f);
   }
 }
 

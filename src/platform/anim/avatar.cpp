@@ -1,7 +1,9 @@
 #include "platform/anim/avatar.h"
 
+#include "platform/anim/avatar_model.h"
 #include "platform/anim/humanoid.h"
 #include "platform/core/engine.h"
+#include "platform/model/model_cache.h"
 
 namespace kb {
 
@@ -21,7 +23,7 @@ const std::array<std::array<const char*, 3>, kIKGoalCount>& limbBoneNames() {
   return names;
 }
 
-AvatarLibrary::AvatarLibrary(Engine& engine) : log_(engine.log()) {}
+AvatarLibrary::AvatarLibrary(Engine& engine) : engine_(engine), log_(engine.log()) {}
 
 void AvatarLibrary::add(std::shared_ptr<Avatar> avatar) {
   static const char* goalNames[kIKGoalCount] = {"left foot", "right foot", "left hand",
@@ -52,7 +54,14 @@ const Avatar* AvatarLibrary::find(const std::string& avatarName) {
   auto it = avatars_.find(avatarName);
   if (it != avatars_.end()) return it->second.get();
   if (avatarName == "Humanoid") {
-    add(std::make_shared<Avatar>(makeHumanoid()));
+    auto humanoid = std::make_shared<Avatar>(makeHumanoid());
+    const char* file = "people/humanoid.glb";
+    if (const Model* model = engine_.service<ModelCache>().get(file)) {
+      std::string error;
+      if (!dressAvatar(*humanoid, *model, {"Skin", "Shirt", "Trousers", "Shoes", "Hair"}, &error))
+        log_.error(std::string("model ") + file + ": " + error + "; the humanoid keeps its boxes");
+    }
+    add(std::move(humanoid));
     return avatars_.at(avatarName).get();
   }
   return nullptr;

@@ -35,7 +35,8 @@ struct Avatar {
 // The bone names each goal's limb is made of: upper, lower, end.
 const std::array<std::array<const char*, 3>, kIKGoalCount>& limbBoneNames();
 
-// The avatars an engine knows by name; "Humanoid" is built in and made on first use.
+// The avatars an engine knows by name; "Humanoid" is built in and made on first use, dressed in
+// assets/models/people/humanoid.glb where that loads (else in the boxes humanoid.cpp builds).
 class AvatarLibrary {
  public:
   explicit AvatarLibrary(class Engine& engine);
@@ -44,6 +45,7 @@ class AvatarLibrary {
   const Avatar* find(const std::string& avatarName);
 
  private:
+  Engine& engine_;
   Log& log_;
   std::unordered_map<std::string, std::shared_ptr<Avatar>> avatars_;
 };

@@ -7,10 +7,16 @@
 namespace kb {
 
 int Skeleton::add(const std::string& name, int parent, glm::vec3 restPosition) {
+  return add(name, parent, restPosition, glm::quat(1, 0, 0, 0));
+}
+
+int Skeleton::add(const std::string& name, int parent, glm::vec3 restPosition,
+                  glm::quat restRotation) {
   if (parent >= static_cast<int>(bones_.size()))
     throw std::invalid_argument("a bone's parent must come first");
-  bones_.push_back({name, parent, restPosition, glm::quat(1, 0, 0, 0)});
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), restPosition);
+  bones_.push_back({name, parent, restPosition, restRotation});
+  const glm::mat4 local =
+      glm::translate(glm::mat4(1.0f), restPosition) * glm::mat4_cast(restRotation);
   restGlobal_.push_back(parent < 0 ? local : restGlobal_[static_cast<std::size_t>(parent)] * local);
   inverseBind_.push_back(glm::inverse(restGlobal_.back()));
   return static_cast<int>(bones_.size()) - 1;

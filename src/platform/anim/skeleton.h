@@ -19,6 +19,7 @@ class Skeleton {
  public:
   // Adds a bone under `parent` (-1 for a root); returns its index.
   int add(const std::string& name, int parent, glm::vec3 restPosition);
+  int add(const std::string& name, int parent, glm::vec3 restPosition, glm::quat restRotation);
   int find(const std::string& name) const;
   std::size_t size() const { return bones_.size(); }
   const Bone& bone(std::size_t i) const { return bones_[i]; }
