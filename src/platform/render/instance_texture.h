@@ -1,6 +1,9 @@
-// The frame's instance values (seven vec4s per drawn instance) in a float texture that the
-// vertex shaders read with texelFetch. A 2D texture rather than a buffer texture, which WebGL2
-// lacks; rows of kWidth texels, kept from frame to frame and grown only when too small.
+// The frame's instance values (seven vec4s per drawn instance), read by the vertex shaders
+// through instanceTexel(i). On the desktop a buffer texture: a software rasteriser runs the
+// vertex shaders on the main thread, and a buffer fetch there costs a third of a 2D texel
+// fetch (the busiest level's frame took 3x the CPU with a 2D texture). WebGL2 has no buffer
+// textures, so there the values sit in a 2D float texture, kWidth texels a row. Either keeps
+// its storage from frame to frame and grows only when too small.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -12,23 +15,24 @@ namespace kb {
 
 class InstanceTexture {
  public:
-  static constexpr int kWidth = 1024;  // texels a row; the shaders' instanceTexel() agrees
+  static constexpr int kWidth = 1024;  // texels a row of the 2D form; instanceTexel() agrees
 
   InstanceTexture();
   ~InstanceTexture();
   InstanceTexture(const InstanceTexture&) = delete;
   InstanceTexture& operator=(const InstanceTexture&) = delete;
 
-  // Writes the texels into the texture bound to the active unit; returns the GL calls made.
+  // Binds the texture to the active unit and writes the texels; returns the GL calls made.
   int upload(const std::vector<glm::vec4>& texels);
-  GLuint name() const { return texture_; }
 
  private:
   GLuint texture_ = 0;
-  int rows_ = 0;
+  GLuint buffer_ = 0;        // the buffer texture's storage (desktop)
+  GLsizeiptr bytes_ = 0;     // its capacity
+  int rows_ = 0;             // the 2D texture's height (WebGL2)
 };
 
-// GLSL for the vertex shaders: `vec4 instanceTexel(int i)` over `uniform sampler2D uInstances`.
+// GLSL for the vertex shaders: `vec4 instanceTexel(int i)` over `uniform ... uInstances`.
 const char* instanceTexelSource();
 
 }  // namespace kb

@@ -238,8 +238,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   // buffers that keep their storage (new storage each frame makes the driver allocate).
   const auto& instances = batcher_.instances();
   glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
-  glBindTexture(GL_TEXTURE_2D, instances_->name());
-  stats_.glCalls += instances_->upload(instances);
+  stats_.glCalls += 1 + instances_->upload(instances);
   frameBlocks_.assign(static_cast<std::size_t>(frameSlot_) * cameras.size(), 0);
   for (std::size_t i = 0; i < cameras.size(); ++i) {
     const FrameBlock b = frameBlockFor(*cameras[i], plans_[i].viewProjection, plans_[i].shadows,
@@ -250,7 +249,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
   stats_.glCalls +=
       uploadKeepingStorage(GL_UNIFORM_BUFFER, frameBytes_, frameBlocks_.data(), frameBytes);
-  stats_.glCalls += 6;
+  stats_.glCalls += 2;
 
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
