@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levelplay/progress_keys.h"
+#include "levelplay/stored_cash.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
@@ -78,7 +79,7 @@ void StoreManager::onEnable() {
     log().error("StoreManager: specsSlider holds " + std::to_string(specsSlider.size()) +
                 " bars, not 3");
   splitOwnership(settings(), log());
-  showCash(settings().getInt(keys::Cash));
+  showCash(readCash(settings(), log(), "store"));
   setOwned(settings(), Shelf::Cars, 0);
   showButton(Play, false);
   const bool owned = ownedOnShow();
@@ -141,7 +142,7 @@ void StoreManager::Buy() {
   BtnSoundControl();
   const ModelCharacteristics* m = onShow();
   if (!m) return;
-  if (settings().getInt(keys::Cash) >= m->Price) {
+  if (storedCash(settings()) >= m->Price) {
     if (Text* t = ConfirmText.get()) {
       const bool named = arrayIndex < static_cast<int>(ModelNames.size());
       t->text = "Buy the " + (named ? ModelNames[arrayIndex] : std::string("car")) + " for " +
@@ -168,7 +169,7 @@ void StoreManager::Yes() {
   }
   setOwned(settings(), Shelf::Cars, arrayIndex);
   showPrice(true);
-  showCash(settings().getInt(keys::Cash));
+  showCash(storedCash(settings()));
   showOwnedButtons();
   setShown(ConfirmBuy, false);
 }

@@ -115,6 +115,55 @@ INSTANTIATE_TEST_SUITE_P(Keys, DamagedValues,
                                   std::to_string(v < 0 ? -v : v);
                          });
 
+// A damaged "Cash" (below 0, or stored as a number with a fraction) reads as 0 cash in both
+// stores: one error line naming the key per opening, "$ 0" shown, a car not affordable, and the
+// stored value left as it was. (A value beyond 32 bits already reads 0 from the settings store.)
+struct BadCash {
+  const char* what;
+  bool fractional;
+  bool itemStore;
+  const char* message;
+};
+class DamagedCash : public StoreScreen, public ::testing::WithParamInterface<BadCash> {};
+
+TEST_P(DamagedCash, ReadsAsNoCashWithOneErrorLine) {
+  const BadCash b = GetParam();
+  if (b.fractional)
+    store().setFloat("Cash", 5000.5f);
+  else
+    store().setInt("Cash", -300);
+  const std::string top = b.itemStore ? "ItemCanvas/" : "MenuCanvas/StorePanel/";
+  if (b.itemStore)
+    openItemStore();
+  else
+    openShowroom();
+  world.frames(3);
+  EXPECT_EQ(text(top + "TopBar/Cash/Amount"), "$ 0");
+  click(top + "Next");
+  if (b.itemStore)
+    path("ItemStore")->getComponent<playerStoreManager>()->BtnController("Buy");
+  else
+    click(top + "BottomPanel/Content/Buttons/Buy");
+  EXPECT_TRUE(shown(top + "NECMessage"));
+  EXPECT_EQ(world.log().errorCount(), 1);
+  EXPECT_EQ(world.log().count(b.message), 1);
+  if (b.fractional)
+    EXPECT_FLOAT_EQ(store().getFloat("Cash"), 5000.5f);
+  else
+    EXPECT_EQ(store().getInt("Cash"), -300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cash, DamagedCash,
+    ::testing::Values(
+        BadCash{"showroom_negative", false, false, "store: Cash holds -300, below 0; reading 0"},
+        BadCash{"showroom_fractional", true, false,
+                "store: Cash holds 5000.5 as a decimal number, not a whole one; reading 0"},
+        BadCash{"items_negative", false, true, "store: Cash holds -300, below 0; reading 0"},
+        BadCash{"items_fractional", true, true,
+                "store: Cash holds 5000.5 as a decimal number, not a whole one; reading 0"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(StoreScreen, AnOwnershipValueOtherThanOneSellsTheCarAgainRatherThanGivingItAway) {
   store().setInt("BuyItem_1", 3);
   store().setInt("Cash", 0);
