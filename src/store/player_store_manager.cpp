@@ -81,7 +81,6 @@ void playerStoreManager::showCash() {
 }
 
 void playerStoreManager::onStart() {
-  setShown(VideoButton, false);
   confirmation = false;
   engine().time().timeScale = 1.0f;
   readCash(settings(), log(), "store");  // a damaged value is reported once per opening
