@@ -45,7 +45,8 @@ bool StoreManager::ownedOnShow() const {
 // An owned car shows OWNED where its price stood: there is nothing left to pay.
 void StoreManager::showPrice(bool owned) {
   if (const ModelCharacteristics* m = onShow())
-    if (Text* t = PriceText.get()) t->text = owned ? "OWNED" : cashText(m->Price);
+    if (Text* t = PriceText.get())
+      t->text = owned ? "OWNED" : m->Price < 0 ? "NOT FOR SALE" : cashText(m->Price);
   if (Text* t = NameText.get())
     if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size()))
       t->text = ModelNames[arrayIndex];
@@ -118,7 +119,7 @@ void StoreManager::step(int delta) {
     if (owned) {
       showOwnedButtons();
     } else {
-      setShown(buyButton, true);
+      setShown(buyButton, onShow()->Price >= 0);
       setShown(selectButton, false);
       setShown(selectedButton, false);
       showButton(Play, false);
@@ -141,7 +142,7 @@ void StoreManager::Previous() {
 void StoreManager::Buy() {
   BtnSoundControl();
   const ModelCharacteristics* m = onShow();
-  if (!m) return;
+  if (!m || m->Price < 0) return;  // not for sale
   if (storedCash(settings()) >= m->Price) {
     if (Text* t = ConfirmText.get()) {
       const bool named = arrayIndex < static_cast<int>(ModelNames.size());
@@ -215,6 +216,17 @@ std::string StoreManager::check(const StoreManager& s) {
   return {};
 }
 
+// A negative price leaves that car out of sale; the rest of the store works.
+std::string StoreManager::flaw(const StoreManager& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.ModelSpecs.size(); ++i)
+    if (s.ModelSpecs[i].Price < 0)
+      out += std::string(out.empty() ? "" : "; ") + "ModelSpecs[" + std::to_string(i) +
+             "].Price cannot be negative, got " + std::to_string(s.ModelSpecs[i].Price) +
+             "; that car is not for sale";
+  return out;
+}
+
 KB_COMPONENT(StoreManager) {
   t.field("videoButton", &StoreManager::videoButton)
       .field("buyButton", &StoreManager::buyButton)
@@ -246,7 +258,8 @@ KB_COMPONENT(StoreManager) {
       .op("adReward", &StoreManager::adReward)
       .op("WatchVideo", &StoreManager::WatchVideo)
       .op("BtnSoundControl", &StoreManager::BtnSoundControl)
-      .check(&StoreManager::check);
+      .check(&StoreManager::check)
+      .flaw(&StoreManager::flaw);
 }
 
 }  // namespace kb
