@@ -37,15 +37,6 @@ int readStars(Settings& settings, Log& log, int series, int index) {
   return v;
 }
 
-int readCash(Settings& settings, Log& log) {
-  const int v = settings.getInt(keys::Cash);
-  if (v < 0) {
-    log.error("rewards: Cash holds " + std::to_string(v) + ", below 0; reading 0");
-    return 0;
-  }
-  return v;
-}
-
 std::string clockText(float seconds) {
   const long total = std::lround(std::max(0.0f, seconds));
   const long s = total % 60;

@@ -40,9 +40,6 @@ std::string levelStarsKey(int series, int index);
 // reads as 0.
 int readStars(Settings& settings, Log& log, int series, int index);
 
-// "Cash" as stored; a negative value gives one error line and reads as 0.
-int readCash(Settings& settings, Log& log);
-
 // Seconds as "1:05".
 std::string clockText(float seconds);
 

@@ -4,6 +4,7 @@
 
 #include "levelplay/game_manager.h"
 #include "levelplay/progress_keys.h"
+#include "levelplay/stored_cash.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
@@ -48,7 +49,7 @@ void LevelRewards::Award() {
   const int series = s.getInt(keys::SceneNumber);
   const int best = readStars(s, log(), series, level);
   pay_ = payoutFor(rates(), stars_, best);
-  const long long cash = static_cast<long long>(readCash(s, log())) + pay_;
+  const long long cash = static_cast<long long>(readCash(s, log(), "rewards")) + pay_;
   {
     const SettingsBatch oneChange(s);
     if (stars_ > best) s.setInt(levelStarsKey(series, level), stars_);

@@ -10,7 +10,6 @@ std::string checkModel(const ModelCharacteristics& m) {
   for (float r : {m.EngineRPM, m.Speed, m.Stability})
     if (!(r >= 0.0f && r <= 100.0f))
       return "a rating must lie in 0 to 100, got " + std::to_string(r);
-  if (m.Price < 0) return "a price cannot be negative, got " + std::to_string(m.Price);
   return {};
 }
 

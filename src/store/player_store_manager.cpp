@@ -1,6 +1,7 @@
 #include "store/player_store_manager.h"
 
 #include "levelplay/progress_keys.h"
+#include "levelplay/stored_cash.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
@@ -76,13 +77,13 @@ bool playerStoreManager::readPrice(int index) {
 
 // One form from the start: "$ 4200" (the label has no sign of its own).
 void playerStoreManager::showCash() {
-  if (Text* t = totalCashText.get()) t->text = cashText(settings().getInt(keys::Cash));
+  if (Text* t = totalCashText.get()) t->text = cashText(storedCash(settings()));
 }
 
 void playerStoreManager::onStart() {
-  setShown(VideoButton, false);
   confirmation = false;
   engine().time().timeScale = 1.0f;
+  readCash(settings(), log(), "store");  // a damaged value is reported once per opening
   showCash();
   splitOwnership(settings(), log());
   setOwned(settings(), Shelf::Items, 0);
@@ -145,7 +146,7 @@ void playerStoreManager::BtnController(std::string name) {
       log().error("playerStoreManager: item " + std::to_string(arrayIndex) +
                   " has no readable price");
     } else {
-      if (ItemPrice <= settings().getInt(keys::Cash)) {
+      if (ItemPrice <= storedCash(settings())) {
         if (Text* t = ConfirmText.get()) {
           const bool named = arrayIndex >= 0 && arrayIndex < static_cast<int>(ItemNames.size());
           t->text = "Buy the " + (named ? ItemNames[arrayIndex] : std::string("item")) + " for " +
@@ -154,7 +155,7 @@ void playerStoreManager::BtnController(std::string name) {
         setShown(ConfirmBuy, true);
         confirmation = true;
       }
-      if (settings().getInt(keys::Cash) < ItemPrice) {
+      if (storedCash(settings()) < ItemPrice) {
         setShown(NECMessage, true);
         confirmation = false;
       }

@@ -6,6 +6,7 @@
 
 #include "frontend/main_menu_controller.h"
 #include "levelplay/progress_keys.h"
+#include "levelplay/stored_cash.h"
 #include "platform/checks/input_checks.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -75,14 +76,14 @@ int storedIndex(Settings& settings, Log& log, const char* key, int count) {
 }
 
 bool spendCash(Settings& settings, int price) {
-  const int cash = settings.getInt(keys::Cash);
+  const int cash = storedCash(settings);
   if (price < 0 || cash < price) return false;
   settings.setInt(keys::Cash, cash - price);
   return true;
 }
 
 int addCash(Settings& settings, int amount) {
-  const long long sum = static_cast<long long>(settings.getInt(keys::Cash)) + amount;
+  const long long sum = static_cast<long long>(storedCash(settings)) + amount;
   const int v = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
   settings.setInt(keys::Cash, v);
   return v;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levelplay/progress_keys.h"
+#include "levelplay/stored_cash.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
@@ -44,7 +45,8 @@ bool StoreManager::ownedOnShow() const {
 // An owned car shows OWNED where its price stood: there is nothing left to pay.
 void StoreManager::showPrice(bool owned) {
   if (const ModelCharacteristics* m = onShow())
-    if (Text* t = PriceText.get()) t->text = owned ? "OWNED" : cashText(m->Price);
+    if (Text* t = PriceText.get())
+      t->text = owned ? "OWNED" : m->Price < 0 ? "NOT FOR SALE" : cashText(m->Price);
   if (Text* t = NameText.get())
     if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size()))
       t->text = ModelNames[arrayIndex];
@@ -78,7 +80,7 @@ void StoreManager::onEnable() {
     log().error("StoreManager: specsSlider holds " + std::to_string(specsSlider.size()) +
                 " bars, not 3");
   splitOwnership(settings(), log());
-  showCash(settings().getInt(keys::Cash));
+  showCash(readCash(settings(), log(), "store"));
   setOwned(settings(), Shelf::Cars, 0);
   showButton(Play, false);
   const bool owned = ownedOnShow();
@@ -117,7 +119,7 @@ void StoreManager::step(int delta) {
     if (owned) {
       showOwnedButtons();
     } else {
-      setShown(buyButton, true);
+      setShown(buyButton, onShow()->Price >= 0);
       setShown(selectButton, false);
       setShown(selectedButton, false);
       showButton(Play, false);
@@ -140,8 +142,8 @@ void StoreManager::Previous() {
 void StoreManager::Buy() {
   BtnSoundControl();
   const ModelCharacteristics* m = onShow();
-  if (!m) return;
-  if (settings().getInt(keys::Cash) >= m->Price) {
+  if (!m || m->Price < 0) return;  // not for sale
+  if (storedCash(settings()) >= m->Price) {
     if (Text* t = ConfirmText.get()) {
       const bool named = arrayIndex < static_cast<int>(ModelNames.size());
       t->text = "Buy the " + (named ? ModelNames[arrayIndex] : std::string("car")) + " for " +
@@ -168,7 +170,7 @@ void StoreManager::Yes() {
   }
   setOwned(settings(), Shelf::Cars, arrayIndex);
   showPrice(true);
-  showCash(settings().getInt(keys::Cash));
+  showCash(storedCash(settings()));
   showOwnedButtons();
   setShown(ConfirmBuy, false);
 }
@@ -214,6 +216,17 @@ std::string StoreManager::check(const StoreManager& s) {
   return {};
 }
 
+// A negative price leaves that car out of sale; the rest of the store works.
+std::string StoreManager::flaw(const StoreManager& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.ModelSpecs.size(); ++i)
+    if (s.ModelSpecs[i].Price < 0)
+      out += std::string(out.empty() ? "" : "; ") + "ModelSpecs[" + std::to_string(i) +
+             "].Price cannot be negative, got " + std::to_string(s.ModelSpecs[i].Price) +
+             "; that car is not for sale";
+  return out;
+}
+
 KB_COMPONENT(StoreManager) {
   t.field("videoButton", &StoreManager::videoButton)
       .field("buyButton", &StoreManager::buyButton)
@@ -245,7 +258,8 @@ KB_COMPONENT(StoreManager) {
       .op("adReward", &StoreManager::adReward)
       .op("WatchVideo", &StoreManager::WatchVideo)
       .op("BtnSoundControl", &StoreManager::BtnSoundControl)
-      .check(&StoreManager::check);
+      .check(&StoreManager::check)
+      .flaw(&StoreManager::flaw);
 }
 
 }  // namespace kb

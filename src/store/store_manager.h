@@ -58,6 +58,7 @@ class StoreManager : public Component {
   // The cars the screen can show: Items, but never more than ModelSpecs holds.
   int count() const;
   static std::string check(const StoreManager& s);
+  static std::string flaw(const StoreManager& s);
 
  private:
   Settings& settings() const;

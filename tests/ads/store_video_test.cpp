@@ -77,11 +77,11 @@ struct ItemStoreVideo : StoreVideo {
   }
 };
 
-TEST_F(ItemStoreVideo, OffersTheVideoOnceOneIsReadyAndItsRewardAddsAThousandForTheVisit) {
+TEST_F(ItemStoreVideo, AReadyVideoAddsAThousandAndTheButtonGoesForTheVisit) {
   openItemStore();
-  EXPECT_FALSE(path(kItemVideo)->activeInHierarchy());  // nothing loaded yet
   initialiseAndLoad();
   w.frames(1);
+  EXPECT_EQ(path(kItemVideo + std::string("/Label"))->getComponent<Text>()->text, "+1000 VIDEO");
   click(kItemVideo);
   ASSERT_TRUE(net().fullScreen());
   w.seconds(AdNetwork::kRewardedLength + 0.1);
@@ -96,7 +96,27 @@ TEST_F(ItemStoreVideo, OffersTheVideoOnceOneIsReadyAndItsRewardAddsAThousandForT
   EXPECT_EQ(w.log().errorCount(), 0);
 }
 
-// A video closed before its reward grants nothing, and the next one is offered when it loads.
+// With no video loaded the button is greyed and says so; pressing it explains and grants nothing;
+// once a video loads it reads "+1000 VIDEO" again.
+TEST_F(ItemStoreVideo, NoVideoLoadedSaysSoGrantsNothingAndOffersItOnceOneLoads) {
+  openItemStore();
+  ASSERT_TRUE(path(kItemVideo)->activeInHierarchy());
+  EXPECT_EQ(path(kItemVideo + std::string("/Label"))->getComponent<Text>()->text,
+            "No video right now");
+  click(kItemVideo);
+  EXPECT_FALSE(net().fullScreen());
+  EXPECT_EQ(logged("Rewarded ad is not ready yet"), 1);
+  EXPECT_TRUE(path("ItemCanvas/NoVideo")->activeInHierarchy());
+  click("ItemCanvas/NoVideo/Panel/OK");
+  EXPECT_FALSE(path("ItemCanvas/NoVideo")->activeInHierarchy());
+  EXPECT_EQ(store().getInt("Cash"), 250);
+  initialiseAndLoad();
+  w.frames(1);
+  EXPECT_EQ(path(kItemVideo + std::string("/Label"))->getComponent<Text>()->text, "+1000 VIDEO");
+}
+
+// A video closed before its reward grants nothing; the button stays, greyed while the next one
+// loads, and is offered again when it has.
 TEST_F(ItemStoreVideo, AVideoClosedEarlyGrantsNothingAndTheNextIsOffered) {
   openItemStore();
   initialiseAndLoad();
@@ -106,20 +126,25 @@ TEST_F(ItemStoreVideo, AVideoClosedEarlyGrantsNothingAndTheNextIsOffered) {
   w.seconds(AdNetwork::kRewardedSkipAfter + 0.1);
   net().viewerClose();
   deliver();
-  EXPECT_FALSE(path(kItemVideo)->activeInHierarchy());  // the next one is loading
+  w.frames(1);
+  EXPECT_EQ(path(kItemVideo + std::string("/Label"))->getComponent<Text>()->text,
+            "No video right now");
   deliver();
   w.frames(1);
   EXPECT_TRUE(path(kItemVideo)->activeInHierarchy());
+  EXPECT_EQ(path(kItemVideo + std::string("/Label"))->getComponent<Text>()->text, "+1000 VIDEO");
   EXPECT_EQ(store().getInt("Cash"), 250);
 }
 
-// Loads that always fail (as with --ads nofill) or no connection: the button never appears,
-// and the only lines are the wrapper's own.
-TEST_F(ItemStoreVideo, WithNoVideoToBeHadTheButtonNeverShows) {
+// Loads that always fail (as with --ads nofill): the button stays greyed, and the only lines are
+// the wrapper's own.
+TEST_F(ItemStoreVideo, WithNoVideoToBeHadTheButtonStaysGreyed) {
   net().setFill(false);
   openItemStore();
   for (int i = 0; i < 4; ++i) deliver();
-  EXPECT_FALSE(path(kItemVideo)->activeInHierarchy());
+  w.frames(1);
+  EXPECT_EQ(path(kItemVideo + std::string("/Label"))->getComponent<Text>()->text,
+            "No video right now");
   EXPECT_EQ(w.log().errorCount(), 0);
   EXPECT_EQ(store().getInt("Cash"), 250);
 }

@@ -3,8 +3,10 @@
 // as it was, and the screen carries on.
 #include <gtest/gtest.h>
 
+#include "platform/scenefile/scene_file.h"
 #include "platform/ui/text.h"
 #include "store/player_store_manager.h"
+#include "store/store_manager.h"
 #include "store_screen.h"
 
 using namespace kb;
@@ -50,10 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1"], "ModelSpecs": [{}]})",
             "specsSlider must hold 3 bars, not 2"},
         BadScene{
-            "a negative price",
-            R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Price": -5}]})",
-            "a price cannot be negative"},
-        BadScene{
             "a rating over 100",
             R"({"type": "StoreManager", "Items": 1, "specsSlider": ["b0", "b1", "b2"], "ModelSpecs": [{"Speed": 120}]})",
             "a rating must lie in 0 to 100"},
@@ -78,6 +76,52 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+// A car priced below 0 is left out of sale: the scene still loads with one error line naming the
+// field, that car shows NOT FOR SALE with no Buy (pressing Buy anyway does nothing), and the
+// others sell as before. `validate` still reports it as a problem.
+TEST(NegativePrice, LeavesThatCarOutOfSaleAndTheRestOfTheStoreWorking) {
+  const char* scene = R"({"objects": [
+    {"name": "B0", "components": [{"type": "Image", "id": "b0"}]},
+    {"name": "B1", "components": [{"type": "Image", "id": "b1"}]},
+    {"name": "B2", "components": [{"type": "Image", "id": "b2"}]},
+    {"name": "Price", "components": [{"type": "Text", "id": "price"}]},
+    {"name": "Buy", "id": "buy"}, {"name": "Confirm", "id": "confirm", "active": false},
+    {"name": "Store", "components": [{"type": "StoreManager", "Items": 3, "specsSlider": ["b0", "b1", "b2"],
+      "PriceText": "price", "buyButton": "buy", "ConfirmBuy": "confirm",
+      "ModelSpecs": [{"Price": 0}, {"Price": -5}, {"Price": 100}]}]}]})";
+  EXPECT_NE(
+      buildSceneText(scene, "Cars.json", nullptr)
+          .error.find("ModelSpecs[1].Price cannot be negative, got -5; that car is not for sale"),
+      std::string::npos);
+
+  World w;
+  settingsOf(w.engine()).setInt("Cash", 500);
+  w.addScene("Cars", scene);
+  ASSERT_TRUE(w.loadScene("Cars"));
+  w.frames(1);
+  ASSERT_EQ(w.log().errorCount(), 1);
+  EXPECT_NE(w.log().entries().back().text.find("ModelSpecs[1].Price cannot be negative, got -5"),
+            std::string::npos);
+  auto* sm = w.component<StoreManager>("Store");
+  sm->Next();
+  EXPECT_EQ(w.component<Text>("Price")->text, "NOT FOR SALE");
+  EXPECT_FALSE(w.findAny("Buy")->activeSelf());
+  sm->Buy();
+  sm->Yes();
+  EXPECT_FALSE(w.findAny("Confirm")->activeSelf());
+  EXPECT_EQ(settingsOf(w.engine()).getInt("BuyItem_1"), 0);
+  EXPECT_EQ(settingsOf(w.engine()).getInt("Cash"), 500);
+  sm->Next();
+  EXPECT_EQ(w.component<Text>("Price")->text, "$ 100");
+  EXPECT_TRUE(w.findAny("Buy")->activeSelf());
+  sm->Buy();
+  EXPECT_TRUE(w.findAny("Confirm")->activeSelf());
+  sm->Yes();
+  EXPECT_EQ(settingsOf(w.engine()).getInt("BuyItem_2"), 1);
+  EXPECT_EQ(settingsOf(w.engine()).getInt("Cash"), 400);
+  EXPECT_EQ(w.log().errorCount(), 1);
+}
 
 // Stored values no screen should hold: one error line each, the value left alone.
 struct BadValue {
@@ -114,6 +158,55 @@ INSTANTIATE_TEST_SUITE_P(Keys, DamagedValues,
                            return std::string(info.param.key) + (v < 0 ? "_minus" : "_") +
                                   std::to_string(v < 0 ? -v : v);
                          });
+
+// A damaged "Cash" (below 0, or stored as a number with a fraction) reads as 0 cash in both
+// stores: one error line naming the key per opening, "$ 0" shown, a car not affordable, and the
+// stored value left as it was. (A value beyond 32 bits already reads 0 from the settings store.)
+struct BadCash {
+  const char* what;
+  bool fractional;
+  bool itemStore;
+  const char* message;
+};
+class DamagedCash : public StoreScreen, public ::testing::WithParamInterface<BadCash> {};
+
+TEST_P(DamagedCash, ReadsAsNoCashWithOneErrorLine) {
+  const BadCash b = GetParam();
+  if (b.fractional)
+    store().setFloat("Cash", 5000.5f);
+  else
+    store().setInt("Cash", -300);
+  const std::string top = b.itemStore ? "ItemCanvas/" : "MenuCanvas/StorePanel/";
+  if (b.itemStore)
+    openItemStore();
+  else
+    openShowroom();
+  world.frames(3);
+  EXPECT_EQ(text(top + "TopBar/Cash/Amount"), "$ 0");
+  click(top + "Next");
+  if (b.itemStore)
+    path("ItemStore")->getComponent<playerStoreManager>()->BtnController("Buy");
+  else
+    click(top + "BottomPanel/Content/Buttons/Buy");
+  EXPECT_TRUE(shown(top + "NECMessage"));
+  EXPECT_EQ(world.log().errorCount(), 1);
+  EXPECT_EQ(world.log().count(b.message), 1);
+  if (b.fractional)
+    EXPECT_FLOAT_EQ(store().getFloat("Cash"), 5000.5f);
+  else
+    EXPECT_EQ(store().getInt("Cash"), -300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cash, DamagedCash,
+    ::testing::Values(
+        BadCash{"showroom_negative", false, false, "store: Cash holds -300, below 0; reading 0"},
+        BadCash{"showroom_fractional", true, false,
+                "store: Cash holds 5000.5 as a decimal number, not a whole one; reading 0"},
+        BadCash{"items_negative", false, true, "store: Cash holds -300, below 0; reading 0"},
+        BadCash{"items_fractional", true, true,
+                "store: Cash holds 5000.5 as a decimal number, not a whole one; reading 0"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(StoreScreen, AnOwnershipValueOtherThanOneSellsTheCarAgainRatherThanGivingItAway) {
   store().setInt("BuyItem_1", 3);

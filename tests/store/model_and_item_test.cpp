@@ -116,7 +116,7 @@ TEST_F(Items, AFreshInstallShowsTheFirstItemEquipped) {
   EXPECT_TRUE(shown(IRow + "Equipped"));
   EXPECT_FALSE(shown(IRow + "Equip"));
   EXPECT_FALSE(shown(IRow + "Buy"));
-  EXPECT_FALSE(shown(IRow + "WatchVideo"));
+  EXPECT_TRUE(shown(IRow + "WatchVideo"));  // greyed until a video is ready
   EXPECT_FALSE(shown(I + "Previous"));
   EXPECT_TRUE(shown("Boutique/Character/Head Items/Item 0"));
   EXPECT_FALSE(shown("Boutique/Character/Head Items/Item 1"));

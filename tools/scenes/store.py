@@ -387,10 +387,11 @@ def item_store_scene():
     label(equipped, "Label", "EQUIPPED", size=(180, 60), font=26, bold=True, color=PALETTE["ok"])
     video, video_btn = button(row, "WatchVideo", "+1000 VIDEO", [], "center", (0, 0), (180, 64),
                               PALETTE["panel_light"], font=22)
-    # The store hides the button as it opens; the row offers it again while a video is ready,
-    # and the video's reward runs the store's adReward.
-    watch = row.comp("RewardedVideoButton", offer=video, onRewarded=[Call(ps, "adReward")])
+    # As in the showroom: greyed while no video is ready, and its reward runs the store's adReward
+    # (which hides the button for the rest of the visit).
+    watch = video.comp("RewardedVideoButton", onRewarded=[Call(ps, "adReward")])
     video_btn.set(onClick=[Call(ps, "BtnSoundControl"), Call(watch, "ShowVideo")])
+    no_video_state(ui, video, watch)
     proceed, _ = button(row, "Proceed", "PLAY", [Call(ps, "BtnController", "Proceed")], "right", (0, 0), (190, 64),
                         PALETTE["ok"], font=30)
     proceed.components[0].set(pivot=[1, 0.5])

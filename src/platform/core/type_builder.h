@@ -14,12 +14,19 @@ namespace kb {
 template <class A>
 constexpr ArgKind argKindFor() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-  else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Ref<GameObject>>) return ArgKind::Object;
-  else static_assert(sizeof(A) == 0, "operations take no argument or one bool, int, float, string or object");
+  if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>)
+    return ArgKind::String;
+  else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Ref<GameObject>>)
+    return ArgKind::Object;
+  else
+    static_assert(sizeof(A) == 0,
+                  "operations take no argument or one bool, int, float, string or object");
 }
 
 template <class A>
@@ -72,7 +79,8 @@ class TypeBuilder {
 
   template <class C>
   TypeBuilder& op(const std::string& name, void (C::*fn)()) {
-    return addOp(name, ArgKind::None, false, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+    return addOp(name, ArgKind::None, false,
+                 [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
   }
   template <class C, class A>
   TypeBuilder& op(const std::string& name, void (C::*fn)(A)) {
@@ -82,14 +90,19 @@ class TypeBuilder {
   }
   template <class C>
   TypeBuilder& op(const std::string& name, Routine (C::*fn)()) {
-    return addOp(name, ArgKind::None, true, [fn](Component& c, const Value&) {
-      c.startRoutine((static_cast<T&>(c).*fn)());
-    });
+    return addOp(name, ArgKind::None, true,
+                 [fn](Component& c, const Value&) { c.startRoutine((static_cast<T&>(c).*fn)()); });
   }
 
   // A check of the whole instance after loading (see TypeInfo::check).
   TypeBuilder& check(std::string (*fn)(const T&)) {
     info_.check = [fn](const void* self) { return fn(*static_cast<const T*>(self)); };
+    return *this;
+  }
+
+  // A problem the instance can live with (see TypeInfo::flaw).
+  TypeBuilder& flaw(std::string (*fn)(const T&)) {
+    info_.flaw = [fn](const void* self) { return fn(*static_cast<const T*>(self)); };
     return *this;
   }
 
@@ -141,8 +154,8 @@ bool registerEnum(const char* name, std::vector<std::pair<std::string, int>> val
 
 }  // namespace kb
 
-#define KB_DESCRIBE_(KIND, T)                                                             \
-  static void kbDescribe_##T(::kb::TypeBuilder<T>& t);                                    \
+#define KB_DESCRIBE_(KIND, T)                                                               \
+  static void kbDescribe_##T(::kb::TypeBuilder<T>& t);                                      \
   [[maybe_unused]] static const bool kbRegistered_##T = ::kb::KIND<T>(#T, &kbDescribe_##T); \
   static void kbDescribe_##T([[maybe_unused]] ::kb::TypeBuilder<T>& t)
 

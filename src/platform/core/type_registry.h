@@ -13,7 +13,6 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -61,6 +60,9 @@ struct TypeInfo {
   // A whole-instance check run once every field and reference of a loaded scene is read:
   // empty when the instance is sound, else the problem (fields that must agree with each other).
   std::function<std::string(const void* self)> check;
+  // A problem the instance can live with (it leaves one part unused): `validate` reports it as a
+  // problem, while a game loading the scene logs it as one error line and carries on.
+  std::function<std::string(const void* self)> flaw;
   // The registered base type whose fields and operations it inherits. Kept as a type, since the
   // base may register after this type during static initialisation.
   std::optional<std::type_index> baseType;
