@@ -7,6 +7,7 @@
 #include "platform/checks/input_checks.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/load_context.h"
+#include "platform/core/spawn_limits.h"
 #include "platform/core/transform.h"
 
 namespace kb {
@@ -17,6 +18,8 @@ namespace {
 
 // Objects inside objects deeper than this are refused (the file's JSON depth is limited too).
 constexpr int kMaxObjectDepth = 32;
+// One file holds no more objects than may be alive at once.
+constexpr long kMaxObjects = SpawnLimits::Bounds{}.objects;
 // Positions farther out than this lose the precision physics and drawing need.
 constexpr float kMaxCoordinate = 1e6f;
 
@@ -34,7 +37,8 @@ class Builder {
       if (!doc.is_object()) fail("", "the file must hold a JSON object with \"objects\"");
       for (auto& [k, v] : doc.items())
         if (k != "objects" && k != "scene") fail("", "unknown key " + checks::quoted(k));
-      if (!doc.contains("objects") || !doc["objects"].is_array()) fail("", "\"objects\" must be an array");
+      if (!doc.contains("objects") || !doc["objects"].is_array())
+        fail("", "\"objects\" must be an array");
       for (auto& o : doc["objects"]) out.roots.push_back(buildObject(o, "", 1));
       for (auto& f : ctx_.takeFixups())
         if (auto err = f.resolve()) fail(f.place + err->where, err->message);
@@ -69,20 +73,27 @@ class Builder {
 
   std::shared_ptr<GameObject> buildObject(const json& j, const std::string& parentPath, int depth) {
     if (!j.is_object()) fail(parentPath, "an object must be a JSON object");
+    if (++objects_ > kMaxObjects)
+      fail("", "the file holds more than " + std::to_string(kMaxObjects) +
+                   " objects, more than may be alive at once");
     if (depth > kMaxObjectDepth)
-      fail(parentPath, "objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-    const std::string name = j.contains("name") ? expect<std::string>(j["name"], parentPath, "name") : "GameObject";
+      fail(parentPath,
+           "objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    const std::string name =
+        j.contains("name") ? expect<std::string>(j["name"], parentPath, "name") : "GameObject";
     const std::string shown = checks::printable(name, checks::kMaxQuotedBytes);
     const std::string path = parentPath.empty() ? shown : parentPath + "/" + shown;
-    if (name.size() > checks::kMaxNameBytes) fail(path, "the name is longer than " + std::to_string(checks::kMaxNameBytes) + " bytes");
+    if (name.size() > checks::kMaxNameBytes)
+      fail(path, "the name is longer than " + std::to_string(checks::kMaxNameBytes) + " bytes");
     // Objects are found by '/'-separated paths (recorded sessions address controls so).
     if (name.find('/') != std::string::npos) fail(path, "the name must not contain '/'");
-    static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation",
-                                               "scale", "components", "children"};
+    static const std::set<std::string> keys = {
+        "id", "name", "tag", "active", "position", "rotation", "scale", "components", "children"};
     for (auto& [k, v] : j.items())
       if (!keys.count(k)) fail(path, "unknown key " + checks::quoted(k));
     auto obj = std::make_shared<GameObject>(name);
-    if (j.contains("id")) registerId(j["id"], path, [&](const std::string& id) { ctx_.addObject(id, obj.get()); });
+    if (j.contains("id"))
+      registerId(j["id"], path, [&](const std::string& id) { ctx_.addObject(id, obj.get()); });
     if (j.contains("tag")) obj->tag = expect<std::string>(j["tag"], path, "tag");
     if (j.contains("active")) obj->setActive(expect<bool>(j["active"], path, "active"));
     auto& t = obj->transform();
@@ -93,7 +104,8 @@ class Builder {
              "must be within " + std::to_string(long(kMaxCoordinate)) + " m of the origin");
       t.setLocalPosition(p);
     }
-    if (j.contains("rotation")) t.setLocalRotation(quatFromEuler(vec3(j["rotation"], path, "rotation")));
+    if (j.contains("rotation"))
+      t.setLocalRotation(quatFromEuler(vec3(j["rotation"], path, "rotation")));
     if (j.contains("scale")) {
       const glm::vec3 s = vec3(j["scale"], path, "scale");
       if (glm::any(glm::equal(s, glm::vec3(0.0f))))
@@ -117,27 +129,34 @@ class Builder {
     const std::string type = j["type"].get<std::string>();
     const TypeInfo* info = TypeRegistry::global().find(type);
     if (!info || !info->isComponent) fail(path, "unknown component type " + checks::quoted(type));
-    if (!info->create) fail(path, "component type " + checks::quoted(type) + " cannot be placed in a scene");
+    if (!info->create)
+      fail(path, "component type " + checks::quoted(type) + " cannot be placed in a scene");
     auto comp = info->create();
-    if (j.contains("id")) registerId(j["id"], path, [&](const std::string& id) { ctx_.addComponent(id, comp.get()); });
-    if (j.contains("enabled")) comp->setEnabled(expect<bool>(j["enabled"], path, type + ".enabled"));
+    if (j.contains("id"))
+      registerId(j["id"], path, [&](const std::string& id) { ctx_.addComponent(id, comp.get()); });
+    if (j.contains("enabled"))
+      comp->setEnabled(expect<bool>(j["enabled"], path, type + ".enabled"));
     obj.attachComponent(comp);
     if (info->check) checks_.push_back({comp.get(), info, path + ": " + type});
     for (auto& [key, value] : j.items()) {
       if (key == "type" || key == "id" || key == "enabled") continue;
       const FieldInfo* f = info->findField(key);
-      const std::string place = path + ": " + type + "." + checks::printable(key, checks::kMaxQuotedBytes);
+      const std::string place =
+          path + ": " + type + "." + checks::printable(key, checks::kMaxQuotedBytes);
       if (!f) fail(place, "unknown field");
       ctx_.setPlace(place);
-      if (auto err = f->read(info->self(*comp), value, ctx_)) fail(place + err->where, err->message);
+      if (auto err = f->read(info->self(*comp), value, ctx_))
+        fail(place + err->where, err->message);
     }
   }
 
   template <class F>
   void registerId(const json& id, const std::string& path, F add) {
-    if (!id.is_string() || id.get<std::string>().empty()) fail(path, "an \"id\" must be a non-empty string");
+    if (!id.is_string() || id.get<std::string>().empty())
+      fail(path, "an \"id\" must be a non-empty string");
     const std::string s = id.get<std::string>();
-    if (s.size() > checks::kMaxNameBytes) fail(path, "the id " + checks::quoted(s) + " is too long");
+    if (s.size() > checks::kMaxNameBytes)
+      fail(path, "the id " + checks::quoted(s) + " is too long");
     if (ctx_.hasId(s)) fail(path, "the id " + checks::quoted(s) + " is used twice");
     add(s);
   }
@@ -146,7 +165,8 @@ class Builder {
   T expect(const json& j, const std::string& path, const std::string& what) {
     LoadContext scratch;
     T v{};
-    if (auto err = FieldTraits<T>::read(v, j, scratch)) fail(path.empty() ? what : path + ": " + what, err->message);
+    if (auto err = FieldTraits<T>::read(v, j, scratch))
+      fail(path.empty() ? what : path + ": " + what, err->message);
     return v;
   }
   glm::vec3 vec3(const json& j, const std::string& path, const std::string& what) {
@@ -162,6 +182,7 @@ class Builder {
   std::string file_;
   LoadContext ctx_;
   std::vector<PendingCheck> checks_;
+  long objects_ = 0;
 };
 
 }  // namespace

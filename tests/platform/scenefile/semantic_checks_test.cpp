@@ -71,5 +71,19 @@ TEST(SemanticChecks, ValuesOutsideTheirRangeAreRefusedWithTheirPlace) {
   }
 }
 
+// A file of thousands of heavy objects would take the machine with it before any copy is made.
+TEST(SemanticChecks, AFileHoldsNoMoreObjectsThanMayBeAlive) {
+  auto fileOf = [](int objects) {
+    std::string text = R"({"objects": [{"name": "Lot", "children": [)";
+    for (int i = 0; i < objects - 1; ++i) text += std::string(i ? "," : "") + R"({"name": "Car"})";
+    return text + "]}]}";
+  };
+  EXPECT_EQ(buildSceneText(fileOf(20000), "T.json", nullptr).error, "");
+  const SceneBuild over = buildSceneText(fileOf(20001), "T.json", nullptr);
+  EXPECT_EQ(over.error,
+            "T.json: the file holds more than 20000 objects, more than may be alive at once");
+  EXPECT_TRUE(over.roots.empty());
+}
+
 }  // namespace
 }  // namespace kb
