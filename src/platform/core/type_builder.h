@@ -14,12 +14,19 @@ namespace kb {
 template <class A>
 constexpr ArgKind argKindFor() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-  else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Ref<GameObject>>) return ArgKind::Object;
-  else static_assert(sizeof(A) == 0, "operations take no argument or one bool, int, float, string or object");
+  if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>)
+    return ArgKind::String;
+  else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Ref<GameObject>>)
+    return ArgKind::Object;
+  else
+    static_assert(sizeof(A) == 0,
+                  "operations take no argument or one bool, int, float, string or object");
 }
 
 template <class A>
@@ -63,16 +70,33 @@ class TypeBuilder {
     f.read = [read = std::move(f.read), member, check](void* self, const json& j,
                                                        LoadContext& ctx) -> ReadResult {
       if (auto err = read(self, j, ctx)) return err;
-      if (std::string problem = check(static_cast<T*>(self)->*member); !problem.empty())
-        return fieldError(problem);
+      const F& value = static_cast<T*>(self)->*member;
+      std::string problem;
+      if constexpr (std::is_invocable_v<Check, const F&, const LoadContext&>)
+        problem = check(value, ctx);
+      else
+        problem = check(value);
+      if (!problem.empty()) return fieldError(problem);
       return std::nullopt;
+    };
+    return *this;
+  }
+
+  // A text argument a scene binds to the operation given last must also pass `check`, as a
+  // field's value does: .op("LoadLevel", &SceneLoader::LoadLevel).argumentCheck(sceneName())
+  template <class Check>
+  TypeBuilder& argumentCheck(Check check) {
+    info_.ops.back().checkArgument = [check](const Value& v, const LoadContext& ctx) {
+      const std::string* text = std::get_if<std::string>(&v);
+      return text ? std::string(check(*text, ctx)) : std::string();
     };
     return *this;
   }
 
   template <class C>
   TypeBuilder& op(const std::string& name, void (C::*fn)()) {
-    return addOp(name, ArgKind::None, false, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+    return addOp(name, ArgKind::None, false,
+                 [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
   }
   template <class C, class A>
   TypeBuilder& op(const std::string& name, void (C::*fn)(A)) {
@@ -82,9 +106,8 @@ class TypeBuilder {
   }
   template <class C>
   TypeBuilder& op(const std::string& name, Routine (C::*fn)()) {
-    return addOp(name, ArgKind::None, true, [fn](Component& c, const Value&) {
-      c.startRoutine((static_cast<T&>(c).*fn)());
-    });
+    return addOp(name, ArgKind::None, true,
+                 [fn](Component& c, const Value&) { c.startRoutine((static_cast<T&>(c).*fn)()); });
   }
 
   // A check of the whole instance after loading (see TypeInfo::check).
@@ -141,8 +164,8 @@ bool registerEnum(const char* name, std::vector<std::pair<std::string, int>> val
 
 }  // namespace kb
 
-#define KB_DESCRIBE_(KIND, T)                                                             \
-  static void kbDescribe_##T(::kb::TypeBuilder<T>& t);                                    \
+#define KB_DESCRIBE_(KIND, T)                                                               \
+  static void kbDescribe_##T(::kb::TypeBuilder<T>& t);                                      \
   [[maybe_unused]] static const bool kbRegistered_##T = ::kb::KIND<T>(#T, &kbDescribe_##T); \
   static void kbDescribe_##T([[maybe_unused]] ::kb::TypeBuilder<T>& t)
 

@@ -13,7 +13,6 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -21,6 +20,8 @@
 #include "platform/core/value.h"
 
 namespace kb {
+
+class LoadContext;
 
 class Component;
 class GameObject;
@@ -48,6 +49,8 @@ struct OpInfo {
   ArgKind arg = ArgKind::None;
   bool routine = false;  // the operation is a timed routine; calling it starts it
   std::function<void(Component&, const Value&)> call;
+  // What is wrong with the argument a scene binds to it (see TypeBuilder::argumentCheck).
+  std::function<std::string(const Value&, const LoadContext&)> checkArgument;
 };
 
 struct TypeInfo {

@@ -29,7 +29,10 @@ struct BuildError {
 
 class Builder {
  public:
-  Builder(std::string file, Engine* engine) : file_(std::move(file)), ctx_(engine) {}
+  Builder(std::string file, Engine* engine, std::filesystem::path assetRoot = {})
+      : file_(std::move(file)), ctx_(engine) {
+    ctx_.setAssetRoot(std::move(assetRoot));
+  }
 
   SceneBuild run(const json& doc) {
     SceneBuild out;
@@ -187,27 +190,52 @@ class Builder {
 
 }  // namespace
 
+namespace {
+
+SceneBuild buildText(std::string_view text, const std::string& fileLabel, Engine* engine,
+                     const std::filesystem::path& assetRoot) {
+  std::string error;
+  const std::optional<json> doc = checks::parseJson(text, error, /*allowComments=*/true);
+  if (!doc) return {{}, fileLabel + ": " + error};
+  return Builder(fileLabel, engine, assetRoot).run(*doc);
+}
+
+SceneBuild buildFile(const std::filesystem::path& file, Engine* engine,
+                     const std::filesystem::path& assetRoot) {
+  const std::string label = checks::printable(file.string(), checks::kMaxPathBytes);
+  std::string error;
+  const std::optional<std::string> text = checks::readTextFile(file, error);
+  if (!text) return {{}, label + ": " + error};
+  return buildText(*text, label, engine, assetRoot);
+}
+
+// The assets folder a scene file lies in: the one holding the nearest "scenes" folder above it
+// (assets/scenes/levels/Place1.json lies in assets). Empty when there is none.
+std::filesystem::path assetRootOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(file, ec).lexically_normal();
+  for (std::filesystem::path dir = whole.parent_path(); dir.has_relative_path();
+       dir = dir.parent_path())
+    if (dir.filename() == "scenes") return dir.parent_path();
+  return {};
+}
+
+}  // namespace
+
 SceneBuild buildScene(const json& doc, const std::string& fileLabel, Engine* engine) {
   return Builder(fileLabel, engine).run(doc);
 }
 
 SceneBuild buildSceneText(std::string_view text, const std::string& fileLabel, Engine* engine) {
-  std::string error;
-  const std::optional<json> doc = checks::parseJson(text, error, /*allowComments=*/true);
-  if (!doc) return {{}, fileLabel + ": " + error};
-  return buildScene(*doc, fileLabel, engine);
+  return buildText(text, fileLabel, engine, {});
 }
 
 SceneBuild buildSceneFile(const std::filesystem::path& file, Engine* engine) {
-  const std::string label = checks::printable(file.string(), checks::kMaxPathBytes);
-  std::string error;
-  const std::optional<std::string> text = checks::readTextFile(file, error);
-  if (!text) return {{}, label + ": " + error};
-  return buildSceneText(*text, label, engine);
+  return buildFile(file, engine, {});
 }
 
 std::string validateSceneFile(const std::filesystem::path& file) {
-  return buildSceneFile(file, nullptr).error;
+  return buildFile(file, nullptr, assetRootOf(file)).error;
 }
 
 void useSceneDirectory(Engine& engine, const std::filesystem::path& dir) {
