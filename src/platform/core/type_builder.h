@@ -127,7 +127,7 @@ class TypeBuilder {
  private:
   TypeBuilder& addOp(const std::string& name, ArgKind arg, bool routine,
                      std::function<void(Component&, const Value&)> call) {
-    info_.ops.push_back(OpInfo{name, arg, routine, std::move(call)});
+    info_.ops.push_back(OpInfo{name, arg, routine, std::move(call), {}});
     return *this;
   }
   TypeInfo& info_;
