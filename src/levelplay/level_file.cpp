@@ -24,7 +24,7 @@ void LevelFile::onEnable() {
 }
 
 KB_COMPONENT(LevelFile) {
-  t.field("file", &LevelFile::file);
+  t.field("file", &LevelFile::file, fieldcheck::sceneName());
 }
 
 }  // namespace kb

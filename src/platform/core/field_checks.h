@@ -4,9 +4,12 @@
 // A check takes the field's value and gives empty when it is sound, else what is wrong.
 #pragma once
 #include <cmath>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <string>
 #include <type_traits>
+
+#include "platform/core/load_context.h"
 
 namespace kb::fieldcheck {
 
@@ -30,6 +33,15 @@ std::string eachNumber(const V& value, Test test) {
         return problem;
     return {};
   }
+}
+
+// A file name as a string, or as the name of a picture (anything with a `name`).
+template <class V>
+std::string nameOf(const V& value) {
+  if constexpr (std::is_convertible_v<const V&, const std::string&>)
+    return value;
+  else
+    return value.name;
 }
 
 }  // namespace detail
@@ -80,14 +92,9 @@ inline auto between(double low, double high) {
 
 // A file name inside the assets folder: relative, with no ".." part and no backslash, so
 // nothing outside the game's own files can be named. Empty means none.
-// A file name as a string, or as the name of a picture (anything with a `name`).
 inline auto assetName() {
   return [](const auto& value) -> std::string {
-    std::string name;
-    if constexpr (std::is_convertible_v<decltype(value), const std::string&>)
-      name = value;
-    else
-      name = value.name;
+    const std::string name = detail::nameOf(value);
     if (name.empty()) return {};
     if (name.front() == '/')
       return "must name a file inside the assets folder, not an absolute path";
@@ -101,6 +108,29 @@ inline auto assetName() {
     }
     return {};
   };
+}
+
+// An asset name as above that also names an existing file, looked up the way the game finds
+// it: <assets>/<folder>/<name><extension>. A name `madeInCode` answers yes to needs no file (a
+// picture the game draws itself). The file is looked up only when the validator gives the
+// assets folder (LoadContext::assetRoot).
+inline auto assetFile(std::string folder, std::string extension,
+                      bool (*madeInCode)(const std::string&) = nullptr) {
+  return [folder, extension, madeInCode](const auto& value, const LoadContext& ctx) -> std::string {
+    if (std::string problem = assetName()(value); !problem.empty()) return problem;
+    const std::string name = detail::nameOf(value);
+    if (name.empty() || ctx.assetRoot().empty() || (madeInCode && madeInCode(name))) return {};
+    const std::string relative = folder + "/" + name + extension;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ctx.assetRoot() / relative, ec))
+      return "names " + relative + ", which is not in the assets folder";
+    return {};
+  };
+}
+
+// The name of a scene: scenes/<name>.json in the assets folder (as assetFile).
+inline auto sceneName() {
+  return assetFile("scenes", ".json");
 }
 
 }  // namespace kb::fieldcheck

@@ -1,6 +1,7 @@
 // What reading fields needs besides the JSON: ids of the file's objects and components,
 // references resolved once everything is built, and the engine for asset look-ups.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -41,12 +42,18 @@ class LoadContext {
   void setPlace(std::string place) { place_ = std::move(place); }
   const std::string& place() const { return place_; }
 
+  // Set by the validator: the assets folder in which named files and scenes must exist. Empty
+  // when names are not looked up (the game reports a missing file when it first uses it).
+  void setAssetRoot(std::filesystem::path root) { assetRoot_ = std::move(root); }
+  const std::filesystem::path& assetRoot() const { return assetRoot_; }
+
  private:
   Engine* engine_;
   std::map<std::string, GameObject*> objects_;
   std::map<std::string, Component*> components_;
   std::vector<Fixup> fixups_;
   std::string place_;
+  std::filesystem::path assetRoot_;
 };
 
 // Where the objects and components of a template went in its clone.

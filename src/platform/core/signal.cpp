@@ -1,8 +1,8 @@
 #include "platform/core/signal.h"
 
 #include "platform/checks/input_checks.h"
-#include "platform/core/log.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace kb {
 
@@ -31,22 +31,26 @@ namespace {
 
 ReadResult readArgument(const json& j, ArgKind kind, Value& out, LoadContext& ctx) {
   switch (kind) {
-    case ArgKind::None: return fieldError("the operation takes no argument");
+    case ArgKind::None:
+      return fieldError("the operation takes no argument");
     case ArgKind::Bool:
       if (!j.is_boolean()) return fieldError("the argument must be a bool, got " + jsonKind(j));
       out = j.get<bool>();
       return std::nullopt;
     case ArgKind::Int: {
-      if (!j.is_number_integer()) return fieldError("the argument must be an int, got " + jsonKind(j));
+      if (!j.is_number_integer())
+        return fieldError("the argument must be an int, got " + jsonKind(j));
       int v = 0;
-      if (auto why = checks::readInt32(j, v); !why.empty()) return fieldError("the argument: " + why);
+      if (auto why = checks::readInt32(j, v); !why.empty())
+        return fieldError("the argument: " + why);
       out = v;
       return std::nullopt;
     }
     case ArgKind::Float: {
       float v = 0.0f;
       if (!j.is_number()) return fieldError("the argument must be a number, got " + jsonKind(j));
-      if (auto why = checks::readFloat(j, v); !why.empty()) return fieldError("the argument: " + why);
+      if (auto why = checks::readFloat(j, v); !why.empty())
+        return fieldError("the argument: " + why);
       out = v;
       return std::nullopt;
     }
@@ -55,9 +59,11 @@ ReadResult readArgument(const json& j, ArgKind kind, Value& out, LoadContext& ct
       out = j.get<std::string>();
       return std::nullopt;
     case ArgKind::Object: {
-      if (!j.is_string()) return fieldError("the argument must be an object id, got " + jsonKind(j));
+      if (!j.is_string())
+        return fieldError("the argument must be an object id, got " + jsonKind(j));
       GameObject* o = ctx.object(j.get<std::string>());
-      if (!o) return fieldError(checks::quoted(j.get<std::string>()) + " is not an object of this file");
+      if (!o)
+        return fieldError(checks::quoted(j.get<std::string>()) + " is not an object of this file");
       out = Ref<GameObject>(o);
       return std::nullopt;
     }
@@ -75,7 +81,8 @@ ReadResult resolveCall(Signal::Call& call, const std::string& targetId, const st
   if (!target && typeName.empty() && call.operation == "SetActive") {
     call.object = Ref<GameObject>(object);
     if (argument) {
-      if (!argument->is_boolean()) return fieldError("SetActive takes a bool, got " + jsonKind(*argument));
+      if (!argument->is_boolean())
+        return fieldError("SetActive takes a bool, got " + jsonKind(*argument));
       call.argument = argument->get<bool>();
       call.fixedArgument = true;
     }
@@ -92,8 +99,8 @@ ReadResult resolveCall(Signal::Call& call, const std::string& targetId, const st
     }
     if (!target)
       return fieldError("object " + checks::quoted(targetId) + " has no " +
-                        (typeName.empty() ? "component" : checks::quoted(typeName)) + " with the operation " +
-                        checks::quoted(call.operation));
+                        (typeName.empty() ? "component" : checks::quoted(typeName)) +
+                        " with the operation " + checks::quoted(call.operation));
   }
   const TypeInfo* info = target->typeInfo();
   const OpInfo* op = info ? info->findOp(call.operation) : nullptr;
@@ -103,6 +110,9 @@ ReadResult resolveCall(Signal::Call& call, const std::string& targetId, const st
   call.target = Ref<Component>(target);
   if (argument) {
     if (auto err = readArgument(*argument, op->arg, call.argument, ctx)) return err;
+    if (op->checkArgument)
+      if (std::string problem = op->checkArgument(call.argument, ctx); !problem.empty())
+        return FieldError{problem, ".argument"};
     call.fixedArgument = true;
   }
   return std::nullopt;
@@ -117,18 +127,23 @@ ReadResult FieldTraits<Signal>::read(Signal& out, const json& j, LoadContext& ct
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& c = list[i];
     const std::string where = "[" + std::to_string(i) + "]";
-    if (!c.is_object()) return FieldError{"expected a bound call {\"target\", \"operation\"}", where};
+    if (!c.is_object())
+      return FieldError{"expected a bound call {\"target\", \"operation\"}", where};
     for (auto& [k, v] : c.items())
       if (k != "target" && k != "operation" && k != "argument" && k != "component")
-        return FieldError{"unknown key of a bound call", where + "." + checks::printable(k, checks::kMaxQuotedBytes)};
-    if (!c.contains("target") || !c["target"].is_string()) return FieldError{"a bound call needs a \"target\" id", where};
+        return FieldError{"unknown key of a bound call",
+                          where + "." + checks::printable(k, checks::kMaxQuotedBytes)};
+    if (!c.contains("target") || !c["target"].is_string())
+      return FieldError{"a bound call needs a \"target\" id", where};
     if (!c.contains("operation") || !c["operation"].is_string())
       return FieldError{"a bound call needs an \"operation\" name", where};
     Signal::Call& call = out.calls[i];
     call.operation = c["operation"].get<std::string>();
     const std::string target = c["target"].get<std::string>();
     if (c.contains("component") && !c["component"].is_string())
-      return FieldError{"a bound call's \"component\" must be a type name, got " + jsonKind(c["component"]), where};
+      return FieldError{
+          "a bound call's \"component\" must be a type name, got " + jsonKind(c["component"]),
+          where};
     const std::string type = c.value("component", "");
     const json* argument = c.contains("argument") ? &c["argument"] : nullptr;
     json argCopy = argument ? *argument : json();
@@ -147,7 +162,8 @@ void FieldTraits<Signal>::copy(const Signal& from, Signal& to, const CloneMap& m
   for (auto& c : to.calls) {
     c.target = Ref<Component>(m.mapComponent(c.target.get()));
     c.object = Ref<GameObject>(m.mapObject(c.object.get()));
-    if (auto* o = std::get_if<Ref<GameObject>>(&c.argument)) c.argument = Ref<GameObject>(m.mapObject(o->get()));
+    if (auto* o = std::get_if<Ref<GameObject>>(&c.argument))
+      c.argument = Ref<GameObject>(m.mapObject(o->get()));
   }
 }
 

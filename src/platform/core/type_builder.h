@@ -70,9 +70,25 @@ class TypeBuilder {
     f.read = [read = std::move(f.read), member, check](void* self, const json& j,
                                                        LoadContext& ctx) -> ReadResult {
       if (auto err = read(self, j, ctx)) return err;
-      if (std::string problem = check(static_cast<T*>(self)->*member); !problem.empty())
-        return fieldError(problem);
+      const F& value = static_cast<T*>(self)->*member;
+      std::string problem;
+      if constexpr (std::is_invocable_v<Check, const F&, const LoadContext&>)
+        problem = check(value, ctx);
+      else
+        problem = check(value);
+      if (!problem.empty()) return fieldError(problem);
       return std::nullopt;
+    };
+    return *this;
+  }
+
+  // A text argument a scene binds to the operation given last must also pass `check`, as a
+  // field's value does: .op("LoadLevel", &SceneLoader::LoadLevel).argumentCheck(sceneName())
+  template <class Check>
+  TypeBuilder& argumentCheck(Check check) {
+    info_.ops.back().checkArgument = [check](const Value& v, const LoadContext& ctx) {
+      const std::string* text = std::get_if<std::string>(&v);
+      return text ? std::string(check(*text, ctx)) : std::string();
     };
     return *this;
   }
@@ -117,7 +133,7 @@ class TypeBuilder {
  private:
   TypeBuilder& addOp(const std::string& name, ArgKind arg, bool routine,
                      std::function<void(Component&, const Value&)> call) {
-    info_.ops.push_back(OpInfo{name, arg, routine, std::move(call)});
+    info_.ops.push_back(OpInfo{name, arg, routine, std::move(call), {}});
     return *this;
   }
   TypeInfo& info_;

@@ -21,6 +21,8 @@
 
 namespace kb {
 
+class LoadContext;
+
 class Component;
 class GameObject;
 class LoadContext;
@@ -47,6 +49,8 @@ struct OpInfo {
   ArgKind arg = ArgKind::None;
   bool routine = false;  // the operation is a timed routine; calling it starts it
   std::function<void(Component&, const Value&)> call;
+  // What is wrong with the argument a scene binds to it (see TypeBuilder::argumentCheck).
+  std::function<std::string(const Value&, const LoadContext&)> checkArgument;
 };
 
 struct TypeInfo {

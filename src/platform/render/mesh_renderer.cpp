@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
+#include "platform/render/render_resources.h"
 #include "platform/render/render_system.h"
 
 namespace kb {
@@ -31,7 +32,8 @@ KB_COMPONENT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh)
       .field("meshName", &MeshRenderer::meshName)
       .field("color", &MeshRenderer::color)
-      .field("texture", &MeshRenderer::texture, fieldcheck::assetName())
+      .field("texture", &MeshRenderer::texture,
+             fieldcheck::assetFile("textures", ".png", &isMadeInCode))
       .field("textureOffset", &MeshRenderer::textureOffset)
       .field("textureScale", &MeshRenderer::textureScale)
       .field("uvMode", &MeshRenderer::uvMode)

@@ -1,6 +1,8 @@
 #include "platform/render/render_resources.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
 
 #include "platform/core/log.h"
 #include "platform/render/material_images.h"
@@ -37,6 +39,17 @@ std::optional<RgbaImage> proceduralImage(const std::string& name) {
 }
 
 }  // namespace
+
+bool isMadeInCode(const std::string& textureName) {
+  // The validator asks once for every textured object; each name's image is made once.
+  static std::mutex mutex;
+  static std::map<std::string, bool> known;
+  std::lock_guard lock(mutex);
+  auto it = known.find(textureName);
+  if (it == known.end())
+    it = known.emplace(textureName, proceduralImage(textureName).has_value()).first;
+  return it->second;
+}
 
 RenderResources::RenderResources(Renderer& renderer, std::filesystem::path assetDir, Log& log)
     : renderer_(renderer), assetDir_(std::move(assetDir)), log_(log) {}

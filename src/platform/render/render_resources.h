@@ -13,6 +13,10 @@ namespace kb {
 
 class Log;
 
+// Whether the game draws the texture of this name itself (checker, road, the materials), so no
+// file in assets/textures is needed for it.
+bool isMadeInCode(const std::string& textureName);
+
 class RenderResources {
  public:
   RenderResources(Renderer& renderer, std::filesystem::path assetDir, Log& log);

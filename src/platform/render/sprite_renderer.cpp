@@ -19,7 +19,7 @@ bool SpriteRenderer::isVisible() const {
 }
 
 KB_COMPONENT(SpriteRenderer) {
-  t.field("sprite", &SpriteRenderer::sprite, fieldcheck::assetName())
+  t.field("sprite", &SpriteRenderer::sprite, fieldcheck::assetFile("sprites", ".png"))
       .field("color", &SpriteRenderer::color)
       .field("size", &SpriteRenderer::size)
       .field("billboard", &SpriteRenderer::billboard)

@@ -9,6 +9,7 @@
 #include "platform/core/field_traits.h"
 #include "platform/core/load_context.h"
 #include "platform/core/log.h"
+#include "platform/core/spawn_limits.h"
 #include "platform/core/transform.h"
 
 namespace kb {
@@ -19,6 +20,8 @@ namespace {
 
 // Objects inside objects deeper than this are refused (the file's JSON depth is limited too).
 constexpr int kMaxObjectDepth = 32;
+// One file holds no more objects than may be alive at once.
+constexpr long kMaxObjects = SpawnLimits::Bounds{}.objects;
 // Positions farther out than this lose the precision physics and drawing need.
 constexpr float kMaxCoordinate = 1e6f;
 
@@ -28,7 +31,10 @@ struct BuildError {
 
 class Builder {
  public:
-  Builder(std::string file, Engine* engine) : file_(std::move(file)), ctx_(engine) {}
+  Builder(std::string file, Engine* engine, std::filesystem::path assetRoot = {})
+      : file_(std::move(file)), ctx_(engine) {
+    ctx_.setAssetRoot(std::move(assetRoot));
+  }
 
   SceneBuild run(const json& doc) {
     SceneBuild out;
@@ -77,6 +83,9 @@ class Builder {
 
   std::shared_ptr<GameObject> buildObject(const json& j, const std::string& parentPath, int depth) {
     if (!j.is_object()) fail(parentPath, "an object must be a JSON object");
+    if (++objects_ > kMaxObjects)
+      fail("", "the file holds more than " + std::to_string(kMaxObjects) +
+                   " objects, more than may be alive at once");
     if (depth > kMaxObjectDepth)
       fail(parentPath,
            "objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
@@ -185,7 +194,40 @@ class Builder {
   LoadContext ctx_;
   std::vector<PendingCheck> checks_;
   std::vector<PendingCheck> flaws_;
+  long objects_ = 0;
 };
+
+}  // namespace
+
+namespace {
+
+SceneBuild buildText(std::string_view text, const std::string& fileLabel, Engine* engine,
+                     const std::filesystem::path& assetRoot) {
+  std::string error;
+  const std::optional<json> doc = checks::parseJson(text, error, /*allowComments=*/true);
+  if (!doc) return {{}, fileLabel + ": " + error};
+  return Builder(fileLabel, engine, assetRoot).run(*doc);
+}
+
+SceneBuild buildFile(const std::filesystem::path& file, Engine* engine,
+                     const std::filesystem::path& assetRoot) {
+  const std::string label = checks::printable(file.string(), checks::kMaxPathBytes);
+  std::string error;
+  const std::optional<std::string> text = checks::readTextFile(file, error);
+  if (!text) return {{}, label + ": " + error};
+  return buildText(*text, label, engine, assetRoot);
+}
+
+// The assets folder a scene file lies in: the one holding the nearest "scenes" folder above it
+// (assets/scenes/levels/Place1.json lies in assets). Empty when there is none.
+std::filesystem::path assetRootOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(file, ec).lexically_normal();
+  for (std::filesystem::path dir = whole.parent_path(); dir.has_relative_path();
+       dir = dir.parent_path())
+    if (dir.filename() == "scenes") return dir.parent_path();
+  return {};
+}
 
 }  // namespace
 
@@ -194,22 +236,15 @@ SceneBuild buildScene(const json& doc, const std::string& fileLabel, Engine* eng
 }
 
 SceneBuild buildSceneText(std::string_view text, const std::string& fileLabel, Engine* engine) {
-  std::string error;
-  const std::optional<json> doc = checks::parseJson(text, error, /*allowComments=*/true);
-  if (!doc) return {{}, fileLabel + ": " + error};
-  return buildScene(*doc, fileLabel, engine);
+  return buildText(text, fileLabel, engine, {});
 }
 
 SceneBuild buildSceneFile(const std::filesystem::path& file, Engine* engine) {
-  const std::string label = checks::printable(file.string(), checks::kMaxPathBytes);
-  std::string error;
-  const std::optional<std::string> text = checks::readTextFile(file, error);
-  if (!text) return {{}, label + ": " + error};
-  return buildSceneText(*text, label, engine);
+  return buildFile(file, engine, {});
 }
 
 std::string validateSceneFile(const std::filesystem::path& file) {
-  return buildSceneFile(file, nullptr).error;
+  return buildFile(file, nullptr, assetRootOf(file)).error;
 }
 
 void useSceneDirectory(Engine& engine, const std::filesystem::path& dir) {

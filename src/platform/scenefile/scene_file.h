@@ -21,7 +21,9 @@ SceneBuild buildScene(const nlohmann::json& doc, const std::string& fileLabel, E
 // The same from the file's text: depth, size and JSON checked before anything is built.
 SceneBuild buildSceneText(std::string_view text, const std::string& fileLabel, Engine* engine);
 SceneBuild buildSceneFile(const std::filesystem::path& file, Engine* engine);
-// Empty when the file would load; otherwise the message the loader would give.
+// Empty when the file would load; otherwise the message the loader would give. A file inside an
+// assets folder (…/scenes/…) is also checked for the files and scenes it names: textures,
+// sprites, the scene a LevelFile reads and the scenes bound calls load.
 std::string validateSceneFile(const std::filesystem::path& file);
 
 // Serves "NAME" from DIR/NAME.json for Engine::setSceneSource.

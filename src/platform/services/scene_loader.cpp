@@ -41,7 +41,8 @@ KB_COMPONENT(SceneLoader) {
       .field("minimumSeconds", &SceneLoader::minimumSeconds)
       .field("loading", &SceneLoader::loading)
       .field("progress", &SceneLoader::progress)
-      .op("LoadLevel", &SceneLoader::LoadLevel);
+      .op("LoadLevel", &SceneLoader::LoadLevel)
+      .argumentCheck(fieldcheck::sceneName());
 }
 
 }  // namespace kb

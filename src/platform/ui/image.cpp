@@ -23,7 +23,7 @@ void Image::SetNativeSize() {
     {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
 
 KB_COMPONENT(Image) {
-  t.field("sprite", &Image::sprite, fieldcheck::assetName())
+  t.field("sprite", &Image::sprite, fieldcheck::assetFile("sprites", ".png"))
       .field("color", &Image::color)
       .field("fillAmount", &Image::fillAmount_)
       .field("fillMethod", &Image::fillMethod)

@@ -2,6 +2,9 @@
 // with the file, the object path and the field, and the sound neighbours of each still load.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/scenefile/scene_file.h"
 #include "support/world.h"
 
@@ -69,6 +72,79 @@ TEST(SemanticChecks, ValuesOutsideTheirRangeAreRefusedWithTheirPlace) {
     else
       EXPECT_NE(problem.find(c.says), std::string::npos) << c.object << "\n" << problem;
   }
+}
+
+// Names of files and scenes are looked up in the assets folder the file lies in, the way the
+// game finds them; pictures the game draws itself need no file.
+TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
+  test::TempDir dir;
+  const auto assets = dir.path() / "assets";
+  for (const char* folder : {"scenes/levels", "textures", "sprites"})
+    std::filesystem::create_directories(assets / folder);
+  for (const char* file :
+       {"textures/brick.png", "sprites/car.png", "scenes/Menu.json", "scenes/levels/Place1.json"})
+    std::ofstream(assets / file) << R"({"objects": []})";
+  std::filesystem::create_directories(assets / "textures/dir.png");
+  const std::string loader = R"({"type": "SceneLoader", "id": "ld"})";
+  auto loads = [&](const std::string& scene) {
+    return withComponent(loader + R"(, {"type": "Button", "onClick": [{"target": "ld",
+        "operation": "LoadLevel", "argument": ")" +
+                         scene + R"("}]})");
+  };
+  struct Case {
+    std::string object;
+    const char* says;  // nullptr: the object is sound
+  } cases[] = {
+      {withComponent(R"({"type": "MeshRenderer", "texture": "brick"})"), nullptr},
+      {withComponent(R"({"type": "MeshRenderer", "texture": "checker"})"), nullptr},
+      {withComponent(R"({"type": "MeshRenderer", "texture": "asphalt"})"), nullptr},
+      {withComponent(R"({"type": "MeshRenderer", "texture": "bricks"})"),
+       "L.json: Thing: MeshRenderer.texture: names textures/bricks.png, which is not in the "
+       "assets folder"},
+      {withComponent(R"({"type": "MeshRenderer", "texture": "dir"})"), "MeshRenderer.texture"},
+      {withComponent(R"({"type": "MeshRenderer", "texture": "../x"})"),
+       "MeshRenderer.texture: must name a file inside the assets folder"},
+      {withComponent(R"({"type": "SpriteRenderer", "sprite": "car"})"), nullptr},
+      {withComponent(R"({"type": "SpriteRenderer", "sprite": "cat"})"),
+       "Thing: SpriteRenderer.sprite: names sprites/cat.png"},
+      {withComponent(R"({"type": "Image", "sprite": {"name": "bus", "size": [8, 8]}})"),
+       "Thing: Image.sprite: names sprites/bus.png"},
+      {withComponent(R"({"type": "AudioSource", "clip": "horn"})"), nullptr},
+      {withComponent(R"({"type": "LevelFile", "file": "levels/Place1"})"), nullptr},
+      {withComponent(R"({"type": "LevelFile", "file": "levels/Place9"})"),
+       "Thing: LevelFile.file: names scenes/levels/Place9.json"},
+      {loads("Menu"), nullptr},
+      {loads("Nowhere"),
+       "Thing: Button.onClick[0].argument: names scenes/Nowhere.json, which is not in the "
+       "assets folder"},
+  };
+  for (const Case& c : cases) {
+    const auto file = assets / "scenes/levels/L.json";
+    std::ofstream(file) << R"({"objects": [)" + c.object + "]}";
+    const std::string problem = validateSceneFile(file);
+    if (!c.says)
+      EXPECT_EQ(problem, "") << c.object;
+    else
+      EXPECT_NE(problem.find(c.says), std::string::npos) << c.object << "\n" << problem;
+  }
+  // Outside an assets folder the names cannot be looked up, and the loader does not look.
+  std::ofstream(dir.path() / "Loose.json") << R"({"objects": [)" + loads("Nowhere") + "]}";
+  EXPECT_EQ(validateSceneFile(dir.path() / "Loose.json"), "");
+  EXPECT_EQ(problemWith(loads("Nowhere")), "");
+}
+
+// A file of thousands of heavy objects would take the machine with it before any copy is made.
+TEST(SemanticChecks, AFileHoldsNoMoreObjectsThanMayBeAlive) {
+  auto fileOf = [](int objects) {
+    std::string text = R"({"objects": [{"name": "Lot", "children": [)";
+    for (int i = 0; i < objects - 1; ++i) text += std::string(i ? "," : "") + R"({"name": "Car"})";
+    return text + "]}]}";
+  };
+  EXPECT_EQ(buildSceneText(fileOf(20000), "T.json", nullptr).error, "");
+  const SceneBuild over = buildSceneText(fileOf(20001), "T.json", nullptr);
+  EXPECT_EQ(over.error,
+            "T.json: the file holds more than 20000 objects, more than may be alive at once");
+  EXPECT_TRUE(over.roots.empty());
 }
 
 }  // namespace
