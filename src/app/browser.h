@@ -4,13 +4,11 @@
 
 #include <string>
 
+#include "platform/core/build_target.h"
+
 namespace kb {
 
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kInBrowser = true;
-#else
-inline constexpr bool kInBrowser = false;
-#endif
+inline constexpr bool kInBrowser = kWebBuild;
 
 namespace browser {
 

@@ -3,12 +3,10 @@
 // desktop (the ad network's latency, sound synthesis) runs spread over the frames there.
 #pragma once
 
+#include "platform/core/build_target.h"
+
 namespace kb {
 
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kThreadsAvailable = false;
-#else
-inline constexpr bool kThreadsAvailable = true;
-#endif
+inline constexpr bool kThreadsAvailable = !kWebBuild;
 
 }  // namespace kb

@@ -10,14 +10,12 @@
 #include <epoxy/gl.h>
 #endif
 
+#include "platform/core/build_target.h"
+
 namespace kb {
 
 // True in the browser build (WebGL2), false on the desktop.
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kGlEs = true;
-#else
-inline constexpr bool kGlEs = false;
-#endif
+inline constexpr bool kGlEs = kWebBuild;
 
 // Prepended to every shader source.
 inline const char* glslHeader() {
