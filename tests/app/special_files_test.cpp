@@ -2,10 +2,8 @@
 // symbolic link. Each gets one line naming it and the documented exit, and nothing hangs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -19,21 +17,9 @@ namespace {
 using kb::test::Outcome;
 namespace fs = std::filesystem;
 
-// A shell command's output (both streams) and exit code.
-Outcome shell(const std::string& cmd) {
-  Outcome r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 // As runKerbside, but a run that hangs is ended after a while and shows as exit 124.
 Outcome runWithin(const std::string& args) {
-  return shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 5 60 " +
+  return kb::test::runShell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 5 60 " +
                std::string(KERBSIDE_BINARY) + " " + args + " 2>&1");
 }
 
@@ -131,7 +117,7 @@ TEST(SpecialFiles, AReaderThatGoesAwayIsAnErrorNotASignal) {
   kb::test::TempDir data;
   const std::string dir = " --data-dir " + data.path().string();
   ASSERT_EQ(runWithin("settings set Cash 5" + dir).code, 0);
-  const Outcome gone = shell("exec 3>&1; { { sleep 1; " + std::string(KERBSIDE_BINARY) + dir +
+  const Outcome gone = kb::test::runShell("exec 3>&1; { { sleep 1; " + std::string(KERBSIDE_BINARY) + dir +
                              " settings list 2>&3; echo \"exit $?\" >&3; } | true; } 2>&1");
   EXPECT_NE(gone.out.find("exit 1"), std::string::npos) << gone.out;
   EXPECT_NE(gone.out.find("cannot write the output"), std::string::npos) << gone.out;

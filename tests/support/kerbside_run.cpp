@@ -8,8 +8,11 @@
 namespace kb::test {
 
 Outcome runKerbside(const std::string& args) {
-  const std::string cmd =
-      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(KERBSIDE_BINARY) + " " + args + " 2>&1";
+  return runShell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(KERBSIDE_BINARY) + " " +
+                  args + " 2>&1");
+}
+
+Outcome runShell(const std::string& cmd) {
   Outcome r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -15,6 +15,8 @@ struct Outcome {
 
 // Runs `kerbside ARGS` with no display and no sound card (offscreen GL, the dummy audio driver).
 Outcome runKerbside(const std::string& args);
+// A shell command's standard output and exit code (add 2>&1 for its errors too).
+Outcome runShell(const std::string& cmd);
 
 // True when a screenshot run failed only because this machine can make no OpenGL context.
 bool noGraphicsHere(const Outcome& r);
