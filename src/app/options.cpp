@@ -39,27 +39,16 @@ CLI::Validator wholeNumberCheck() {
 
 // Validators see the option's text before it is converted, so a value that would not convert
 // cleanly (nan, 1e400, twenty digits) is refused here with a message naming the option.
-CLI::Validator secondsCheck() {
+// Seconds above 0 (or from 0, where 0 means none) and at most `most`.
+CLI::Validator secondsCheck(double most = kMaxSeconds, bool zeroAllowed = false) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [most, zeroAllowed](std::string& text) -> std::string {
         const std::optional<double> v =
             plainDecimal(text, true) ? checks::parseNumber<double>(text) : std::nullopt;
-        if (!v || *v <= 0.0 || *v > kMaxSeconds)
-          return "expected a number of seconds above 0 and at most " +
-                 std::to_string(long(kMaxSeconds)) + ", not " + checks::quoted(text);
-        return {};
-      },
-      "SECONDS");
-}
-
-// A gap in seconds, 0 for none, at most a day.
-CLI::Validator gapCheck() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        const std::optional<double> v =
-            plainDecimal(text, true) ? checks::parseNumber<double>(text) : std::nullopt;
-        if (!v || *v > 86400.0)
-          return "expected a number of seconds from 0 to 86400, not " + checks::quoted(text);
+        if (!v || (zeroAllowed ? *v < 0.0 : *v <= 0.0) || *v > most)
+          return std::string("expected a number of seconds ") +
+                 (zeroAllowed ? "from 0 to " : "above 0 and at most ") +
+                 std::to_string(long(most)) + ", not " + checks::quoted(text);
         return {};
       },
       "SECONDS");
@@ -142,9 +131,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
              "--record", o.record,
              "Record the player's input with frame times into this file (written at the end)")
           ->check(pathCheck() & outputCheck());
-  auto* replay = app.add_option("--replay", o.replay,
-                                "Replay a session recorded with --record; ends when the recording ends")
-                     ->check(pathCheck() & CLI::ExistingFile);
+  auto* replay =
+      app.add_option("--replay", o.replay,
+                     "Replay a session recorded with --record; ends when the recording ends")
+          ->check(pathCheck() & CLI::ExistingFile);
   app.add_flag("--gizmos", o.gizmos, "Draw the markers scenes place for their designers");
   app.add_option(
          "--ads", o.ads,
@@ -157,7 +147,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                  "Seconds the test ad network leaves between two interstitials (0: no gap; "
                  "default 120); it also shows none before a first completed level, nor on a "
                  "pause shorter than 3 s")
-      ->check(gapCheck());
+      ->check(secondsCheck(86400.0, true));
   app.add_option("--width", o.width, "Window width")
       ->check(wholeNumberCheck() & CLI::Range(160, 7680));
   app.add_option("--height", o.height, "Window height")
