@@ -28,6 +28,21 @@ struct RewardedFlow : ::testing::Test, AdsWorld {
     ASSERT_TRUE(centre) << name << " is not laid out";
     pressAt(*centre);
   }
+  // Level 1 fails with the network ready; the failure's interstitial, where the network shows
+  // one, is closed, so the failure dialog and its offer stand.
+  void failLevelOnePastItsAdvert() {
+    store().setInt("Level_Number", 1);
+    ASSERT_TRUE(w.loadAssetScene("GamePlay"));
+    w.frames(1);
+    initialiseAndLoad();
+    gameManager::instance->OnLevelFail();
+    w.seconds(3.2);
+    if (net().fullScreen()) {
+      w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
+      net().viewerClose();
+      deliver();
+    }
+  }
 };
 
 TEST_F(RewardedFlow, WatchingTheOfferedVideoPassesTheLevelAndClaimPlaysTheNext) {
@@ -107,17 +122,7 @@ TEST_F(RewardedFlow, OfflineTheFailedLevelOffersNoVideoAndPlaysOn) {
 }
 
 TEST_F(RewardedFlow, ASceneLoadDuringTheVideoLosesNothing) {
-  store().setInt("Level_Number", 1);
-  ASSERT_TRUE(w.loadAssetScene("GamePlay"));
-  w.frames(1);
-  initialiseAndLoad();
-  gameManager::instance->OnLevelFail();
-  w.seconds(3.2);
-  if (net().fullScreen()) {
-    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
-    net().viewerClose();
-    deliver();
-  }
+  ASSERT_NO_FATAL_FAILURE(failLevelOnePastItsAdvert());
   manager().RewardedVideo();
   w.frames(1);
   w.engine().loadScene("GamePlay");  // the level reloads under the video
@@ -134,17 +139,7 @@ TEST_F(RewardedFlow, ASceneLoadDuringTheVideoLosesNothing) {
 // The offer lives on the failure dialog only: leaving it for the menu closes the offer at once,
 // and a reward that arrives for it later unlocks nothing.
 TEST_F(RewardedFlow, LeavingTheFailureDialogForTheMenuClosesTheSkipOffer) {
-  store().setInt("Level_Number", 1);
-  ASSERT_TRUE(w.loadAssetScene("GamePlay"));
-  w.frames(1);
-  initialiseAndLoad();
-  gameManager::instance->OnLevelFail();
-  w.seconds(3.2);
-  if (net().fullScreen()) {
-    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
-    net().viewerClose();
-    deliver();
-  }
+  ASSERT_NO_FATAL_FAILURE(failLevelOnePastItsAdvert());
   ASSERT_TRUE(shown("UnlockLevelPopup"));
   gameManager::instance->Menu();  // the dialog's Menu, and the back key's way out
   EXPECT_FALSE(shown("UnlockLevelPopup"));
@@ -158,17 +153,7 @@ TEST_F(RewardedFlow, LeavingTheFailureDialogForTheMenuClosesTheSkipOffer) {
 
 // The reward is for the level it was offered for: the controller of another level gets nothing.
 TEST_F(RewardedFlow, ARewardForAnotherLevelUnlocksNothingAndTheUnlockedDialogOffersTheMenu) {
-  store().setInt("Level_Number", 1);
-  ASSERT_TRUE(w.loadAssetScene("GamePlay"));
-  w.frames(1);
-  initialiseAndLoad();
-  gameManager::instance->OnLevelFail();
-  w.seconds(3.2);
-  if (net().fullScreen()) {
-    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
-    net().viewerClose();
-    deliver();
-  }
+  ASSERT_NO_FATAL_FAILURE(failLevelOnePastItsAdvert());
   ASSERT_TRUE(shown("UnlockLevelPopup"));
   gameManager::instance->LevelNumber = 4;  // as if another level stood behind the dialog now
   manager().RewardSuccessfull();
