@@ -30,13 +30,7 @@ struct SettingsMarks : ::testing::Test {
     return o && o->activeInHierarchy();
   }
   void click(const std::string& p) {
-    GameObject* target = path(p);
-    ASSERT_NE(target, nullptr) << p;
-    ASSERT_TRUE(target->activeInHierarchy()) << p;
-    world.frames(1);
-    const auto centre = world.centreOf(*target);
-    ASSERT_TRUE(centre) << p;
-    world.clickAt(*centre);
+    ASSERT_NO_FATAL_FAILURE(world.clickPath(p));
     world.frames(1);
   }
   void openSettings() {

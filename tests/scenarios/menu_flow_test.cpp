@@ -27,15 +27,7 @@ struct Flow : ::testing::Test {
 
   GameObject* path(const std::string& p) { return world.findPath(p); }
   // Presses and releases the mouse over the centre of an object's rectangle, as a player would.
-  void click(const std::string& p) {
-    GameObject* target = path(p);
-    ASSERT_NE(target, nullptr) << p;
-    ASSERT_TRUE(target->activeInHierarchy()) << p;
-    world.frames(1);  // lay the interface out
-    const auto centre = world.centreOf(*target);
-    ASSERT_TRUE(centre) << p << " is not laid out";
-    world.clickAt(*centre);
-  }
+  void click(const std::string& p) { world.clickPath(p); }
   glm::vec2 centreOf(const std::string& p) {
     world.frames(1);
     GameObject* o = path(p);

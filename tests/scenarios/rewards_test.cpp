@@ -37,15 +37,7 @@ struct Rewards : ::testing::Test {
     Text* t = o ? o->getComponent<Text>() : nullptr;
     return t ? t->text : "<no text at " + p + ">";
   }
-  void click(const std::string& p) {
-    GameObject* target = path(p);
-    ASSERT_NE(target, nullptr) << p;
-    ASSERT_TRUE(target->activeInHierarchy()) << p;
-    world.frames(1);
-    const auto centre = world.centreOf(*target);
-    ASSERT_TRUE(centre) << p << " is not laid out";
-    world.clickAt(*centre);
-  }
+  void click(const std::string& p) { world.clickPath(p); }
   Settings& store() { return settingsOf(world.engine()); }
   int filledStars() {
     int n = 0;

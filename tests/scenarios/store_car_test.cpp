@@ -20,15 +20,7 @@ namespace {
 struct StoreToLevel : ::testing::Test {
   World world;
   void SetUp() override { connectGameInput(world.engine()); }
-  void click(const std::string& p) {
-    GameObject* target = world.findPath(p);
-    ASSERT_NE(target, nullptr) << p;
-    ASSERT_TRUE(target->activeInHierarchy()) << p;
-    world.frames(1);
-    const auto c = world.centreOf(*target);
-    ASSERT_TRUE(c) << p;
-    world.clickAt(*c);
-  }
+  void click(const std::string& p) { world.clickPath(p); }
 };
 
 TEST_F(StoreToLevel, BuyAndSelectCarThreeThenPlayLevelOneInIt) {

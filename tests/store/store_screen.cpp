@@ -18,13 +18,7 @@ GameObject* StoreScreen::path(const std::string& p) {
 }
 
 void StoreScreen::click(const std::string& p) {
-  GameObject* target = path(p);
-  ASSERT_NE(target, nullptr) << p;
-  ASSERT_TRUE(target->activeInHierarchy()) << p;
-  world.frames(1);
-  const auto centre = world.centreOf(*target);
-  ASSERT_TRUE(centre) << p << " is not laid out";
-  world.clickAt(*centre);
+  world.clickPath(p);
 }
 
 bool StoreScreen::shown(const std::string& p) {

@@ -1,5 +1,7 @@
 #include "support/world.h"
 
+#include <gtest/gtest.h>
+
 #include <random>
 
 #include "platform/input/input.h"
@@ -56,6 +58,16 @@ void World::clickAt(glm::vec2 at) {
   frames(2);
   input.injectPointer(at, 0, false);
   frames(2);
+}
+
+void World::clickPath(const std::string& rootedPath) {
+  GameObject* target = findPath(rootedPath);
+  ASSERT_NE(target, nullptr) << rootedPath;
+  ASSERT_TRUE(target->activeInHierarchy()) << rootedPath;
+  frames(1);  // lay the interface out
+  const auto centre = centreOf(*target);
+  ASSERT_TRUE(centre) << rootedPath << " is not laid out";
+  clickAt(*centre);
 }
 
 std::filesystem::path assetDir() { return KERBSIDE_ASSET_DIR; }

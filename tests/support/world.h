@@ -40,6 +40,9 @@ class World {
   // A mouse press and release at a point of the window, with two frames after each, as a
   // player's click arrives.
   void clickAt(glm::vec2 at);
+  // A player's click on the centre of the object at a rooted path, once the interface is laid
+  // out; fails the test when the object is missing, hidden or not laid out.
+  void clickPath(const std::string& rootedPath);
 
   template <class T>
   T* component(const std::string& objectName) const {
