@@ -24,6 +24,17 @@ float CarBody::brakeForceFor(float stability) {
   return 9000.0f + 40.0f * std::clamp(stability, 0.0f, 100.0f);
 }
 
+namespace {
+
+unsigned paintHex(const Color& c) {
+  auto byte = [](float v) {
+    return static_cast<unsigned>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+}  // namespace
+
 void CarBody::onCreate() {
   int index = model;
   const char* from = "model";
@@ -38,7 +49,8 @@ void CarBody::onCreate() {
     index = 0;
   }
   shown_ = index;
-  const CarShape& shape = carShape(index);
+  CarShape shape = carShape(index);
+  if (paint.a > 0.0f) shape.paint = paintHex(paint);
   CarController* car = gameObject().getComponent<CarController>();
   const float groundY = standOnOrigin ? 0.0f : groundBelowChassis(shape.wheelRadius);
   lamps_ = buildCarBody(engine(), gameObject(), shape, groundY);
@@ -71,6 +83,7 @@ KB_COMPONENT(CarBody) {
       .field("useEquipped", &CarBody::useEquipped)
       .field("standOnOrigin", &CarBody::standOnOrigin)
       .field("reportBadIndex", &CarBody::reportBadIndex)
+      .field("paint", &CarBody::paint)
       .field("ModelSpecs", &CarBody::ModelSpecs);
 }
 

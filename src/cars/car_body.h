@@ -1,11 +1,13 @@
 // A car's look, size and handling from one of the game's car models: the model on show in the
-// showroom, or in the levels the player's chosen car ("EquipedItem"). On a car with the car
+// showroom, in the levels the player's chosen car ("EquipedItem"), or a parked or passing car
+// (a model in a paint of its own). On a car with the car
 // physics it also sizes the chassis, turns the three showroom ratings into acceleration, top
 // speed, braking and grip, and lights the brake and reverse lamps as the car brakes and backs up.
 #pragma once
 #include <vector>
 
 #include "cars/car_body_builder.h"
+#include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "store/model_characteristics.h"
 
@@ -19,6 +21,7 @@ class CarBody : public Component {
   bool useEquipped = false;    // take the model from "EquipedItem"
   bool standOnOrigin = false;  // the object's origin is on the ground (else the chassis centre)
   bool reportBadIndex = true;  // one error line when "EquipedItem" names no car
+  Color paint{0, 0, 0, 0};     // the body's paint; transparent (the default): the model's own
   std::vector<ModelCharacteristics> ModelSpecs;  // the ratings of each model, for handling
 
   void onCreate() override;

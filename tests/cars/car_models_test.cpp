@@ -62,7 +62,7 @@ std::string bytesOf(const std::filesystem::path& file) {
 // Where Blender is installed, the scripts write exactly the committed files.
 TEST(ArtScripts, TheScriptsRegenerateTheCommittedFiles) {
   if (std::system("command -v blender >/dev/null 2>&1") != 0) GTEST_SKIP() << "no blender";
-  for (const char* family : {"cars", "people"}) {
+  for (const char* family : {"cars", "people", "items"}) {
     const auto out = std::filesystem::temp_directory_path() / "kerbside-models" / family;
     std::filesystem::remove_all(out);
     const auto script =

@@ -86,8 +86,9 @@ def empty(name, location, parent=None):
     return o
 
 
-def export(path):
+def export(path, animations=True):
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_apply=True,
                               export_yup=True, export_texcoords=True, export_normals=True,
-                              export_colors=False, export_animations=True,
+                              export_colors=False, export_animations=animations,
+                              export_optimize_animation_size=True,
                               export_cameras=False, export_lights=False)

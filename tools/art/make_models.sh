@@ -8,7 +8,7 @@ if ! command -v blender >/dev/null; then
   echo "make_models: blender is not installed" >&2
   exit 1
 fi
-for script in cars people; do
+for script in cars people items; do
   out=assets/models/$script
   if ! blender -b --factory-startup --python "tools/art/$script.py" -- "$out" >/tmp/make_models_$script.log 2>&1 ||
     grep -q "^Traceback\|^Error: Python" /tmp/make_models_$script.log; then

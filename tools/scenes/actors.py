@@ -23,6 +23,7 @@ WALKER_STATES = [
     {"name": "Fall", "parameter": "Fall", "clip": "Fall"},
     {"name": "Run", "parameter": "Run", "clip": "Run"},
     {"name": "Walk", "parameter": "Walk", "clip": "Walk"},
+    {"name": "GetIn", "parameter": "GetIn", "clip": "GetIn"},
 ]
 # Guards are told "Run" and "Idle" by their patrol logic.
 GUARD_STATES = [
@@ -31,12 +32,15 @@ GUARD_STATES = [
 ]
 
 
-def humanoid(obj, shirt, states=None, gait=True, trousers=None, hair=None):
-    """Makes `obj` a skinned humanoid whose clips follow its bool parameters."""
+def humanoid(obj, shirt, states=None, gait=True, trousers=None, hair=None, look=None, skin=None):
+    """Makes `obj` a skinned humanoid whose clips follow its bool parameters, in one of LOOKS
+    (none: the humanoid's own, people/humanoid.glb)."""
     obj.comp("Animator", avatar="Humanoid", states=WALKER_STATES if states is None else states)
-    fields = {"color": shirt, "skinColor": COLORS["skin"], "trousersColor": trousers or COLORS["trousers"]}
+    fields = {"color": shirt, "skinColor": skin or COLORS["skin"], "trousersColor": trousers or COLORS["trousers"]}
     if hair:
         fields["hairColor"] = hair
+    if look:
+        fields["model"] = "people/%s.glb" % look
     obj.comp("SkinnedMeshRenderer", **fields)
     if gait:
         obj.comp("GaitParameters")
@@ -53,8 +57,18 @@ def wear_on_head(obj):
     return obj
 
 
-def pedestrian_body(ped, shirt, hair):
-    humanoid(ped, shirt, hair=hair)
+# The pedestrians' looks (tools/art/people.py) with the trousers (or skirt) and skin each
+# wears, chosen in turn so that neighbours differ.
+PEDESTRIAN_LOOKS = [
+    ("stocky", "#4B4B4B", "#C68642"), ("long_hair", "#8E44AD", "#F1C27D"),
+    ("jacket", "#2D3436", "#E0AC69"), ("shorts", "#B8860B", "#8D5524"),
+    ("ponytail", "#34495E", "#FFDBAC"), ("humanoid", "#5D4037", "#D9A066"),
+]
+
+
+def pedestrian_body(ped, shirt, hair, index=0):
+    look, trousers, skin = PEDESTRIAN_LOOKS[index % len(PEDESTRIAN_LOOKS)]
+    humanoid(ped, shirt, hair=hair, look=look, trousers=trousers, skin=skin)
 
 
 def _guards(root, lv):
@@ -68,19 +82,16 @@ def _guards(root, lv):
     pts = [Obj("G%d" % i, pos=[x, 0.15, z], parent=route) for i, z in enumerate(zs)]
     guard = Obj("Guard", pos=[x, 0.15, zs[0]], rot=[0, 180, 0], tag="Guard", parent=guards)
     guard.comp("NavMeshAgent", speed=3.5, acceleration=8, angularSpeed=300, radius=0.35, height=1.9)
-    humanoid(guard, GUARD_SHIRT, states=GUARD_STATES, gait=False, trousers="#1E272E")
+    humanoid(guard, GUARD_SHIRT, states=GUARD_STATES, gait=False, trousers="#1E272E", look="jacket")
     guard.comp("AILook", TargetTag=["Player"], enabled=False)
     guard.comp("NavWayPoints", wayPoints=pts)
 
 
+VAN_MODEL = 4  # the game's van model
+
+
 def _van_body(van):
-    mesh(Obj("Body", pos=[0, 1.05, 0], scale=[2.0, 1.6, 4.6], parent=van), "Box", "#F4F1EA")
-    mesh(Obj("Cab", pos=[0, 0.85, 2.55], scale=[1.9, 1.2, 0.5], parent=van), "Box", "#F4F1EA")
-    mesh(Obj("Windscreen", pos=[0, 1.2, 2.81], scale=[1.7, 0.45, 0.04], parent=van), "Box", COLORS["car_glass"])
-    mesh(Obj("Stripe", pos=[0, 1.0, 0], scale=[2.02, 0.25, 4.0], parent=van), "Box", "#E17055")
-    for name, wx, wz in (("FL", -0.95, 1.6), ("FR", 0.95, 1.6), ("RL", -0.95, -1.5), ("RR", 0.95, -1.5)):
-        w = Obj("Wheel " + name, pos=[wx, 0.38, wz], parent=van)
-        mesh(Obj("Tyre", rot=[0, 0, 90], scale=[0.76, 0.13, 0.76], parent=w), "Cylinder", COLORS["tyre"])
+    van.comp("CarBody", model=VAN_MODEL, standOnOrigin=True, paint="#F4F1EA")
 
 
 def _delivery_van(root, lv):
@@ -132,7 +143,7 @@ def in_level_cut_scene(cs, car_pos):
     van.comp("moveToPoint", WayPoint=stops, Stop=1.0, speed=7)
     # Facing the car from the road side (where the circling camera passes), hands on the roof's edge.
     attendant = Obj("Attendant", pos=[cx - 1.2, 0, cz - 0.2], rot=[0, 90, 0], parent=cs)
-    humanoid(attendant, "#00B894", gait=False)
+    humanoid(attendant, "#00B894", gait=False, look="shorts", hair="#1E272E")
     hands = Obj("Roof Hands", pos=[cx, 0, cz], parent=cs)
     left = Obj("Left Hand Point", pos=[-0.72, 1.49, 0.05], parent=hands)
     right = Obj("Right Hand Point", pos=[-0.72, 1.49, -0.45], parent=hands)

@@ -317,7 +317,7 @@ class Scene:
                                        groundColor="#4A4840", fogDensity=0.012, fogStart=25)
         for i, (x, z, yaw, c) in enumerate(lv["parked"]):
             y = lv["bay"]["y"] if lv["bay"]["y"] > 1 and z > 4 else 0.0
-            car = parked_car(place, "Parked Car %d" % i, x, z, yaw, c)
+            car = parked_car(place, "Parked Car %d" % i, x, z, yaw, c, index=i)
             car.pos[1] += y
         for i, (ox, oz) in enumerate(lv["cones"]):
             cone(place, "Cone %d" % i, ox, oz)
@@ -436,7 +436,7 @@ class Scene:
             ped.comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0])
             ped.comp("WayPoints", wayPointsRoot=route, Stop=1.0 if walker["crossing"] else 0.5, speed=1)
             actors.pedestrian_body(ped, COLORS["ped_shirts"][(n + i) % len(COLORS["ped_shirts"])],
-                                   ["#4A3222", "#1B1B1B", "#C89F5D"][(n + i) % 3])
+                                   ["#4A3222", "#1B1B1B", "#C89F5D"][(n + i) % 3], index=n + i)
             ped.comp("FallOnDie")
         # Nothing leaves the place: a body that gets out anyway is put back.
         (x0, z0), (x1, z1) = lv["bounds"]

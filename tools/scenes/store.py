@@ -268,34 +268,25 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
 
 # ---- the character's items -------------------------------------------------------------------
 
-def hat(parent, i, name="Hat", scale=1.0):
-    """Item i as objects under parent, sized for a head of 0.32 at the parent's origin."""
+# Each item's model: its hat in assets/models/items/hats.glb (tools/art/items.py), part by part
+# in the part's colour.
+HAT_FILE = "items/hats.glb"
+HAT_PARTS = [
+    ("Cap", [("Crown", "#E2493B"), ("Peak", "#E2493B"), ("Button", "#FFFFFF")]),
+    ("Beanie", [("Crown", "#34B36A"), ("Band", "#2A8C52"), ("Bobble", "#FFFFFF")]),
+    ("Cowboy Hat", [("Brim", "#8B5A2B"), ("Crown", "#8B5A2B"), ("Band", "#3B2412")]),
+    ("Hard Hat", [("Shell", "#F5D33D"), ("Rim", "#F5D33D"), ("Ridge", "#E0BC22")]),
+    ("Top Hat", [("Brim", "#1E1F22"), ("Crown", "#1E1F22"), ("Band", "#B03A48")]),
+]
+
+
+def hat(parent, i, name="Hat"):
+    """Item i as objects under parent, sized for the humanoid's head with the hat's origin 1.83 m
+    up the body."""
     h = Obj(name, parent=parent)
-    s = scale
-
-    def part(nm, kind, pos, size, colour):
-        o = Obj(nm, pos=[p * s for p in pos], scale=[v * s for v in size], parent=h)
-        mesh(o, kind, colour)
-
-    if i == 0:  # cap
-        part("Crown", "Sphere", [0, 0.02, 0], [0.34, 0.2, 0.34], "#E2493B")
-        part("Peak", "Box", [0, 0.0, 0.17], [0.26, 0.03, 0.16], "#E2493B")
-    elif i == 1:  # beanie
-        part("Crown", "Sphere", [0, 0.04, 0], [0.35, 0.26, 0.35], "#34B36A")
-        part("Band", "Cylinder", [0, -0.03, 0], [0.36, 0.04, 0.36], "#2A8C52")
-        part("Bobble", "Sphere", [0, 0.19, 0], [0.1, 0.1, 0.1], "#FFFFFF")
-    elif i == 2:  # cowboy hat
-        part("Brim", "Cylinder", [0, 0.0, 0], [0.62, 0.015, 0.62], "#8B5A2B")
-        part("Crown", "Cylinder", [0, 0.09, 0], [0.3, 0.09, 0.3], "#8B5A2B")
-        part("Band", "Cylinder", [0, 0.03, 0], [0.31, 0.02, 0.31], "#3B2412")
-    elif i == 3:  # hard hat
-        part("Shell", "Sphere", [0, 0.03, 0], [0.38, 0.26, 0.38], "#F5D33D")
-        part("Rim", "Cylinder", [0, -0.02, 0], [0.46, 0.015, 0.46], "#F5D33D")
-        part("Ridge", "Box", [0, 0.14, 0], [0.05, 0.04, 0.34], "#E0BC22")
-    else:  # top hat
-        part("Brim", "Cylinder", [0, 0.0, 0], [0.46, 0.015, 0.46], "#1E1F22")
-        part("Crown", "Cylinder", [0, 0.15, 0], [0.3, 0.15, 0.3], "#1E1F22")
-        part("Band", "Cylinder", [0, 0.04, 0], [0.31, 0.025, 0.31], "#B03A48")
+    model, parts = HAT_PARTS[i]
+    for part, colour in parts:
+        Obj(part, parent=h).comp("MeshRenderer", model="%s#%s %s" % (HAT_FILE, model, part), color=colour)
     return h
 
 

@@ -74,16 +74,16 @@ def row_of_buildings(parent, x0, x1, z, depth, palette, seed, along="x", heights
         k += 1
 
 
-def parked_car(parent, name, x, z, yaw, color):
-    """A car that stands where it is: solid, and a contact with it is a hit."""
+# The car models parked cars take in turn: the two that fit a parking space's 4.2 m (the
+# hatchback and the saloon, indices into the game's car models).
+PARKED_MODELS = (0, 1)
+
+
+def parked_car(parent, name, x, z, yaw, color, index=0):
+    """A car that stands where it is: solid, and a contact with it is a hit. Drawn as one of
+    the game's car models in its own paint."""
     car = Obj(name, pos=[x, 0.75, z], rot=[0, yaw, 0], parent=parent)
-    body = Obj("Body", pos=[0, -0.1, 0], scale=[1.8, 0.6, 4.2], parent=car)
-    mesh(body, "Box", color)
-    cabin = Obj("Cabin", pos=[0, 0.45, -0.3], scale=[1.55, 0.55, 2.1], parent=car)
-    mesh(cabin, "Box", COLORS["car_glass"])
-    for wname, wx, wz in (("FL", -0.8, 1.35), ("FR", 0.8, 1.35), ("RL", -0.8, -1.35), ("RR", 0.8, -1.35)):
-        tyre = Obj("Tyre " + wname, pos=[wx, -0.5, wz], rot=[0, 0, 90], scale=[0.76, 0.13, 0.76], parent=car)
-        mesh(tyre, "Cylinder", COLORS["tyre"])
+    car.comp("CarBody", model=PARKED_MODELS[index % len(PARKED_MODELS)], paint=color)
     car.comp("BoxCollider", size=[1.8, 1.5, 4.2])
     return car
 

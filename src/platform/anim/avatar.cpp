@@ -23,6 +23,11 @@ const std::array<std::array<const char*, 3>, kIKGoalCount>& limbBoneNames() {
   return names;
 }
 
+const std::vector<std::string>& humanoidSlots() {
+  static const std::vector<std::string> slots{"Skin", "Shirt", "Trousers", "Shoes", "Hair"};
+  return slots;
+}
+
 AvatarLibrary::AvatarLibrary(Engine& engine) : engine_(engine), log_(engine.log()) {}
 
 void AvatarLibrary::add(std::shared_ptr<Avatar> avatar) {
@@ -58,13 +63,31 @@ const Avatar* AvatarLibrary::find(const std::string& avatarName) {
     const char* file = "people/humanoid.glb";
     if (const Model* model = engine_.service<ModelCache>().get(file)) {
       std::string error;
-      if (!dressAvatar(*humanoid, *model, {"Skin", "Shirt", "Trousers", "Shoes", "Hair"}, &error))
+      if (dressAvatar(*humanoid, *model, humanoidSlots(), &error))
+        takeClips(*humanoid, *model);
+      else
         log_.error(std::string("model ") + file + ": " + error + "; the humanoid keeps its boxes");
     }
     add(std::move(humanoid));
     return avatars_.at(avatarName).get();
   }
   return nullptr;
+}
+
+const SkinnedMeshData* AvatarLibrary::look(const Avatar& avatar, const std::string& file) {
+  const std::string key = avatar.name + "|" + file;
+  auto it = looks_.find(key);
+  if (it != looks_.end()) return it->second.get();
+  std::unique_ptr<SkinnedMeshData>& look = looks_[key];
+  if (const Model* model = engine_.service<ModelCache>().get(file)) {
+    std::string error;
+    if (std::optional<SkinnedMeshData> mesh =
+            meshForAvatar(avatar, *model, humanoidSlots(), &error))
+      look = std::make_unique<SkinnedMeshData>(std::move(*mesh));
+    else
+      log_.error("model " + file + ": " + error + "; " + avatar.name + " keeps its own look");
+  }
+  return look.get();
 }
 
 }  // namespace kb

@@ -36,18 +36,27 @@ struct Avatar {
 const std::array<std::array<const char*, 3>, kIKGoalCount>& limbBoneNames();
 
 // The avatars an engine knows by name; "Humanoid" is built in and made on first use, dressed in
-// assets/models/people/humanoid.glb where that loads (else in the boxes humanoid.cpp builds).
+// assets/models/people/humanoid.glb and playing its clips where that loads (else in the boxes
+// and clips humanoid.cpp builds).
 class AvatarLibrary {
  public:
   explicit AvatarLibrary(class Engine& engine);
   // Binds the clips and limbs to the skeleton, reporting (once) each missing bone.
   void add(std::shared_ptr<Avatar> avatar);
   const Avatar* find(const std::string& avatarName);
+  // Another look for an avatar: the skinned mesh of a model of assets/models (e.g.
+  // "people/stocky.glb") fitted to its skeleton, made once. Null, after one error line, when
+  // the file is missing or broken or does not fit; the caller then shows the avatar's own mesh.
+  const SkinnedMeshData* look(const Avatar& avatar, const std::string& file);
 
  private:
   Engine& engine_;
   Log& log_;
   std::unordered_map<std::string, std::shared_ptr<Avatar>> avatars_;
+  std::unordered_map<std::string, std::unique_ptr<SkinnedMeshData>> looks_;
 };
+
+// The humanoid's colour slots, in the order of its parts (HumanoidPart).
+const std::vector<std::string>& humanoidSlots();
 
 }  // namespace kb

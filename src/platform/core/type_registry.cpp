@@ -32,7 +32,9 @@ TypeInfo& TypeRegistry::add(TypeInfo info) {
   return ref;
 }
 
-void TypeRegistry::addEnum(std::type_index type, EnumInfo info) { enums_[type] = std::move(info); }
+void TypeRegistry::addEnum(std::type_index type, EnumInfo info) {
+  enums_[type] = std::move(info);
+}
 
 const TypeInfo* TypeRegistry::find(const std::string& name) const {
   resolveBases();
@@ -80,7 +82,12 @@ void TypeRegistry::resolveBases() const {
     auto it = byName_.find(t.base);
     if (it == byName_.end()) return;
     resolve(*it->second);
-    std::vector<FieldInfo> fields = it->second->fields;
+    // A field the type registers again (with a check of its own) replaces the base's.
+    std::vector<FieldInfo> fields;
+    for (const FieldInfo& f : it->second->fields)
+      if (std::none_of(t.fields.begin(), t.fields.end(),
+                       [&](const FieldInfo& mine) { return mine.name == f.name; }))
+        fields.push_back(f);
     fields.insert(fields.end(), t.fields.begin(), t.fields.end());
     t.fields = std::move(fields);
     std::vector<OpInfo> ops = it->second->ops;

@@ -1,6 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/model_field_check.h"
 #include "platform/core/type_builder.h"
 #include "platform/render/render_resources.h"
 #include "platform/render/render_system.h"
@@ -31,6 +32,7 @@ KB_ENUM(UvMode, {{"Mesh", 0}, {"Ground", 1}, {"Box", 2}, {"Facade", 3}});
 KB_COMPONENT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh)
       .field("meshName", &MeshRenderer::meshName)
+      .field("model", &MeshRenderer::model, fieldcheck::modelFile(ModelNeeds::Nodes))
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture,
              fieldcheck::assetFile("textures", ".png", &isMadeInCode))

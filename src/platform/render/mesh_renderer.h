@@ -1,5 +1,7 @@
 // Draws one of the built-in low-poly primitives at its object's placement, in a flat colour
-// or with a texture (a PNG of assets/textures, or a procedural "checker", "stripes", "road").
+// or with a texture (a PNG of assets/textures, or a procedural "checker", "stripes", "road");
+// or a mesh made in code; or a node of a model of assets/models ("items/hats.glb#Cap Crown"),
+// which draws nothing (after one error line) when the model is missing or broken.
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
@@ -25,6 +27,8 @@ class MeshRenderer : public Component, private PlacementListener {
   PrimitiveMesh mesh = PrimitiveMesh::Box;
   // Not empty: a mesh made in code, registered with RenderSystem::registerMesh (instead of mesh).
   std::string meshName;
+  // Not empty: a model's node and its children, in the node's frame (instead of mesh).
+  std::string model;
   Color color;
   std::string texture;  // empty: flat colour
   glm::vec2 textureOffset{0.0f};

@@ -203,7 +203,7 @@ void RenderSystem::checkKeptDraws() {
   }
 }
 
-void RenderSystem::fillDraw(const MeshRenderer& m, MeshDraw& d) {
+void RenderSystem::fillDraw(const MeshRenderer& m, MeshDraw& d, bool withModel) {
   d = MeshDraw{};
   d.key = reinterpret_cast<std::uintptr_t>(&m);
   d.model = m.transform().worldMatrix();
@@ -215,8 +215,13 @@ void RenderSystem::fillDraw(const MeshRenderer& m, MeshDraw& d) {
   d.unlit = m.unlit;
   d.layers = layerBit(m.layer);
   if (resources_) {
-    d.mesh = m.meshName.empty() ? resources_->mesh(m.mesh)
-                                : resources_->namedMesh(m.meshName, registeredMesh(m.meshName));
+    if (withModel && !m.model.empty()) {
+      const MeshData* fromModel = modelMesh(m.model);
+      d.mesh = fromModel ? resources_->namedMesh("model:" + m.model, fromModel) : kNoMesh;
+    } else {
+      d.mesh = m.meshName.empty() ? resources_->mesh(m.mesh)
+                                  : resources_->namedMesh(m.meshName, registeredMesh(m.meshName));
+    }
     d.texture = resources_->texture(m.texture);
   }
 }
@@ -225,7 +230,7 @@ void RenderSystem::fillDraw(const MeshRenderer& m, MeshDraw& d) {
 void RenderSystem::addBodies() {
   engine_.forEachActive<SkinnedMeshRenderer>([&](SkinnedMeshRenderer* b) {
     if (b->appendTo(frame_)) return;
-    fillDraw(*b, frame_.draws.emplace_back());
+    fillDraw(*b, frame_.draws.emplace_back(), false);  // its model is a look, not a mesh
     addSource(b->gameObject(), b->mesh, b->texture, false);
   });
 }
@@ -302,6 +307,23 @@ namespace kb {
 void RenderSystem::registerMesh(const std::string& name, MeshData mesh) {
   meshes_[name] = std::move(mesh);
   queueAllMeshes();
+}
+
+ModelMeshSource& modelMeshSource() {
+  static ModelMeshSource source = nullptr;
+  return source;
+}
+
+const MeshData* RenderSystem::modelMesh(const std::string& model) {
+  const std::string name = "model:" + model;
+  auto made = modelMeshes_.find(model);
+  if (made == modelMeshes_.end()) {
+    std::optional<MeshData> mesh;
+    if (ModelMeshSource source = modelMeshSource()) mesh = source(engine_, model);
+    made = modelMeshes_.emplace(model, mesh.has_value()).first;
+    if (mesh) meshes_[name] = std::move(*mesh);
+  }
+  return made->second ? registeredMesh(name) : nullptr;
 }
 
 const MeshData* RenderSystem::registeredMesh(const std::string& name) const {

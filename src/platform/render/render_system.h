@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct DrawSource {
   bool sprite = false;
 };
 
+// Makes the mesh of "file#node" (a model of assets/models), or nothing after one error line.
+using ModelMeshSource = std::optional<MeshData> (*)(Engine& engine, const std::string& model);
+ModelMeshSource& modelMeshSource();
+
 class RenderSystem : public EngineSystem {
  public:
   static constexpr glm::ivec2 kDefaultFramebuffer{1280, 720};
@@ -61,6 +66,9 @@ class RenderSystem : public EngineSystem {
   // `name`; uploaded when first drawn. Register before the first frame that draws it.
   void registerMesh(const std::string& name, MeshData mesh);
   const MeshData* registeredMesh(const std::string& name) const;
+  // The mesh a MeshRenderer's `model` names, made on first use by the model source (installed
+  // by the model loader); null when there is none or it cannot be made (said once).
+  const MeshData* modelMesh(const std::string& model);
   // The texture of a picture in assets/sprites, for the interface's images; none headless.
   TextureId spriteTexture(const std::string& name);
 
@@ -90,7 +98,7 @@ class RenderSystem : public EngineSystem {
   void addCameras();
   void settleStillMeshes();
   void queueAllMeshes();
-  void fillDraw(const MeshRenderer& m, MeshDraw& d);
+  void fillDraw(const MeshRenderer& m, MeshDraw& d, bool withModel = true);
   void checkKeptDraws();
   void addBodies();
   void addSprites();
@@ -120,6 +128,7 @@ class RenderSystem : public EngineSystem {
   bool checkKept_ = false;
   glm::vec4 sky_{0.56f, 0.77f, 0.91f, 1.0f};
   std::map<std::string, MeshData> meshes_;
+  std::map<std::string, bool> modelMeshes_;  // by model name: whether its mesh was made
 };
 
 }  // namespace kb

@@ -1,7 +1,9 @@
 #include "platform/render/skinned_mesh_renderer.h"
 
 #include "platform/anim/animator.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/model_field_check.h"
 #include "platform/core/type_builder.h"
 
 namespace kb {
@@ -17,7 +19,7 @@ bool SkinnedMeshRenderer::appendTo(RenderFrame& frame) const {
   const auto& skin = a->skinMatrices();
   if (skin.size() > static_cast<std::size_t>(kMaxSkinBones)) return false;
   SkinnedDraw d;
-  d.mesh = &a->avatarData()->mesh;
+  d.mesh = shownMesh();
   // The pose is in the animator's model space.
   d.model = a->transform().worldMatrix();
   const Color parts[] = {skinColor, color, trousersColor, shoeColor, hairColor};
@@ -31,12 +33,25 @@ bool SkinnedMeshRenderer::appendTo(RenderFrame& frame) const {
   return true;
 }
 
+const SkinnedMeshData* SkinnedMeshRenderer::shownMesh() const {
+  const Animator* a = animator();
+  if (!a) return nullptr;
+  const Avatar* avatar = a->avatarData();
+  if (model.empty()) return &avatar->mesh;
+  if (lookFor_ != avatar) {
+    lookFor_ = avatar;
+    look_ = engine().service<AvatarLibrary>().look(*avatar, model);
+  }
+  return look_ ? look_ : &avatar->mesh;
+}
+
 KB_COMPONENT(SkinnedMeshRenderer) {
   t.base<MeshRenderer>()
       .field("skinColor", &SkinnedMeshRenderer::skinColor)
       .field("trousersColor", &SkinnedMeshRenderer::trousersColor)
       .field("shoeColor", &SkinnedMeshRenderer::shoeColor)
-      .field("hairColor", &SkinnedMeshRenderer::hairColor);
+      .field("hairColor", &SkinnedMeshRenderer::hairColor)
+      .field("model", &SkinnedMeshRenderer::model, fieldcheck::modelFile(ModelNeeds::Skin));
 }
 
 }  // namespace kb

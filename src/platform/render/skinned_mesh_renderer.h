@@ -1,6 +1,8 @@
 // A character's body. With an Animator that has an avatar (on the object or a parent), it draws
 // the avatar's skinned mesh in the animator's pose, each body part in its own colour (`color`
-// is the shirt). Without one it draws its primitive like a MeshRenderer.
+// is the shirt); `model` (MeshRenderer's field) names another look for the avatar: a skinned
+// model of assets/models with the avatar's bones, e.g. "people/stocky.glb". Without an animator it
+// draws its primitive like a MeshRenderer.
 #pragma once
 
 #include "platform/core/color.h"
@@ -10,6 +12,8 @@
 namespace kb {
 
 class Animator;
+struct Avatar;
+struct SkinnedMeshData;
 
 class SkinnedMeshRenderer : public MeshRenderer {
  public:
@@ -22,6 +26,12 @@ class SkinnedMeshRenderer : public MeshRenderer {
   Animator* animator() const;
   // Adds this body to a frame as a skinned draw; false when it has no pose to follow.
   bool appendTo(RenderFrame& frame) const;
+  // The mesh drawn: the look `model` names where it fits the avatar, else the avatar's own.
+  const SkinnedMeshData* shownMesh() const;
+
+ private:
+  mutable const Avatar* lookFor_ = nullptr;  // the avatar `look_` was fitted to
+  mutable const SkinnedMeshData* look_ = nullptr;
 };
 
 }  // namespace kb

@@ -133,6 +133,48 @@ TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
   EXPECT_EQ(problemWith(loads("Nowhere")), "");
 }
 
+// A model a scene names is read by the validator: the file must be there, load, and have the
+// node the name picks and the skin a skinned body needs.
+TEST(SemanticChecks, NamedModelsMustLoadWithTheNodesAndSkinsTheFieldsNeed) {
+  test::TempDir dir;
+  const auto assets = dir.path() / "assets";
+  for (const char* folder : {"scenes", "models/people", "models/items"})
+    std::filesystem::create_directories(assets / folder);
+  for (const char* file : {"people/humanoid.glb", "items/hats.glb"})
+    std::filesystem::copy_file(test::assetDir() / "models" / file, assets / "models" / file);
+  std::ofstream(assets / "models/people/broken.glb") << "glTF but not really";
+  struct Case {
+    std::string component;
+    const char* says;  // nullptr: sound
+  } cases[] = {
+      {R"({"type": "SkinnedMeshRenderer", "model": "people/humanoid.glb"})", nullptr},
+      {R"({"type": "MeshRenderer", "model": "items/hats.glb#Cap Crown"})", nullptr},
+      {R"({"type": "MeshRenderer", "model": "items/hats.glb"})", nullptr},
+      {R"({"type": "SkinnedMeshRenderer", "model": "people/nobody.glb"})",
+       "Thing: SkinnedMeshRenderer.model: names models/people/nobody.glb, which is not in the "
+       "assets folder"},
+      {R"({"type": "SkinnedMeshRenderer", "model": "items/hats.glb"})",
+       "SkinnedMeshRenderer.model: names models/items/hats.glb, which has no skinned mesh"},
+      {R"({"type": "MeshRenderer", "model": "items/hats.glb#Crown"})",
+       "MeshRenderer.model: names models/items/hats.glb, which has no node \"Crown\""},
+      {R"({"type": "SkinnedMeshRenderer", "model": "people/broken.glb"})",
+       "SkinnedMeshRenderer.model: names models/people/broken.glb, which cannot be used"},
+      {R"({"type": "MeshRenderer", "model": "../hats.glb"})",
+       "MeshRenderer.model: must name a file inside the assets folder"},
+      {R"({"type": "MeshRenderer", "model": "#Cap Crown"})",
+       "MeshRenderer.model: names a node but no model file"},
+  };
+  for (const Case& c : cases) {
+    const auto file = assets / "scenes/M.json";
+    std::ofstream(file) << R"({"objects": [)" + withComponent(c.component) + "]}";
+    const std::string problem = validateSceneFile(file);
+    if (!c.says)
+      EXPECT_EQ(problem, "") << c.component;
+    else
+      EXPECT_NE(problem.find(c.says), std::string::npos) << c.component << "\n" << problem;
+  }
+}
+
 // A file of thousands of heavy objects would take the machine with it before any copy is made.
 TEST(SemanticChecks, AFileHoldsNoMoreObjectsThanMayBeAlive) {
   auto fileOf = [](int objects) {
