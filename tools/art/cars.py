@@ -47,7 +47,7 @@ def build_car(c):
      screen_rake, rear_rake, open_bed, panel_sides, spoiler, paint_hex, trim_hex) = c
     paint = material("Paint", paint_hex)
     trim = material("Trim", trim_hex)
-    glass = material("Glass", 0x6C9CC0)  # darker than the sky, so lit glass still reads as glass
+    glass = material("Glass", 0x3D5C78)  # well darker than the sky, so sunlit glass reads as glass
     head = material("HeadLamp", 0xFFF4CC)
     brake = material("BrakeLamp", 0x6E1A16)
     reverse = material("ReverseLamp", 0x6A6F76)

@@ -5,7 +5,8 @@ colours. Standard library only (PNG written with zlib and struct).
     tools/icons/make_icons.py [OUT_DIR]     (default: web/site/icons)
 
 Writes icon-192.png and icon-512.png (rounded square, transparent corners) and
-icon-maskable-512.png (full-bleed background, the drawing inside the central safe circle).
+icon-maskable-512.png (full-bleed background, the drawing inside the central safe circle), and
+the same drawing as the game's logo, assets/sprites/logo.png, which the splash screen shows.
 """
 import math
 import os
@@ -87,6 +88,10 @@ def main():
         with open(os.path.join(out, name), "wb") as f:
             f.write(png(draw(size, maskable), size))
         print("wrote", os.path.join(out, name))
+    logo = os.path.join(HERE, "..", "..", "assets", "sprites", "logo.png")
+    with open(logo, "wb") as f:
+        f.write(png(draw(256, False), 256))
+    print("wrote", logo)
 
 
 if __name__ == "__main__":

@@ -81,9 +81,14 @@ def splash_scene():
     cam.comp("Camera", clearFlags="SolidColor", clearColor="#0D131B")
     ui = canvas("SplashCanvas")
     full(ui, "Background", "#0D131B")
-    stripe = panel(ui, "Stripe", "center", (0, 60), (1400, 150), PALETTE["accent"])
+    # The logo (tools/icons/make_icons.py draws it, and the web build's icons from the same art):
+    # a car parked in its bay under a parking sign.
+    logo = Obj("Logo", parent=ui)
+    rect(logo, "center", (0, 195), (180, 180))
+    logo.comp("Image", sprite="logo", color="#FFFFFF", raycastTarget=False)
+    stripe = panel(ui, "Stripe", "center", (0, 10), (1400, 150), PALETTE["accent"])
     label(stripe, "Title", "KERBSIDE", size=(900, 130), font=96, bold=True, color="#0D131B")
-    label(ui, "Tagline", "walk it. drive it. park it.", "center", (0, -40), (800, 40), font=30,
+    label(ui, "Tagline", "walk it. drive it. park it.", "center", (0, -90), (800, 40), font=30,
           color=PALETTE["muted"])
     text = label(ui, "Loading", "", "bottom", (0, 70), (500, 120), font=28, align="UpperCenter", bold=True)
     ctrl = Obj("Splash")

@@ -461,7 +461,10 @@ class Scene:
         car_model(cs, "ParkedCar", [bx, 0.75 + by, bz], byaw, with_physics=False)
         rig = Obj("Rig", pos=[bx, by, bz], parent=cs)
         rig.comp("Spinner", degreesPerSecond=25)
-        circle = camera(rig, "CircleCamera", pos=[0, 4, -9], rot=[18, 0, 0], depth=3)
+        # Circling the parked car 7 m out, aimed at the middle of its body, and wide enough on a
+        # tall phone for the whole car.
+        circle = camera(rig, "CircleCamera", pos=[0, 3.2, -7], rot=[19, 0, 0], fov=50, depth=3)
+        circle.comp("FitViewWidth", verticalFov=50, minHorizontalFov=48)
         actors.completion_cut_scene(cs, bay, circle)
         return self.file_placeholder(cs, "CutScene%d" % n, show_place=place)
 
