@@ -73,6 +73,23 @@ TEST(CarShapes, WithoutTheirModelsCarsAreBuiltFromPrimitives) {
       << w.log().entries().back().text;
 }
 
+// Parked and passing cars are the game's models in a paint of their own; the trim and the
+// rest keep the model's colours, and a car without a paint keeps its model's.
+TEST(CarShapes, AStillCarTakesThePaintItIsGiven) {
+  World w;
+  w.addScene("Street", R"({"objects": [
+    {"name": "Parked", "components": [{"type": "CarBody", "model": 1, "paint": "#3366CC"}]},
+    {"name": "Own", "components": [{"type": "CarBody", "model": 1}]}]})");
+  ASSERT_TRUE(w.loadScene("Street"));
+  auto colourOf = [&](const char* car, const char* part) {
+    return w.find(car)->findChild(part)->getComponent<MeshRenderer>()->color;
+  };
+  EXPECT_EQ(colourOf("Parked", "Paint"), Color::hex(0x3366CC));
+  EXPECT_EQ(colourOf("Own", "Paint"), Color::hex(carShape(1).paint));
+  EXPECT_EQ(colourOf("Parked", "Trim"), colourOf("Own", "Trim"));
+  EXPECT_EQ(w.log().errorCount(), 0);
+}
+
 struct Level : ::testing::Test {
   World world;
   GameObject* car = nullptr;

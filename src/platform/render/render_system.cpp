@@ -229,7 +229,7 @@ void RenderSystem::fillDraw(const MeshRenderer& m, MeshDraw& d, bool withModel) 
 // Bodies with a pose to follow are skinned draws; one without draws its primitive.
 void RenderSystem::addBodies() {
   engine_.forEachActive<SkinnedMeshRenderer>([&](SkinnedMeshRenderer* b) {
-    if (b->appendTo(frame_)) return;
+    if (b->appendTo(frame_, renderer_ != nullptr)) return;
     fillDraw(*b, frame_.draws.emplace_back(), false);  // its model is a look, not a mesh
     addSource(b->gameObject(), b->mesh, b->texture, false);
   });

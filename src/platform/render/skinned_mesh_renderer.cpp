@@ -13,13 +13,13 @@ Animator* SkinnedMeshRenderer::animator() const {
   return a && a->avatarData() && !a->skinMatrices().empty() ? a : nullptr;
 }
 
-bool SkinnedMeshRenderer::appendTo(RenderFrame& frame) const {
+bool SkinnedMeshRenderer::appendTo(RenderFrame& frame, bool drawn) const {
   const Animator* a = animator();
   if (!a) return false;
   const auto& skin = a->skinMatrices();
   if (skin.size() > static_cast<std::size_t>(kMaxSkinBones)) return false;
   SkinnedDraw d;
-  d.mesh = shownMesh();
+  d.mesh = drawn ? shownMesh() : &a->avatarData()->mesh;
   // The pose is in the animator's model space.
   d.model = a->transform().worldMatrix();
   const Color parts[] = {skinColor, color, trousersColor, shoeColor, hairColor};

@@ -25,7 +25,9 @@ class SkinnedMeshRenderer : public MeshRenderer {
   // The animator whose pose this body follows; nullptr when it draws a primitive.
   Animator* animator() const;
   // Adds this body to a frame as a skinned draw; false when it has no pose to follow.
-  bool appendTo(RenderFrame& frame) const;
+  // Without `drawn` (no renderer will draw the frame: headless) the look is not read, and the
+  // draw names the avatar's own mesh.
+  bool appendTo(RenderFrame& frame, bool drawn = true) const;
   // The mesh drawn: the look `model` names where it fits the avatar, else the avatar's own.
   const SkinnedMeshData* shownMesh() const;
 
