@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/ui_system.h"
 
 namespace kb {
@@ -39,7 +39,9 @@ class BackKeyFeed : public EngineSystem {
     engine.service<BackKey>().held = held && !taken_;
     if (!input.getKey(KeyCode::Escape)) taken_ = false;
   }
-  int order() const override { return 150; }  // after the input layer has applied the frame's events
+  int order() const override {
+    return 150;
+  }  // after the input layer has applied the frame's events
 
  private:
   bool taken_ = false;

@@ -7,7 +7,6 @@
 namespace kb {
 
 void Splash::onStart() {
-  engine().time().timeScale = 1.0f;
   sound = Ref<AudioSource>(gameObject().getComponent<AudioSource>());
   objective_text = LoadingMessage;
   startRoutine(SceneToLoad());
@@ -23,7 +22,8 @@ Routine Splash::SceneToLoad() {
 
 // The shared typewriter in its splash variant: 0.2 s first, the letter sound after each letter.
 Routine Splash::TypeText() {
-  return typeRevealWithSound({this, 0.2f, &objective_text, &message, &textComp, &letterPause, &sound});
+  return typeRevealWithSound(
+      {this, 0.2f, &objective_text, &message, &textComp, &letterPause, &sound});
 }
 
 KB_COMPONENT(Splash) {

@@ -1,9 +1,7 @@
 #include "platform/anim/avatar.h"
 
-#include "platform/anim/avatar_model.h"
 #include "platform/anim/humanoid.h"
 #include "platform/core/engine.h"
-#include "platform/model/model_cache.h"
 
 namespace kb {
 
@@ -55,12 +53,8 @@ const Avatar* AvatarLibrary::find(const std::string& avatarName) {
   if (it != avatars_.end()) return it->second.get();
   if (avatarName == "Humanoid") {
     auto humanoid = std::make_shared<Avatar>(makeHumanoid());
-    const char* file = "people/humanoid.glb";
-    if (const Model* model = engine_.service<ModelCache>().get(file)) {
-      std::string error;
-      if (!dressAvatar(*humanoid, *model, {"Skin", "Shirt", "Trousers", "Shoes", "Hair"}, &error))
-        log_.error(std::string("model ") + file + ": " + error + "; the humanoid keeps its boxes");
-    }
+    if (AvatarWardrobe* wardrobe = engine_.findService<AvatarWardrobe>())
+      wardrobe->dressHumanoid(*humanoid, log_);
     add(std::move(humanoid));
     return avatars_.at(avatarName).get();
   }

@@ -35,8 +35,16 @@ struct Avatar {
 // The bone names each goal's limb is made of: upper, lower, end.
 const std::array<std::array<const char*, 3>, kIKGoalCount>& limbBoneNames();
 
-// The avatars an engine knows by name; "Humanoid" is built in and made on first use, dressed in
-// assets/models/people/humanoid.glb where that loads (else in the boxes humanoid.cpp builds).
+// Dresses the built-in humanoid in a look of its own (the models' one loads a file; see
+// platform/model/model_wardrobe.h). An engine without one keeps the boxes humanoid.cpp builds.
+class AvatarWardrobe {
+ public:
+  virtual ~AvatarWardrobe() = default;
+  virtual void dressHumanoid(Avatar& humanoid, Log& log) = 0;
+};
+
+// The avatars an engine knows by name; "Humanoid" is built in and made on first use, dressed by
+// the engine's AvatarWardrobe when it has one (else in the boxes humanoid.cpp builds).
 class AvatarLibrary {
  public:
   explicit AvatarLibrary(class Engine& engine);
