@@ -39,9 +39,7 @@ class BackKeyFeed : public EngineSystem {
     engine.service<BackKey>().held = held && !taken_;
     if (!input.getKey(KeyCode::Escape)) taken_ = false;
   }
-  int order() const override {
-    return 150;
-  }  // after the input layer has applied the frame's events
+  int order() const override { return 150; }  // after the input layer has applied the frame's events
 
  private:
   bool taken_ = false;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/ad_network_setup.h"
 #include "app/app_hooks.h"
+#include "app/ad_network_setup.h"
 #include "app/audio_setup.h"
 #include "app/browser.h"
 #include "app/session_player.h"
@@ -16,18 +16,18 @@
 #include "app/window_loop.h"
 #include "platform/checks/input_checks.h"
 #include "platform/core/engine.h"
-#include "platform/model/model_wardrobe.h"
 #include "platform/nav/nav_system.h"
 #include "platform/render/gl_driver_preload.h"
+#include "platform/model/model_wardrobe.h"
 #include "platform/render/render_system.h"
-#include "platform/render/sprite.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/services/development_view.h"
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
 #include "platform/settings/settings_store.h"
-#include "player/auto_pilot.h"
 #include "progress/progress_keys.h"
+#include "player/auto_pilot.h"
+#include "platform/render/sprite.h"
 
 namespace kb {
 
@@ -57,8 +57,8 @@ int settingsCommand(const Options& options, std::ostream& out, std::ostream& err
 
 namespace {
 
-int runHeadless(const Options& options, Engine& engine, SessionRecorder* recorder,
-                SessionPlayer* player, const FrameScript& script) {
+int runHeadless(const Options& options, Engine& engine, SessionRecorder* recorder, SessionPlayer* player,
+                const FrameScript& script) {
   long frames = 0;
   const long limit = options.frames    ? *options.frames
                      : options.seconds ? static_cast<long>(*options.seconds / kHeadlessFrame + 0.5)
@@ -117,8 +117,8 @@ std::optional<int> GameRun::start() {
   engine.log().setEchoErrorsOnly(!(options.headless || options.verbose));
   engine.log().setVerbose(options.verbose);
   // Saved settings and progress: a damaged file is set aside with one error line (in the log).
-  auto store = SettingsStore::open(
-      dataDirectory(options), [&engine](const std::string& line) { engine.log().error(line); });
+  auto store = SettingsStore::open(dataDirectory(options),
+                                   [&engine](const std::string& line) { engine.log().error(line); });
   const bool persistent = store->isPersistent();
   // In the browser every committed write is flushed to IndexedDB.
   if (kInBrowser) store->onCommitted(browser::syncSaves);
@@ -148,8 +148,7 @@ std::optional<int> GameRun::start() {
     // its first scene.
     const bool fallBack = kInBrowser && first != kFirstScene;
     if (fallBack)
-      std::cout << "kerbside: starting from the first scene instead of " << checks::quoted(first)
-                << "\n";
+      std::cout << "kerbside: starting from the first scene instead of " << checks::quoted(first) << "\n";
     else
       std::cerr << "kerbside: cannot start in scene " << checks::quoted(first) << "\n";
     if (!fallBack || !engine.loadSceneNow(kFirstScene)) return 1;
@@ -157,8 +156,7 @@ std::optional<int> GameRun::start() {
   startTrace::mark("first scene loaded");
   if (options.autoplay) engine.createObject("AutoPilot").addComponent<AutoPilot>();
   if (!options.record.empty())
-    recorder_.emplace(engine, SessionHeader{first, settingsOf(engine).getInt(keys::LevelNumber),
-                                            options.autoplay});
+    recorder_.emplace(engine, SessionHeader{first, settingsOf(engine).getInt(keys::LevelNumber), options.autoplay});
   // Headless, a replay draws at its recorded size; in a window, at the window's.
   if (replay) player_.emplace(engine, std::move(*replay), options.headless && !screenshot);
   return std::nullopt;
@@ -168,14 +166,13 @@ int GameRun::finish(int code) {
   SessionPlayer* play = player();
   SessionRecorder* rec = recorder();
   if (play) {
-    std::cout << "kerbside: replayed " << play->frame() << " of "
-              << play->session().frameLengths.size() << " frames from " << options_.replay << "\n";
+    std::cout << "kerbside: replayed " << play->frame() << " of " << play->session().frameLengths.size()
+              << " frames from " << options_.replay << "\n";
   }
   if (rec && code != kNoDisplay) {
     const long frames = rec->frames();
     if (std::string why; !writeSession(options_.record, rec->finish(), &why)) {
-      std::cerr << "kerbside: cannot write the recording " << options_.record << ": " << why
-                << "\n";
+      std::cerr << "kerbside: cannot write the recording " << options_.record << ": " << why << "\n";
       return 1;
     }
     std::cout << "kerbside: recorded " << frames << " frames into " << options_.record << "\n";
@@ -188,9 +185,8 @@ int runGame(const Options& given, Engine& engine, const FrameScript& script) {
   if (auto code = run.start()) return *code;
   const Options& options = run.options();
   if (!options.screenshot.empty()) return runScreenshot(options, engine, run.player());
-  const int code = options.headless
-                       ? runHeadless(options, engine, run.recorder(), run.player(), script)
-                       : runWindowed(options, engine, run.recorder(), run.player());
+  const int code = options.headless ? runHeadless(options, engine, run.recorder(), run.player(), script)
+                                    : runWindowed(options, engine, run.recorder(), run.player());
   return run.finish(code);
 }
 

@@ -22,8 +22,7 @@ Routine Splash::SceneToLoad() {
 
 // The shared typewriter in its splash variant: 0.2 s first, the letter sound after each letter.
 Routine Splash::TypeText() {
-  return typeRevealWithSound(
-      {this, 0.2f, &objective_text, &message, &textComp, &letterPause, &sound});
+  return typeRevealWithSound({this, 0.2f, &objective_text, &message, &textComp, &letterPause, &sound});
 }
 
 KB_COMPONENT(Splash) {

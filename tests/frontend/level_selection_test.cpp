@@ -9,11 +9,11 @@
 #include "actors/flasher.h"
 #include "ads/ads_manager.h"
 #include "frontend/level_manager1.h"
+#include "progress/progress_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/canvas.h"
-#include "progress/progress_keys.h"
 #include "support/world.h"
 
 using namespace kb;
@@ -32,10 +32,8 @@ std::string button(int i) {
         {"target": "lm", "operation": "LevelsHintSettings"}]}],
       "children": [{"name": "Highlight)" +
          n + R"(", "components": [{"type": "Animator", "enabled": false}]},
-        {"name": "Done)" +
-         n + R"(", "id": "done)" + n + R"(", "active": false},
-        {"name": "Lock)" +
-         n + R"(", "id": "lock)" + n + R"(", "active": false, "components": [
+        {"name": "Done)" + n + R"(", "id": "done)" + n + R"(", "active": false},
+        {"name": "Lock)" + n + R"(", "id": "lock)" + n + R"(", "active": false, "components": [
           {"type": "Button", "onClick": [{"target": "lm", "operation": "LockedLevel", "argument": )" +
          std::to_string(i + 1) + R"(}]}]}]})";
 }
@@ -64,8 +62,7 @@ std::string selectionScene(bool withAds) {
     {"name": "Panel", "components": [{"type": "levelManager1", "id": "lm", "levelButton": [)" +
          refs + R"(],
       "LevelsHint": ["park by the bakery", "mind the school", "night drive", "the harbour"],
-      "LockMarks": [)" +
-         locks + R"(], "DoneMarks": [)" + ticks + R"(],
+      "LockMarks": [)" + locks + R"(], "DoneMarks": [)" + ticks + R"(],
       "NextBtn": "next", "LevelHintTxt": "hint", "Loading": "loader"}]}
   ]})";
 }

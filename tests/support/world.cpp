@@ -6,8 +6,8 @@
 
 #include "platform/input/input.h"
 #include "platform/model/model_wardrobe.h"
-#include "platform/render/sprite.h"
 #include "platform/scenefile/scene_file.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/ui_system.h"
 
 namespace kb::test {
@@ -26,12 +26,8 @@ void World::addScene(const std::string& name, const std::string& jsonText) {
   engine_->addScene(name, [doc, name](Engine& e) { return buildScene(doc, name, &e); });
 }
 
-bool World::loadScene(const std::string& name) {
-  return engine_->loadSceneNow(name);
-}
-bool World::loadAssetScene(const std::string& name) {
-  return engine_->loadSceneNow(name);
-}
+bool World::loadScene(const std::string& name) { return engine_->loadSceneNow(name); }
+bool World::loadAssetScene(const std::string& name) { return engine_->loadSceneNow(name); }
 
 GameObject* World::findAny(const std::string& name) const {
   GameObject* found = nullptr;
@@ -76,14 +72,11 @@ void World::clickPath(const std::string& rootedPath) {
   clickAt(*centre);
 }
 
-std::filesystem::path assetDir() {
-  return KERBSIDE_ASSET_DIR;
-}
+std::filesystem::path assetDir() { return KERBSIDE_ASSET_DIR; }
 
 TempDir::TempDir() {
   std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("kerbside-test-" + std::to_string(rd()) + std::to_string(rd()));
+  path_ = std::filesystem::temp_directory_path() / ("kerbside-test-" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(path_);
 }
 

@@ -1,11 +1,12 @@
 // GPU copies of meshes (vertex array, buffers) keyed by MeshId.
 #pragma once
 
+#include "platform/render/gl_api.h"
+
 #include <glm/vec3.hpp>
 #include <unordered_map>
 
 #include "platform/geometry/meshes.h"
-#include "platform/render/gl_api.h"
 #include "platform/render/render_types.h"
 
 namespace kb {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/geometry/meshes.h"
 #include "platform/render/font_library.h"
+#include "platform/geometry/meshes.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_types.h"
 #include "platform/render/texture_store.h"
@@ -32,7 +32,7 @@ struct RenderStats {
   int sceneGlCalls = 0;    // GL calls of the scene pass
   int culled = 0;          // draws left out by frustum or distance, summed over views
   int shadowCasters = 0;
-  int mergedObjects = 0;  // of meshesDrawn, drawn from merged still geometry
+  int mergedObjects = 0;   // of meshesDrawn, drawn from merged still geometry
   std::size_t cachedTextLines = 0;
 };
 
