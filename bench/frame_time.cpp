@@ -11,9 +11,9 @@
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/window.h"
 #include "platform/scenefile/scene_file.h"
-#include "platform/ui/sprite.h"
 
 namespace {
 

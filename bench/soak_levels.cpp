@@ -16,13 +16,13 @@
 #include "app/audio_setup.h"
 #include "app/game_app.h"
 #include "levelplay/game_manager.h"
-#include "levelplay/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
+#include "platform/render/sprite.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/settings/settings.h"
-#include "platform/ui/sprite.h"
 #include "player/auto_pilot.h"
+#include "progress/progress_keys.h"
 
 namespace {
 

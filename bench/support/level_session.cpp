@@ -9,16 +9,17 @@
 #include "app/app_hooks.h"
 #include "app/audio_setup.h"
 #include "app/game_app.h"
-#include "levelplay/progress_keys.h"
+#include "platform/model/model_wardrobe.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/window.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/settings/settings.h"
 #include "platform/settings/settings_store.h"
-#include "platform/ui/sprite.h"
 #include "player/auto_pilot.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 
@@ -34,6 +35,7 @@ LevelSession::LevelSession(const SessionOptions& options) : engine_(std::make_un
       std::shared_ptr<Settings>(SettingsStore::open(dataDir_, [](const std::string&) {}));
   installAudio(engine, false);
   engine.service<RenderSystem>();
+  provideModelWardrobe(engine);
   connectOverlay(engine);
   connectGameInput(engine);
   if (options.rendered) {

@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 
 namespace kb {
 

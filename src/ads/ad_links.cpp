@@ -14,7 +14,7 @@ void RateUsButton::RateUs() {
 
 bool showRewardedVideoFor(Engine& engine, std::function<void()> onReward) {
   MobAdsNetwork* net = MobAdsNetwork::instance.get();
-  if (!net || !MobAdsNetwork::rewardedAd || !MobAdsNetwork::rewardedAd->isLoaded()) {
+  if (!net || !net->rewardedAd() || !net->rewardedAd()->isLoaded()) {
     engine.log().plain("Rewarded ad is not ready yet");
     return false;
   }
@@ -25,8 +25,8 @@ bool showRewardedVideoFor(Engine& engine, std::function<void()> onReward) {
 }
 
 bool RewardedVideoButton::videoReady() {
-  return MobAdsNetwork::instance && MobAdsNetwork::rewardedAd &&
-         MobAdsNetwork::rewardedAd->isLoaded();
+  MobAdsNetwork* net = MobAdsNetwork::instance.get();
+  return net && net->rewardedAd() && net->rewardedAd()->isLoaded();
 }
 
 void RewardedVideoButton::ShowVideo() {

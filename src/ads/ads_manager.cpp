@@ -5,10 +5,10 @@
 #include "ads/concent_and_policy.h"
 #include "ads/consent_key.h"
 #include "ads/mob_ads_network.h"
-#include "levelplay/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
+#include "progress/played_level.h"
 
 namespace kb {
 
@@ -131,7 +131,7 @@ void AdsManager::update() {
 void AdsManager::CloseRewardOffer() {
   if (offeredLevel_ < 0) return;
   offeredLevel_ = -1;
-  offeredBy_ = Ref<gameManager>();
+  offeredBy_ = Ref<PlayedLevel>();
   OnFailReward = false;
   if (GameObject* popup = UnlockLevelPopup.get()) popup->setActive(false);
 }
@@ -147,10 +147,10 @@ void AdsManager::ShowRewardedAd() {
           if (AdsManager* a = self.get()) a->RewardFailed();
         });
   }
-  if (gameManager* gm = gameManager::instance.get()) {
+  if (PlayedLevel* level = PlayedLevel::instance.get()) {
     OnFailReward = true;
-    offeredBy_ = Ref<gameManager>(gm);
-    offeredLevel_ = gm->LevelNumber;
+    offeredBy_ = Ref<PlayedLevel>(level);
+    offeredLevel_ = level->levelIndex();
   }
 }
 
@@ -165,10 +165,10 @@ void AdsManager::RewardedVideoCancel() {
 }
 
 void AdsManager::RewardSuccessfull() {
-  gameManager* gm = gameManager::instance.get();
-  if (!OnFailReward || !gm) return;
+  PlayedLevel* level = PlayedLevel::instance.get();
+  if (!OnFailReward || !level) return;
   // Only the level the offer was made for counts as passed, and only once.
-  if (gm->LevelNumber != offeredLevel_) {
+  if (level->levelIndex() != offeredLevel_) {
     log().plain("AdsManager: the video's reward was for another level; nothing unlocked");
     CloseRewardOffer();
     return;
@@ -176,22 +176,20 @@ void AdsManager::RewardSuccessfull() {
   OnFailReward = false;
   offeredLevel_ = -1;
   if (GameObject* panel = YourRewardIsHere.get()) panel->setActive(true);
-  gm->OnFailAndRewardComplete();
+  level->OnFailAndRewardComplete();
 }
 
 void AdsManager::RewardFailed() {}
 
 void AdsManager::ClaimToMenu() {
   if (GameObject* panel = YourRewardIsHere.get()) panel->setActive(false);
-  if (gameManager* gm = gameManager::instance.get()) gm->Menu();
-  engine().time().timeScale = 1.0f;
+  if (PlayedLevel* level = PlayedLevel::instance.get()) level->Menu();
 }
 
 void AdsManager::Claim() {
-  gameManager* gm = gameManager::instance.get();
-  if (!gm) return;
-  gm->Next();
-  engine().time().timeScale = 1.0f;
+  PlayedLevel* level = PlayedLevel::instance.get();
+  if (!level) return;
+  level->Next();
   if (GameObject* panel = YourRewardIsHere.get()) panel->setActive(false);
 }
 

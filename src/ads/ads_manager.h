@@ -10,7 +10,7 @@
 
 namespace kb {
 
-class gameManager;
+class PlayedLevel;
 
 class AdsManager : public Component {
  public:
@@ -55,7 +55,7 @@ class AdsManager : public Component {
  private:
   void showPair();
   // The failed level the skip offer was made for: its controller and level index.
-  Ref<gameManager> offeredBy_;
+  Ref<PlayedLevel> offeredBy_;
   int offeredLevel_ = -1;
 };
 

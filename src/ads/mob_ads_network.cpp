@@ -15,9 +15,6 @@
 namespace kb {
 
 Ref<MobAdsNetwork> MobAdsNetwork::instance;
-std::shared_ptr<BannerView> MobAdsNetwork::bannerView;
-std::shared_ptr<InterstitialAd> MobAdsNetwork::interstitial;
-std::shared_ptr<RewardedAd> MobAdsNetwork::rewardedAd;
 
 namespace {
 constexpr const char* kConsentKey = "ConsentSet";
@@ -28,19 +25,31 @@ AdNetwork& MobAdsNetwork::network() {
   return engine().service<AdNetwork>();
 }
 
+std::shared_ptr<BannerView>& MobAdsNetwork::bannerView() {
+  return network().held().banner;
+}
+
+std::shared_ptr<InterstitialAd>& MobAdsNetwork::interstitial() {
+  return network().held().interstitial;
+}
+
+std::shared_ptr<RewardedAd>& MobAdsNetwork::rewardedAd() {
+  return network().held().rewarded;
+}
+
 void MobAdsNetwork::onCreate() {
   if (instance && instance.get() != this) {
     dropDuplicate();
     return;
   }
-  // A new first wrapper (a new run, or a new engine in tests) starts with no advertisements.
-  if (bannerView) bannerView->destroy();
-  if (interstitial) interstitial->destroy();
-  if (rewardedAd) rewardedAd->destroy();
-  bannerView.reset();
-  interstitial.reset();
-  rewardedAd.reset();
-  RewardedVideo::resetForNewRun();
+  // A new first wrapper starts with no advertisements.
+  if (bannerView()) bannerView()->destroy();
+  if (interstitial()) interstitial()->destroy();
+  if (rewardedAd()) rewardedAd()->destroy();
+  bannerView().reset();
+  interstitial().reset();
+  rewardedAd().reset();
+  RewardedVideo::resetForNewRun(network());
   engine().service<AdScreen>();  // what the network shows, and the pause while it covers the game
   engine().dontDestroyOnLoad(gameObject());
   self_ = Ref<MobAdsNetwork>(this);
@@ -99,10 +108,10 @@ AdRequest MobAdsNetwork::CreateAdRequest() {
 }
 
 void MobAdsNetwork::loadBanner() {
-  if (bannerView) bannerView->destroy();
-  bannerView = network().createBanner(BannerID, AdSize::SmartBanner, AdPosition::Top);
+  if (bannerView()) bannerView()->destroy();
+  bannerView() = network().createBanner(BannerID, AdSize::SmartBanner, AdPosition::Top);
   Engine* e = &engine();
-  std::weak_ptr<BannerView> b = bannerView;
+  std::weak_ptr<BannerView> b = bannerView();
   // Handlers hold their sender weakly: the object's events must not keep the object alive.
   auto on = [&](auto member) {
     return mainThreadHandler(e, self_, [b, member](MobAdsNetwork& w, auto&&... args) {
@@ -114,22 +123,22 @@ void MobAdsNetwork::loadBanner() {
   b.lock()->OnAdOpening.attach(on(&MobAdsNetwork::HandleAdOpened));
   b.lock()->OnAdClosed.attach(on(&MobAdsNetwork::HandleAdClosed));
   b.lock()->OnAdLeavingApplication.attach(on(&MobAdsNetwork::HandleAdLeftApplication));
-  bannerView->load(CreateAdRequest());
+  bannerView()->load(CreateAdRequest());
 }
 
 void MobAdsNetwork::showBanner() {
   statusOfBanner = BannerStatus::show;
-  if (initialized && bannerView) bannerView->show();
+  if (initialized && bannerView()) bannerView()->show();
 }
 
 void MobAdsNetwork::HideBanner() {
   statusOfBanner = BannerStatus::hide;
-  if (initialized && bannerView) bannerView->hide();
+  if (initialized && bannerView()) bannerView()->hide();
 }
 
 // Banner events of a banner that has since been replaced are dropped.
 void MobAdsNetwork::HandleAdLoaded(const std::shared_ptr<BannerView>& sender) {
-  if (sender != bannerView) return;
+  if (sender != bannerView()) return;
   log().plain("HandleAdLoaded event received");
   if (statusOfBanner == BannerStatus::hide)
     HideBanner();
@@ -139,20 +148,20 @@ void MobAdsNetwork::HandleAdLoaded(const std::shared_ptr<BannerView>& sender) {
 
 void MobAdsNetwork::HandleAdFailedToLoad(const std::shared_ptr<BannerView>& sender,
                                          const std::string& message) {
-  if (sender != bannerView) return;
+  if (sender != bannerView()) return;
   log().plain("HandleFailedToReceiveAd event received with message: " + message);
 }
 
 void MobAdsNetwork::HandleAdOpened(const std::shared_ptr<BannerView>& sender) {
-  if (sender == bannerView) log().plain("HandleAdOpened event received");
+  if (sender == bannerView()) log().plain("HandleAdOpened event received");
 }
 
 void MobAdsNetwork::HandleAdClosed(const std::shared_ptr<BannerView>& sender) {
-  if (sender == bannerView) log().plain("HandleAdClosed event received");
+  if (sender == bannerView()) log().plain("HandleAdClosed event received");
 }
 
 void MobAdsNetwork::HandleAdLeftApplication(const std::shared_ptr<BannerView>& sender) {
-  if (sender == bannerView) log().plain("HandleAdLeftApplication event received");
+  if (sender == bannerView()) log().plain("HandleAdLeftApplication event received");
 }
 
 void MobAdsNetwork::RateUs() {

@@ -34,9 +34,6 @@ class MobAdsNetwork : public Component {
   std::string PackageName;
   std::vector<std::string> InterstitialIds;
   int interstitialCounter = -1;
-  static std::shared_ptr<BannerView> bannerView;
-  static std::shared_ptr<InterstitialAd> interstitial;
-  static std::shared_ptr<RewardedAd> rewardedAd;
   bool initialized = false;
   bool initializedCalled = false;
   static Ref<MobAdsNetwork> instance;
@@ -88,6 +85,11 @@ class MobAdsNetwork : public Component {
   void ConsentChanged();
   // Our own: tells the network's interstitial cap that a pause began (true) or play went on.
   void NotePause(bool paused);
+
+  // The advertisements it works with, held by the engine's ad network (AdNetwork::held).
+  std::shared_ptr<BannerView>& bannerView();
+  std::shared_ptr<InterstitialAd>& interstitial();
+  std::shared_ptr<RewardedAd>& rewardedAd();
 
  private:
   AdNetwork& network();

@@ -3,13 +3,14 @@
 #include "ads/ads_manager.h"
 #include "ads/main_thread_handler.h"
 #include "ads/mob_ads_network.h"
-#include "levelplay/game_manager.h"
-#include "levelplay/progress_keys.h"
 #include "platform/adnetwork/ad_network.h"
 #include "platform/adnetwork/interstitial_ad.h"
 #include "platform/adnetwork/rewarded_ad.h"
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
+#include "progress/level_progress.h"
+#include "progress/played_level.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 
@@ -34,20 +35,20 @@ void MobAdsNetwork::LoadInterstitial(int id) {
     LoadInterstitial();
     return;
   }
-  if (interstitial) {
+  if (interstitial()) {
     removeInterstitialEvents();
-    interstitial->destroy();
+    interstitial()->destroy();
   }
-  interstitial = network().createInterstitial(InterstitialIds[static_cast<std::size_t>(id)]);
-  auto on = handlerFor(&engine(), self_, interstitial);
+  interstitial() = network().createInterstitial(InterstitialIds[static_cast<std::size_t>(id)]);
+  auto on = handlerFor(&engine(), self_, interstitial());
   interstitialHandlers_ = {
-      interstitial->OnAdLoaded.attach(on(&MobAdsNetwork::HandleInterstitialLoaded)),
-      interstitial->OnAdFailedToLoad.attach(on(&MobAdsNetwork::HandleInterstitialFailedToLoad)),
-      interstitial->OnAdOpening.attach(on(&MobAdsNetwork::HandleInterstitialOpened)),
-      interstitial->OnAdClosed.attach(on(&MobAdsNetwork::HandleInterstitialClosed)),
-      interstitial->OnAdLeavingApplication.attach(
+      interstitial()->OnAdLoaded.attach(on(&MobAdsNetwork::HandleInterstitialLoaded)),
+      interstitial()->OnAdFailedToLoad.attach(on(&MobAdsNetwork::HandleInterstitialFailedToLoad)),
+      interstitial()->OnAdOpening.attach(on(&MobAdsNetwork::HandleInterstitialOpened)),
+      interstitial()->OnAdClosed.attach(on(&MobAdsNetwork::HandleInterstitialClosed)),
+      interstitial()->OnAdLeavingApplication.attach(
           on(&MobAdsNetwork::HandleInterstitialLeftApplication))};
-  interstitial->load(CreateAdRequest());
+  interstitial()->load(CreateAdRequest());
 }
 
 void MobAdsNetwork::LoadInterstitial() {
@@ -63,15 +64,15 @@ void MobAdsNetwork::tellCapTheProgress() {
   Settings& store = settingsOf(engine());
   const int series = store.getInt(keys::SceneNumber);
   bool done = false;
-  for (int i = 0; i < gameManager::kLevelsPerSeries && !done; ++i)
+  for (int i = 0; i < kLevelsPerSeries && !done; ++i)
     done = store.getInt(levelDoneKey(series, i)) == 1;
   network().setFirstLevelDone(done);
 }
 
 void MobAdsNetwork::ShowInterstitial() {
-  if (!initialized || !interstitial || !interstitial->isLoaded()) return;
+  if (!initialized || !interstitial() || !interstitial()->isLoaded()) return;
   tellCapTheProgress();
-  interstitial->show();
+  interstitial()->show();
 }
 
 void MobAdsNetwork::NotePause(bool paused) {
@@ -79,34 +80,34 @@ void MobAdsNetwork::NotePause(bool paused) {
 }
 
 void MobAdsNetwork::removeInterstitialEvents() {
-  if (!interstitial) return;
-  interstitial->OnAdLoaded.detach(interstitialHandlers_[0]);
-  interstitial->OnAdFailedToLoad.detach(interstitialHandlers_[1]);
-  interstitial->OnAdOpening.detach(interstitialHandlers_[2]);
-  interstitial->OnAdClosed.detach(interstitialHandlers_[3]);
-  interstitial->OnAdLeavingApplication.detach(interstitialHandlers_[4]);
+  if (!interstitial()) return;
+  interstitial()->OnAdLoaded.detach(interstitialHandlers_[0]);
+  interstitial()->OnAdFailedToLoad.detach(interstitialHandlers_[1]);
+  interstitial()->OnAdOpening.detach(interstitialHandlers_[2]);
+  interstitial()->OnAdClosed.detach(interstitialHandlers_[3]);
+  interstitial()->OnAdLeavingApplication.detach(interstitialHandlers_[4]);
 }
 
 // An event of an interstitial that has since been replaced is dropped: acting on it would load
 // (or advance past) a second one.
 void MobAdsNetwork::HandleInterstitialLoaded(const std::shared_ptr<InterstitialAd>& sender) {
-  if (sender == interstitial) log().plain("HandleInterstitialLoaded event received");
+  if (sender == interstitial()) log().plain("HandleInterstitialLoaded event received");
 }
 
 void MobAdsNetwork::HandleInterstitialFailedToLoad(const std::shared_ptr<InterstitialAd>& sender,
                                                    const std::string& message) {
-  if (sender != interstitial) return;
+  if (sender != interstitial()) return;
   log().plain("HandleInterstitialFailedToLoad event received with message: " + message);
   removeInterstitialEvents();
   LoadInterstitial();
 }
 
 void MobAdsNetwork::HandleInterstitialOpened(const std::shared_ptr<InterstitialAd>& sender) {
-  if (sender == interstitial) log().plain("HandleInterstitialOpened event received");
+  if (sender == interstitial()) log().plain("HandleInterstitialOpened event received");
 }
 
 void MobAdsNetwork::HandleInterstitialClosed(const std::shared_ptr<InterstitialAd>& sender) {
-  if (sender != interstitial) return;
+  if (sender != interstitial()) return;
   log().plain("HandleInterstitialClosed event received");
   removeInterstitialEvents();
   LoadInterstitial();
@@ -114,73 +115,73 @@ void MobAdsNetwork::HandleInterstitialClosed(const std::shared_ptr<InterstitialA
 
 void MobAdsNetwork::HandleInterstitialLeftApplication(
     const std::shared_ptr<InterstitialAd>& sender) {
-  if (sender == interstitial) log().plain("HandleInterstitialLeftApplication event received");
+  if (sender == interstitial()) log().plain("HandleInterstitialLeftApplication event received");
 }
 
 // ---- rewarded ----------------------------------------------------------------------------------
 
 void MobAdsNetwork::CreateAndLoadRewardedAd() {
-  if (rewardedAd) rewardedAd->destroy();
-  rewardedAd = network().createRewarded(RewardedVideoId);
-  auto on = handlerFor(&engine(), self_, rewardedAd);
+  if (rewardedAd()) rewardedAd()->destroy();
+  rewardedAd() = network().createRewarded(RewardedVideoId);
+  auto on = handlerFor(&engine(), self_, rewardedAd());
   rewardedHandlers_ = {
-      rewardedAd->OnAdLoaded.attach(on(&MobAdsNetwork::HandleRewardedAdLoaded)),
-      rewardedAd->OnAdFailedToLoad.attach(on(&MobAdsNetwork::HandleRewardedAdFailedToLoad)),
-      rewardedAd->OnAdOpening.attach(on(&MobAdsNetwork::HandleRewardedAdOpening)),
-      rewardedAd->OnAdFailedToShow.attach(on(&MobAdsNetwork::HandleRewardedAdFailedToShow)),
-      rewardedAd->OnUserEarnedReward.attach(on(&MobAdsNetwork::OnSuccess)),
-      rewardedAd->OnAdClosed.attach(on(&MobAdsNetwork::HandleRewardedAdClosed))};
-  rewardedAd->load(CreateAdRequest());
+      rewardedAd()->OnAdLoaded.attach(on(&MobAdsNetwork::HandleRewardedAdLoaded)),
+      rewardedAd()->OnAdFailedToLoad.attach(on(&MobAdsNetwork::HandleRewardedAdFailedToLoad)),
+      rewardedAd()->OnAdOpening.attach(on(&MobAdsNetwork::HandleRewardedAdOpening)),
+      rewardedAd()->OnAdFailedToShow.attach(on(&MobAdsNetwork::HandleRewardedAdFailedToShow)),
+      rewardedAd()->OnUserEarnedReward.attach(on(&MobAdsNetwork::OnSuccess)),
+      rewardedAd()->OnAdClosed.attach(on(&MobAdsNetwork::HandleRewardedAdClosed))};
+  rewardedAd()->load(CreateAdRequest());
 }
 
 void MobAdsNetwork::RemoveRewardedEvents() {
-  if (!rewardedAd) return;
-  rewardedAd->OnAdLoaded.detach(rewardedHandlers_[0]);
-  rewardedAd->OnAdFailedToLoad.detach(rewardedHandlers_[1]);
-  rewardedAd->OnAdOpening.detach(rewardedHandlers_[2]);
-  rewardedAd->OnAdFailedToShow.detach(rewardedHandlers_[3]);
-  rewardedAd->OnUserEarnedReward.detach(rewardedHandlers_[4]);
-  rewardedAd->OnAdClosed.detach(rewardedHandlers_[5]);
+  if (!rewardedAd()) return;
+  rewardedAd()->OnAdLoaded.detach(rewardedHandlers_[0]);
+  rewardedAd()->OnAdFailedToLoad.detach(rewardedHandlers_[1]);
+  rewardedAd()->OnAdOpening.detach(rewardedHandlers_[2]);
+  rewardedAd()->OnAdFailedToShow.detach(rewardedHandlers_[3]);
+  rewardedAd()->OnUserEarnedReward.detach(rewardedHandlers_[4]);
+  rewardedAd()->OnAdClosed.detach(rewardedHandlers_[5]);
 }
 
 void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
   successAction = std::move(Success);
   failAction = std::move(Fail);
-  if (!rewardedAd || !rewardedAd->isLoaded()) {
+  if (!rewardedAd() || !rewardedAd()->isLoaded()) {
     if (failAction) failAction();
     log().plain("Rewarded ad is not ready yet");
     return;
   }
-  if (!gameManager::instance) return;
+  if (!PlayedLevel::instance) return;
   if (AdsManager* ads = AdsManager::instance.get())
     if (GameObject* popup = ads->UnlockLevelPopup.get()) popup->setActive(true);
 }
 
 void MobAdsNetwork::ShowRewardedVideo() {
   log().plain("Showing Reward before");
-  if (rewardedAd) rewardedAd->show();
+  if (rewardedAd()) rewardedAd()->show();
   log().plain("Showing Reward After");
 }
 
 void MobAdsNetwork::HandleRewardedAdLoaded(const std::shared_ptr<RewardedAd>& sender) {
-  if (sender == rewardedAd) log().plain("RewardedAdLoaded event received");
+  if (sender == rewardedAd()) log().plain("RewardedAdLoaded event received");
 }
 
 void MobAdsNetwork::HandleRewardedAdFailedToLoad(const std::shared_ptr<RewardedAd>& sender,
                                                  const std::string& message) {
-  if (sender != rewardedAd) return;
+  if (sender != rewardedAd()) return;
   RemoveRewardedEvents();
   CreateAndLoadRewardedAd();
   log().plain("RewardedAdFailedToLoad event received with message: " + message);
 }
 
 void MobAdsNetwork::HandleRewardedAdOpening(const std::shared_ptr<RewardedAd>& sender) {
-  if (sender == rewardedAd) log().plain("RewardedAdOpening event received");
+  if (sender == rewardedAd()) log().plain("RewardedAdOpening event received");
 }
 
 void MobAdsNetwork::HandleRewardedAdFailedToShow(const std::shared_ptr<RewardedAd>& sender,
                                                  const std::string& message) {
-  if (sender != rewardedAd) return;
+  if (sender != rewardedAd()) return;
   RemoveRewardedEvents();
   if (failAction) failAction();
   CreateAndLoadRewardedAd();
@@ -189,12 +190,12 @@ void MobAdsNetwork::HandleRewardedAdFailedToShow(const std::shared_ptr<RewardedA
 
 // The reward's type and amount are not used: watching the video is what counts.
 void MobAdsNetwork::OnSuccess(const std::shared_ptr<RewardedAd>& sender, const AdReward&) {
-  if (sender != rewardedAd) return;
+  if (sender != rewardedAd()) return;
   if (successAction) successAction();
 }
 
 void MobAdsNetwork::HandleRewardedAdClosed(const std::shared_ptr<RewardedAd>& sender) {
-  if (sender != rewardedAd) return;
+  if (sender != rewardedAd()) return;
   RemoveRewardedEvents();
   CreateAndLoadRewardedAd();
   log().plain("RewardedAdClosed event received");

@@ -1,5 +1,7 @@
 #include "ads/rewarded_video.h"
 
+#include <string_view>
+
 #include "ads/main_thread_handler.h"
 #include "ads/mob_ads_network.h"
 #include "platform/adnetwork/ad_network.h"
@@ -9,21 +11,25 @@
 
 namespace kb {
 
-std::string RewardedVideo::NetworkRewardedVideoID = MobAdsNetwork::kTestRewardedId;
-std::string RewardedVideo::RewardedInterstitialFinal;
-std::string RewardedVideo::adUnitId;
-std::shared_ptr<RewardedAd> RewardedVideo::rewardedAd;
-bool RewardedVideo::FirstTimeFlag = false;
+static_assert(std::string_view(RewardedVideo::NetworkRewardedVideoID) ==
+              MobAdsNetwork::kTestRewardedId);
 
-void RewardedVideo::resetForNewRun() {
-  if (rewardedAd) rewardedAd->destroy();
-  rewardedAd.reset();
-  FirstTimeFlag = false;
+void RewardedVideo::resetForNewRun(AdNetwork& network) {
+  AdNetwork::HeldAds& held = network.held();
+  if (held.standaloneRewarded) held.standaloneRewarded->destroy();
+  held.standaloneRewarded.reset();
+  held.standaloneStarted = false;
 }
 
+std::shared_ptr<RewardedAd>& RewardedVideo::rewardedAd() {
+  return engine().service<AdNetwork>().held().standaloneRewarded;
+}
+
+// One load per run, whatever the number of these loaders.
 void RewardedVideo::onStart() {
-  if (FirstTimeFlag) return;
-  FirstTimeFlag = true;
+  bool& started = engine().service<AdNetwork>().held().standaloneStarted;
+  if (started) return;
+  started = true;
   RewardedInterstitialFinal = NetworkRewardedVideoID;
   invoke("CreateAndLoadRewardedAd", 1.0f);
 }
@@ -45,8 +51,8 @@ const char* RewardedVideo::rewardText(ActiveScene scene) {
 // Its events reach the log on the main thread, through this component (dropped once it is gone).
 void RewardedVideo::CreateAndLoadRewardedAd() {
   adUnitId = RewardedInterstitialFinal;
-  if (rewardedAd) rewardedAd->destroy();
-  rewardedAd = engine().service<AdNetwork>().createRewarded(adUnitId);
+  if (rewardedAd()) rewardedAd()->destroy();
+  rewardedAd() = engine().service<AdNetwork>().createRewarded(adUnitId);
   Engine* e = &engine();
   Ref<RewardedVideo> self(this);
   auto say = [e, self](std::string line) {
@@ -57,21 +63,23 @@ void RewardedVideo::CreateAndLoadRewardedAd() {
         r.log().plain(line + (std::string(message) + ...));
     });
   };
-  rewardedAd->OnAdLoaded.attach(say("RewardedAdLoaded event received"));
-  rewardedAd->OnAdFailedToLoad.attach(say("RewardedAdFailedToLoad event received with message: "));
-  rewardedAd->OnAdOpening.attach(say("RewardedAdOpening event received"));
-  rewardedAd->OnAdFailedToShow.attach(say("RewardedAdFailedToShow event received with message: "));
-  rewardedAd->OnUserEarnedReward.attach(
+  rewardedAd()->OnAdLoaded.attach(say("RewardedAdLoaded event received"));
+  rewardedAd()->OnAdFailedToLoad.attach(
+      say("RewardedAdFailedToLoad event received with message: "));
+  rewardedAd()->OnAdOpening.attach(say("RewardedAdOpening event received"));
+  rewardedAd()->OnAdFailedToShow.attach(
+      say("RewardedAdFailedToShow event received with message: "));
+  rewardedAd()->OnUserEarnedReward.attach(
       mainThreadHandler(e, self, [](RewardedVideo& r, const AdReward&) {
         if (const char* text = rewardText(r.activeScene)) r.log().plain(text);
       }));
-  rewardedAd->OnAdClosed.attach(say("RewardedAdClosed event received"));
-  rewardedAd->load(CreateAdRequest());
+  rewardedAd()->OnAdClosed.attach(say("RewardedAdClosed event received"));
+  rewardedAd()->load(CreateAdRequest());
 }
 
 void RewardedVideo::ShowRewardedAd() {
-  if (rewardedAd && rewardedAd->isLoaded())
-    rewardedAd->show();
+  if (rewardedAd() && rewardedAd()->isLoaded())
+    rewardedAd()->show();
   else
     log().plain("Rewarded ad is not ready yet");
 }

@@ -9,17 +9,16 @@
 
 namespace kb {
 
+class AdNetwork;
 class RewardedAd;
 
 class RewardedVideo : public Component {
  public:
   enum class ActiveScene : int { MainMenu = 0, Selection = 1, Level = 2, Gameplay = 3 };
 
-  static std::string NetworkRewardedVideoID;
-  static std::string RewardedInterstitialFinal;
-  static std::string adUnitId;
-  static std::shared_ptr<RewardedAd> rewardedAd;
-  static bool FirstTimeFlag;
+  static constexpr const char* NetworkRewardedVideoID = "kerbside-test/rewarded";
+  std::string RewardedInterstitialFinal;
+  std::string adUnitId;
   ActiveScene activeScene = ActiveScene::MainMenu;
 
   void onStart() override;
@@ -27,10 +26,12 @@ class RewardedVideo : public Component {
   void ShowRewardedAd();
   AdRequest CreateAdRequest();
 
-  // A new run (a new engine) starts with nothing loaded.
-  static void resetForNewRun();
+  // The video is held by the engine's ad network, so it lives across scenes and a new engine
+  // starts with none; a new first wrapper drops it through this.
+  static void resetForNewRun(AdNetwork& network);
 
  private:
+  std::shared_ptr<RewardedAd>& rewardedAd();
   static const char* rewardText(ActiveScene scene);
 };
 

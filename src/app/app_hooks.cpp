@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/ui_system.h"
 
 namespace kb {

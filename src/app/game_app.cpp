@@ -18,15 +18,16 @@
 #include "platform/core/engine.h"
 #include "platform/nav/nav_system.h"
 #include "platform/render/gl_driver_preload.h"
+#include "platform/model/model_wardrobe.h"
 #include "platform/render/render_system.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/services/development_view.h"
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
 #include "platform/settings/settings_store.h"
-#include "levelplay/progress_keys.h"
+#include "progress/progress_keys.h"
 #include "player/auto_pilot.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 
 namespace kb {
 
@@ -130,6 +131,7 @@ std::optional<int> GameRun::start() {
   installAudio(engine, !options.headless && !screenshot);
   startTrace::mark("audio installed");
   engine.service<RenderSystem>();
+  provideModelWardrobe(engine);  // the humanoid's look from its model file
   installAdNetwork(engine, options);
   engine.service<DevelopmentView>().gizmos = options.gizmos;
   connectOverlay(engine);

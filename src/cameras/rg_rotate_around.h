@@ -25,8 +25,8 @@ class RG_RotateAround : public Component {
   float y = 0.0f;  // pitch, degrees
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  // One drag for every orbit camera: they all turn together.
-  static inline bool isDrag = false;
+  // This camera's drag is under way (each orbit camera has its own).
+  bool isDrag = false;
   float counter = 0.0f;
   glm::vec3 mouseUpPosition{0.0f};
   glm::vec3 mouseDownPosition{0.0f};

@@ -6,7 +6,7 @@
 
 namespace kb {
 
-void SmoothFollowCamera::update() {
+void SmoothFollowCamera::lateUpdate() {
   if (!target) return;
   const Transform& t = target->transform();
   const glm::vec3 pos = chasePosition(

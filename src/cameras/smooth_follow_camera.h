@@ -1,4 +1,5 @@
-// A chase camera that trails its target in the ordinary per-frame pass and looks at its origin.
+// A chase camera that trails its target after the frame's updates (as every follow camera does,
+// so it sees where the target ended up this frame) and looks at its origin.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -13,7 +14,7 @@ class SmoothFollowCamera : public Component {
   float heightDamping = 3.0f;
   float rotationDamping = 3.0f;
 
-  void update() override;
+  void lateUpdate() override;
 };
 
 }  // namespace kb

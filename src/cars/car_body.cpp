@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "cars/car_handling.h"
-#include "levelplay/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
 #include "platform/vehicle/car_controller.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 

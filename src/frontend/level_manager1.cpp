@@ -3,11 +3,11 @@
 #include "actors/flasher.h"
 #include "ads/ads_manager.h"
 #include "frontend/main_menu_controller.h"
-#include "levelplay/progress_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "levelplay/earnings.h"
-#include "levelplay/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 

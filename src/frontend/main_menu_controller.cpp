@@ -2,11 +2,11 @@
 
 #include "ads/ads_manager.h"
 #include "frontend/back_key.h"
-#include "levelplay/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/services/app_services.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 
@@ -26,8 +26,6 @@ void setShown(const std::vector<Ref<GameObject>>& group, bool shown) {
 }  // namespace
 
 void MainMenuController::onCreate() {
-  // A level may have ended paused or in slow motion.
-  engine().time().timeScale = 1.0f;
   if (instance && instance.get() != this) {
     engine().destroy(gameObject());
     return;

@@ -2,12 +2,12 @@
 
 #include <initializer_list>
 
-#include "levelplay/progress_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 

@@ -7,7 +7,6 @@
 namespace kb {
 
 void Splash::onStart() {
-  engine().time().timeScale = 1.0f;
   sound = Ref<AudioSource>(gameObject().getComponent<AudioSource>());
   objective_text = LoadingMessage;
   startRoutine(SceneToLoad());

@@ -1,10 +1,6 @@
 #include "levelplay/game_manager.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "ads/ads_manager.h"
-#include "levelplay/progress_keys.h"
 #include "levelplay/typewriter.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
@@ -12,6 +8,7 @@
 #include "platform/core/type_builder.h"
 #include "platform/services/app_services.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 
@@ -19,33 +16,10 @@ Ref<gameManager> gameManager::instance;
 
 namespace {
 constexpr float kTargetFrameRate = 60;
-constexpr float kLowTime = 10.0f;
 constexpr int kHitsToFail = 3;
 constexpr const char* kRetryTicket = "RetryTicket";
 
 using Phase = LevelPhase;
-
-// The transitions a level may take. Paused returns only to where it was paused; the outcomes
-// (Completed, Failed) are final for this load of the scene, so no pair of triggers can give a
-// level two outcomes.
-bool transitionAllowed(Phase from, Phase to, Phase resumeTo) {
-  if (from == Phase::Paused) return to == resumeTo;
-  switch (to) {
-    case Phase::Briefing:
-      return false;
-    case Phase::Playing:
-      return from == Phase::Briefing;
-    case Phase::Paused:
-      return from != Phase::Failed;
-    case Phase::Parking:
-      return from == Phase::Briefing || from == Phase::Playing;
-    case Phase::Completed:
-      return from == Phase::Briefing || from == Phase::Playing || from == Phase::Parking;
-    case Phase::Failed:
-      return from == Phase::Briefing || from == Phase::Playing;
-  }
-  return false;
-}
 
 // The phone build takes the level from the saved progress; so does desktop Linux, which is
 // where this game is built and played.
@@ -82,22 +56,35 @@ void gameManager::onCreate() {
     engine().destroy(*ticket);
     if (retrying_) log().plain("gameManager: retrying level " + std::to_string(LevelNumber + 1));
   }
-  if (!instance) instance = Ref<gameManager>(this);
+  if (!instance) {
+    instance = Ref<gameManager>(this);
+    PlayedLevel::instance = Ref<PlayedLevel>(this);
+  }
 }
 
 bool gameManager::enterPhase(LevelPhase next) {
-  if (!transitionAllowed(phase_, next, resumePhase_)) return false;
-  if (next == Phase::Paused) resumePhase_ = phase_;
-  if (next == Phase::Playing) objectiveConfirmed_ = true;
-  if (next == Phase::Parking) goalReached_ = true;
-  phase_ = next;
-  // A pause keeps the outcome it interrupted: only the running of play stops.
-  const Phase settled = phase_ == Phase::Paused ? resumePhase_ : phase_;
-  IsGameStart = objectiveConfirmed_ && phase_ != Phase::Paused;
-  isGameOver = settled == Phase::Failed;
-  IsCompleted = settled == Phase::Completed;
-  IsLastCutScene = goalReached_;
+  if (!phases_.enter(next)) return false;
+  followPhase();
   return true;
+}
+
+void gameManager::followPhase() {
+  IsGameStart = phases_.gameStarted();
+  isGameOver = phases_.failed();
+  IsCompleted = phases_.completed();
+  IsLastCutScene = phases_.goalReached();
+  // The one place the level's time scale is written: it follows the phase.
+  engine().time().timeScale = phases_.timeScale();
+}
+
+void gameManager::settle(OutcomeClock clock) {
+  phases_.settle(clock);
+  followPhase();
+}
+
+void gameManager::leave() {
+  phases_.leave();
+  followPhase();
 }
 
 bool gameManager::BeginParking() {
@@ -105,9 +92,8 @@ bool gameManager::BeginParking() {
 }
 
 void gameManager::onStart() {
-  phase_ = resumePhase_ = Phase::Briefing;
-  objectiveConfirmed_ = goalReached_ = false;
-  IsCompleted = IsGameStart = isGameOver = IsLastCutScene = false;
+  phases_ = LevelPhases();
+  followPhase();
   engine().service<AudioSystem>().setListenerVolume(1.0f);
   for (auto& d : Dialogs)
     if (GameObject* o = d.get()) o->setActive(false);
@@ -125,14 +111,12 @@ void gameManager::onStart() {
   GameObject* csParent = OnComplete_CS_Parent.get();
   OnCompleteCutScene.assign(csParent ? csParent->childCount() : 0, Ref<GameObject>());
   setActive(TimeUi, false);
-  engine().time().timeScale = 1.0f;
   GameObject* levelParent = LevelParent.get();
   for (std::size_t i = 0; i < AllLevelsData.size(); ++i) {
     AllLevelsData[i].Levels = Ref<GameObject>(levelParent ? levelParent->child(i) : nullptr);
     if (i < OnCompleteCutScene.size()) OnCompleteCutScene[i] = Ref<GameObject>(csParent->child(i));
   }
   if (LevelsData* level = currentLevel()) setActive(level->Levels, true);
-  engine().time().timeScale = 1.0f;
   if (retrying_) {
     OK_Objective();
     startRoutine(ShowObjectiveLine());
@@ -167,8 +151,9 @@ void gameManager::showDialog(std::size_t index, bool active) {
 
 // ---- objective ------------------------------------------------------------------------------
 
+// The objective dialog opens on a level running at full speed: the phase already says so.
 void gameManager::StartObjective() {
-  engine().time().timeScale = 1.0f;
+  followPhase();
 }
 
 Routine gameManager::TypeText() {
@@ -184,49 +169,18 @@ void gameManager::OK_Objective() {
 
 // ---- countdown ------------------------------------------------------------------------------
 
-std::string gameManager::formatTime(float minutes, float seconds, float miliseconds) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", std::lround(minutes), std::lround(seconds),
-                std::lround(miliseconds));
-  return buf;
-}
-
-void gameManager::showTime() {
-  if (Text* t = gamePlayTime.get()) t->text = formatTime(minutes, seconds, miliseconds);
-}
-
 void gameManager::update() {
   LevelsData* level = currentLevel();
   if (level && level->IfLevelConsistTime && IsGameStart) countdownStep();
 }
 
 void gameManager::countdownStep() {
-  if (!IsTimeStart) {
-    setActive(TimeUi, true);
-    IsTimeStart = true;
-  }
-  const float dt = time().deltaTime;
-  if (gameTime > 0.0f) {
-    gameTime -= dt;
-    minutes = std::floor(gameTime / 60.0f);
-    seconds = std::floor(gameTime - minutes * 60.0f);
-    miliseconds += dt * 100.0f;
-    showTime();
-    if (miliseconds > 90.0f) miliseconds = 0.0f;
-  }
-  if (gameTime <= 0.0f && phase_ == Phase::Playing) {
-    minutes = seconds = miliseconds = 0.0f;
-    showTime();
-    FailLevel(FailReason::TimeUp);
-    setActive(timeAlarm, false);
-  }
-  if (gameTime <= kLowTime && !IsTimeLess && !IsCompleted) {
-    setActive(timeAlarm, true);
-    IsTimeLess = true;
-  } else if (gameTime > kLowTime) {
-    setActive(timeAlarm, false);
-  }
-  if (IsCompleted) setActive(timeAlarm, false);
+  const Tick t = tick(time().deltaTime, phase() == Phase::Playing, IsCompleted);
+  if (t.show) setActive(TimeUi, true);
+  if (t.redraw)
+    if (Text* text = gamePlayTime.get()) text->text = t.digits;
+  if (t.ranOut) FailLevel(FailReason::TimeUp);
+  if (t.alarm != Tick::Alarm::Keep) setActive(timeAlarm, t.alarm == Tick::Alarm::On);
 }
 
 // ---- pause and controls ---------------------------------------------------------------------
@@ -234,7 +188,6 @@ void gameManager::countdownStep() {
 void gameManager::Pause() {
   if (!enterPhase(Phase::Paused)) return;
   buttonClick();
-  engine().time().timeScale = 0.0f;
   setActive(Map, false);
   showDialog(0, true);
   engine().service<AudioSystem>().setListenerVolume(0.0f);
@@ -243,10 +196,9 @@ void gameManager::Pause() {
 }
 
 void gameManager::Resume() {
-  if (phase_ != Phase::Paused || !enterPhase(resumePhase_)) return;
+  if (phase() != Phase::Paused || !enterPhase(phases_.resumePhase())) return;
   buttonClick();
   setActive(Map, true);
-  engine().time().timeScale = 1.0f;
   showDialog(0, false);
   setActive(hud, true);
   engine().service<AudioSystem>().setListenerVolume(1.0f);
@@ -269,7 +221,7 @@ void gameManager::UsingCar() {
 
 void gameManager::OnHit() {
   // A level that has ended counts no more hits.
-  if (phase_ == Phase::Failed || phase_ == Phase::Completed || phase_ == Phase::Paused) return;
+  if (phase() == Phase::Failed || phase() == Phase::Completed || phase() == Phase::Paused) return;
   ++HitCount;
   if (HitCount < kHitsToFail) {
     if (HitCount < static_cast<int>(HitIndicator.size()))
@@ -292,7 +244,7 @@ Routine gameManager::WhenParked() {
 }
 
 void gameManager::OnPark() {
-  if (phase_ == Phase::Failed || phase_ == Phase::Completed) return;  // one outcome per level
+  if (phase() == Phase::Failed || phase() == Phase::Completed) return;  // one outcome per level
   if (LevelsData* level = currentLevel()) setActive(level->Levels, false);
   if (LevelNumber >= 0 && LevelNumber < static_cast<int>(OnCompleteCutScene.size()))
     setActive(OnCompleteCutScene[LevelNumber], true);

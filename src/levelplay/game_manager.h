@@ -1,29 +1,32 @@
 // The level controller of the gameplay scene: picks the level from the saved progress, runs its
 // objective, countdown, pause, control overlays, hits and parking, and ends it (outcome in
-// game_manager_outcome.cpp).
+// game_manager_outcome.cpp). It keeps the fields and operations the scenes bind to and delegates:
+// the phases to LevelPhases, the countdown to Countdown, the saved progress to level_progress.h.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "levelplay/countdown.h"
+#include "levelplay/level_phases.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/record.h"
+#include "platform/render/sprite.h"
 #include "platform/services/scene_loader.h"
 #include "platform/ui/image.h"
-#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "progress/level_progress.h"
+#include "progress/played_level.h"
 
 namespace kb {
-
-// The one phase a level is in. Every transition goes through gameManager::enterPhase, and the
-// designers' flags (IsGameStart, isGameOver, IsCompleted, IsLastCutScene) are written only from it.
-enum class LevelPhase { Briefing, Playing, Paused, Parking, Completed, Failed };
 
 // Why a level failed, for the failure dialog.
 enum class FailReason { Unknown, TimeUp, ThreeHits, Pedestrian };
 
-class gameManager : public Component {
+// Every phase change goes through enterPhase, which writes the designers' flags (IsGameStart,
+// isGameOver, IsCompleted, IsLastCutScene) and the time scale from the phase machine.
+class gameManager : public PlayedLevel, public Countdown {
  public:
   struct LevelsData : Record {
     bool IfLevelConsistTime = false;
@@ -31,8 +34,7 @@ class gameManager : public Component {
     Ref<GameObject> Levels;
   };
 
-  // A series has ten levels; completing index 9 (or above 8) ends it.
-  static constexpr int kLevelsPerSeries = 10;
+  static constexpr int kLevelsPerSeries = kb::kLevelsPerSeries;
 
   static Ref<gameManager> instance;
 
@@ -67,15 +69,9 @@ class gameManager : public Component {
   Ref<Text> ObjectiveLineText;
   float objectiveLineSeconds = 5.0f;  // it goes by itself after this, or at a tap
 
-  // ---- run-time ----
-  float gameTime = 0.0f;
-  float miliseconds = 0.0f;
-  float seconds = 0.0f;
-  float minutes = 0.0f;
+  // ---- run-time (the countdown's fields come from Countdown) ----
   int LevelNumber = 0;
   bool isGameOver = false;
-  bool IsTimeStart = false;
-  bool IsTimeLess = false;
   bool isLevelCompButRetry = false;
   bool IsGameStart = false;
   bool IsLastCutScene = false;
@@ -111,16 +107,17 @@ class gameManager : public Component {
   void OnLevelComplete();
   Routine MissionCompleted();
   Routine GameCompleted();
-  void OnFailAndRewardComplete();
-  void Next();
+  void OnFailAndRewardComplete() override;
+  void Next() override;
   void Retry();
-  void Menu();
+  void Menu() override;
+  int levelIndex() const override { return LevelNumber; }
   // This load of the scene replays the level the player chose Retry on: play starts in the
   // driver's seat, with the objective in one line.
   bool retrying() const { return retrying_; }
 
   // ---- phases ----
-  LevelPhase phase() const { return phase_; }
+  LevelPhase phase() const { return phases_.phase(); }
   FailReason failReason() const { return failReason_; }
   // The car reached its goal (at rest in a bay, or in a completion zone): from here on neither the
   // time-out nor a failure ends the level. False when the level is already past playing.
@@ -132,30 +129,30 @@ class gameManager : public Component {
   // Starts the full-screen fade ("IsFade" on Fading's animator).
   void startFade();
   // The countdown display: each value rounded, two digits at least, joined by colons.
-  static std::string formatTime(float minutes, float seconds, float miliseconds);
+  static std::string formatTime(float minutes, float seconds, float miliseconds) {
+    return Countdown::format(minutes, seconds, miliseconds);
+  }
 
  private:
   bool enterPhase(LevelPhase next);
+  // Writes what follows from the phase: the designers' flags and the time scale.
+  void followPhase();
+  void settle(OutcomeClock clock);
+  void leave();
   void countdownStep();
-  void showTime();
   // Scene references the level does not use may be empty: they are skipped.
   void setActive(const Ref<GameObject>& o, bool active);
   void showDialog(std::size_t index, bool active);
-  void progressAdvance();
   void loadScene(const std::string& name);
   Routine ShowObjectiveLine();
   int levelCount() const { return static_cast<int>(AllLevelsData.size()); }
   LevelsData* currentLevel();
 
-  // What this load played and what its outcome wrote, so Retry can undo exactly that.
-  LevelPhase phase_ = LevelPhase::Briefing;
-  LevelPhase resumePhase_ = LevelPhase::Briefing;  // where Resume returns to
+  LevelPhases phases_;
   FailReason failReason_ = FailReason::Unknown;
-  bool objectiveConfirmed_ = false;
-  bool goalReached_ = false;
+  // What this load played and what its outcome wrote, so Retry can undo exactly that.
   int playedLevel_ = 0;
-  bool progressAdvanced_ = false;
-  bool raisedLevelCompleted_ = false;
+  ProgressWrites progress_;
   bool retrying_ = false;
 };
 

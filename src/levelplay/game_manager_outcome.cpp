@@ -9,11 +9,11 @@
 #include "ads/ads_manager.h"
 #include "levelplay/game_manager.h"
 #include "levelplay/level_rewards.h"
-#include "levelplay/progress_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/settings/settings.h"
+#include "progress/level_progress.h"
 
 namespace kb {
 
@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kGamePlayScene = "GamePlay";
 constexpr const char* kMainMenuScene = "MainMenu";
 constexpr std::size_t kLevelCompleteDialog = 1, kGameCompleteDialog = 2, kLevelFailedDialog = 3;
-constexpr int kLastLevelIndex = gameManager::kLevelsPerSeries - 1;
+constexpr int kLastLevelIndex = kLevelsPerSeries - 1;
 }  // namespace
 
 void gameManager::OnLevelFail() {
@@ -52,7 +52,7 @@ void gameManager::FailLevel(FailReason reason) {
 
 Routine gameManager::MissionFailed() {
   // Started by a binding of its own, it is a failure like any other.
-  if (phase_ != LevelPhase::Failed && !enterPhase(LevelPhase::Failed)) co_return;
+  if (phase() != LevelPhase::Failed && !enterPhase(LevelPhase::Failed)) co_return;
   if (Text* why = FailReasonText.get()) why->text = failReasonLine(failReason_);
   setActive(JoyStick, false);
   setActive(Car_Hud, false);
@@ -62,7 +62,7 @@ Routine gameManager::MissionFailed() {
   co_await WaitForSeconds{1.0f};
   co_await WaitForSeconds{2.0f};
   engine().service<AudioSystem>().setListenerVolume(0.0f);
-  engine().time().timeScale = 0.0f;
+  settle(OutcomeClock::Stopped);
   if (AdsManager* ads = AdsManager::instance.get()) {
     ads->showAd(adLocation::LevelFail);
     ads->ShowRewardedAd();
@@ -75,80 +75,43 @@ void gameManager::OnLevelComplete() {
 }
 
 Routine gameManager::MissionCompleted() {
-  if (phase_ != LevelPhase::Completed && !enterPhase(LevelPhase::Completed)) co_return;
+  if (phase() != LevelPhase::Completed && !enterPhase(LevelPhase::Completed)) co_return;
   setActive(Car_Hud, false);
   setActive(Map, false);
   co_await WaitForSeconds{5.0f};
   // Stars and cash, while LevelNumber still names the level just played.
   if (LevelRewards* rewards = LevelRewards::instance.get()) rewards->Award();
-  {
-    // Saved with the progress: level selection ticks the completed levels, the last one too.
-    Settings& s = settingsOf(engine());
-    s.setInt(levelDoneKey(s.getInt(keys::SceneNumber), LevelNumber), 1);
-  }
-  if (LevelNumber >= kLastLevelIndex) {
-    showDialog(kGameCompleteDialog, true);
-    settingsOf(engine()).setInt(keys::LevelNumber, kLevelsPerSeries);
-    progressAdvanced_ = true;
-  } else {
-    showDialog(kLevelCompleteDialog, true);
-    progressAdvance();
-  }
+  showDialog(LevelNumber >= kLastLevelIndex ? kGameCompleteDialog : kLevelCompleteDialog, true);
+  LevelNumber = writeCompletion(settingsOf(engine()), LevelNumber, levelCount(), progress_);
   setActive(hud, false);
   isLevelCompButRetry = true;
   co_await WaitForSeconds{3.0f};
   engine().service<AudioSystem>().setListenerVolume(0.0f);
-  engine().time().timeScale = 0.25f;
+  settle(OutcomeClock::SlowMotion);
   requestAd(adLocation::LevelComplete);
-}
-
-void gameManager::progressAdvance() {
-  Settings& s = settingsOf(engine());
-  const SettingsBatch oneChange(s);
-  if (s.getInt(keys::LevelCompleted) == s.getInt(keys::LevelNumber) + 1) {
-    s.setInt(keys::LevelCompleted, s.getInt(keys::LevelCompleted) + 1);
-    s.setInt(keys::LevelNumber, s.getInt(keys::LevelNumber) + 1);
-    raisedLevelCompleted_ = true;
-  }
-  if (LevelNumber < levelCount()) {
-    ++LevelNumber;
-    s.setInt(levelUnlockKey(s.getInt(keys::SceneNumber), LevelNumber), 1);
-    s.setInt(keys::LevelNumber, s.getInt(keys::LevelNumber) + 1);
-  }
-  progressAdvanced_ = true;
 }
 
 Routine gameManager::GameCompleted() {
   setActive(Map, false);
   co_await WaitForSeconds{3.0f};
-  engine().time().timeScale = 0.0f;
+  settle(OutcomeClock::Stopped);
 }
 
 void gameManager::OnFailAndRewardComplete() {
-  if (LevelNumber >= kLastLevelIndex) {
-    settingsOf(engine()).setInt(keys::LevelNumber, kLevelsPerSeries);
-    progressAdvanced_ = true;
-    return;
-  }
-  progressAdvance();
+  LevelNumber = writeSkip(settingsOf(engine()), LevelNumber, levelCount(), progress_);
 }
 
 void gameManager::Next() {
   buttonClick();
   requestAd(adLocation::Loading);
+  leave();
   loadScene(engine().activeSceneName());
-  engine().time().timeScale = 1.0f;
 }
 
 void gameManager::Retry() {
-  if (isLevelCompButRetry || progressAdvanced_) {
-    Settings& s = settingsOf(engine());
-    const SettingsBatch oneChange(s);
-    if (raisedLevelCompleted_) s.setInt(keys::LevelCompleted, s.getInt(keys::LevelCompleted) - 1);
+  if (isLevelCompButRetry || progress_.advanced) {
+    undoProgress(settingsOf(engine()), playedLevel_, progress_);
     LevelNumber = playedLevel_;
-    s.setInt(levelUnlockKey(s.getInt(keys::SceneNumber), LevelNumber), 1);
-    s.setInt(keys::LevelNumber, playedLevel_ + 1);
-    progressAdvanced_ = raisedLevelCompleted_ = false;
   }
   buttonClick();
   // Leaving the failure dialog by Retry takes its "skip this level" offer with it.
@@ -162,14 +125,13 @@ void gameManager::Retry() {
   RetryTicket* t = ticket->getComponent<RetryTicket>();
   if (!t) t = &ticket->addComponent<RetryTicket>();
   t->level = playedLevel_;
-  engine().time().timeScale = 1.0f;
+  leave();
   loadScene(kGamePlayScene);
-  engine().time().timeScale = 1.0f;
 }
 
 void gameManager::Menu() {
   buttonClick();
-  engine().time().timeScale = 1.0f;
+  leave();
   engine().service<AudioSystem>().setListenerVolume(1.0f);
   loadScene(kMainMenuScene);
   requestAd(adLocation::Loading);

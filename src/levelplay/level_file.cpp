@@ -2,8 +2,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
+#include "platform/render/sprite.h"
 #include "platform/scenefile/scene_file.h"
-#include "platform/ui/sprite.h"
 
 namespace kb {
 

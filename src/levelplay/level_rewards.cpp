@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "levelplay/game_manager.h"
-#include "levelplay/progress_keys.h"
 #include "levelplay/stored_cash.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string>
 
-#include "levelplay/progress_keys.h"
 #include "platform/core/log.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 

@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
-#include "levelplay/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
+#include "store/showroom.h"
 #include "store/store_common.h"
 
 namespace kb {
 
 namespace {
 
-constexpr float kCameraDistance = 15.0f;
-constexpr float kCameraSpeed = 5.0f;
 constexpr int kUnlockAfterLevel = 4;
-
-float lerp01(float a, float b, float t) {
-  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
 
 void showButton(const Ref<Button>& button, bool shown) {
   if (Button* b = button.get()) b->gameObject().setActive(shown);
@@ -36,7 +31,7 @@ Settings& JetSelection::settings() const {
 }
 
 int JetSelection::count() const {
-  return std::clamp(Items, 0, static_cast<int>(ModelSpecs.size()));
+  return showroom::count(Items, ModelSpecs.size());
 }
 
 bool JetSelection::unlockedOnShow() const {
@@ -50,25 +45,17 @@ void JetSelection::greyStepButtons() {
 }
 
 void JetSelection::showName() {
-  if (Text* t = NameText.get())
-    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size()))
-      t->text = ModelNames[arrayIndex];
+  showroom::showName(NameText.get(), ModelNames, arrayIndex);
 }
 
 // An unlocked model on show: the selected one shows the SELECTED indicator where Select stood,
 // any other Select; Unlock goes either way.
 void JetSelection::showUnlockedButtons() {
-  const bool selected = settings().getInt(keys::EquipedItem) == arrayIndex;
-  setShown(buyButton, false);
-  setShown(selectButton, !selected);
-  setShown(selectedButton, selected);
+  showroom::showChoice(settings(), arrayIndex, buyButton, selectButton, selectedButton);
 }
 
 void JetSelection::onEnable() {
-  engine().time().timeScale = 1.0f;
-  if (Items > static_cast<int>(ModelSpecs.size()))
-    log().error("JetSelection: Items is " + std::to_string(Items) + " but ModelSpecs holds " +
-                std::to_string(ModelSpecs.size()) + "; showing " + std::to_string(count()));
+  showroom::reportShortShelf(log(), "JetSelection", Items, ModelSpecs.size());
   splitOwnership(settings(), log());
   setOwned(settings(), Shelf::Models, 0);
   showButton(Play, false);
@@ -78,23 +65,15 @@ void JetSelection::onEnable() {
   greyStepButtons();
 }
 
-void JetSelection::update() {
+void JetSelection::lateUpdate() {
   if (arrayIndex < 0 || arrayIndex >= count()) return;
-  Camera* cam = StoreCamera.get();
-  if (!cam) return;
-  Transform& t = cam->transform();
-  const glm::vec3 target =
-      ModelSpecs[arrayIndex].itemPos - t.forward() * kCameraDistance + cameraOffset;
-  const glm::vec3 p = t.position();
-  const float k = time().deltaTime * kCameraSpeed;
-  t.setPosition({lerp01(p.x, target.x, k), lerp01(p.y, target.y, k), lerp01(p.z, target.z, k)});
+  showroom::glideCamera(StoreCamera.get(), ModelSpecs[arrayIndex].itemPos, cameraOffset,
+                        time().deltaTime);
 }
 
 // Play is never shown on this screen; the buttons follow the model on show.
 void JetSelection::step(int delta) {
-  const int next = arrayIndex + delta;
-  if (next >= 0 && next < Items) {
-    arrayIndex = next;
+  if (showroom::step(arrayIndex, delta, Items)) {
     showButton(Play, false);
     if (unlockedOnShow()) {
       showUnlockedButtons();
@@ -170,13 +149,7 @@ void JetSelection::BtnSoundControl() {
 }
 
 std::string JetSelection::check(const JetSelection& s) {
-  if (s.Items < 0) return "Items cannot be negative";
-  if (s.Items > static_cast<int>(s.ModelSpecs.size()))
-    return "Items is " + std::to_string(s.Items) + " but ModelSpecs holds only " +
-           std::to_string(s.ModelSpecs.size());
-  if (s.Items > 0 && (s.arrayIndex < 0 || s.arrayIndex >= s.Items))
-    return "arrayIndex " + std::to_string(s.arrayIndex) + " is not a model";
-  return {};
+  return showroom::checkShelf(s.Items, s.ModelSpecs.size(), s.arrayIndex, "model");
 }
 
 KB_RECORD(SelectedModelCharacteristics) {

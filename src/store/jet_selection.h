@@ -38,7 +38,7 @@ class JetSelection : public Component {
   Ref<Text> ConfirmText;
 
   void onEnable() override;
-  void update() override;
+  void lateUpdate() override;  // the store camera glides to the model on show
 
   void Next();
   void Previous();

@@ -1,9 +1,9 @@
 #include "store/player_item.h"
 
-#include "levelplay/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 #include "store/store_common.h"
 
 namespace kb {

@@ -1,10 +1,10 @@
 #include "store/player_store_manager.h"
 
-#include "levelplay/progress_keys.h"
 #include "levelplay/stored_cash.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 #include "store/store_common.h"
 
 namespace kb {
@@ -82,7 +82,6 @@ void playerStoreManager::showCash() {
 
 void playerStoreManager::onStart() {
   confirmation = false;
-  engine().time().timeScale = 1.0f;
   readCash(settings(), log(), "store");  // a damaged value is reported once per opening
   showCash();
   splitOwnership(settings(), log());

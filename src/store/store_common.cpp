@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "frontend/main_menu_controller.h"
-#include "levelplay/progress_keys.h"
 #include "levelplay/stored_cash.h"
 #include "platform/checks/input_checks.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 

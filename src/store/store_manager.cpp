@@ -2,23 +2,17 @@
 
 #include <algorithm>
 
-#include "levelplay/progress_keys.h"
 #include "levelplay/stored_cash.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
+#include "store/showroom.h"
 #include "store/store_common.h"
 
 namespace kb {
 
 namespace {
-
-constexpr float kCameraDistance = 15.0f;
-constexpr float kCameraSpeed = 5.0f;
-
-float lerp01(float a, float b, float t) {
-  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
 
 void showButton(const Ref<Button>& button, bool shown) {
   if (Button* b = button.get()) b->gameObject().setActive(shown);
@@ -31,7 +25,7 @@ Settings& StoreManager::settings() const {
 }
 
 int StoreManager::count() const {
-  return std::clamp(Items, 0, static_cast<int>(ModelSpecs.size()));
+  return showroom::count(Items, ModelSpecs.size());
 }
 
 const ModelCharacteristics* StoreManager::onShow() const {
@@ -47,9 +41,7 @@ void StoreManager::showPrice(bool owned) {
   if (const ModelCharacteristics* m = onShow())
     if (Text* t = PriceText.get())
       t->text = owned ? "OWNED" : m->Price < 0 ? "NOT FOR SALE" : cashText(m->Price);
-  if (Text* t = NameText.get())
-    if (arrayIndex >= 0 && arrayIndex < static_cast<int>(ModelNames.size()))
-      t->text = ModelNames[arrayIndex];
+  showroom::showName(NameText.get(), ModelNames, arrayIndex);
 }
 
 void StoreManager::showCash(int cash) {
@@ -64,18 +56,12 @@ void StoreManager::showStepButtons() {
 // An owned car on show: the selected one shows the SELECTED indicator where Select stood, and
 // Play beside it (there is nothing left to select); any other shows Select, and no Play.
 void StoreManager::showOwnedButtons() {
-  const bool selected = settings().getInt(keys::EquipedItem) == arrayIndex;
-  setShown(buyButton, false);
-  setShown(selectButton, !selected);
-  setShown(selectedButton, selected);
-  showButton(Play, selected);
+  showButton(Play,
+             showroom::showChoice(settings(), arrayIndex, buyButton, selectButton, selectedButton));
 }
 
 void StoreManager::onEnable() {
-  engine().time().timeScale = 1.0f;
-  if (Items > static_cast<int>(ModelSpecs.size()))
-    log().error("StoreManager: Items is " + std::to_string(Items) + " but ModelSpecs holds " +
-                std::to_string(ModelSpecs.size()) + "; showing " + std::to_string(count()));
+  showroom::reportShortShelf(log(), "StoreManager", Items, ModelSpecs.size());
   if (specsSlider.size() != 3)
     log().error("StoreManager: specsSlider holds " + std::to_string(specsSlider.size()) +
                 " bars, not 3");
@@ -99,21 +85,16 @@ void StoreManager::update() {
   const std::size_t bars = std::min<std::size_t>(3, specsSlider.size());
   for (std::size_t k = 0; k < bars; ++k)
     if (Image* bar = specsSlider[k].get())
-      bar->setFillAmount(lerp01(bar->fillAmount(), ratings[k] / 100.0f, dt));
-  if (Camera* cam = StoreCamera.get()) {
-    Transform& t = cam->transform();
-    const glm::vec3 target = m->itemPos - t.forward() * kCameraDistance + cameraOffset;
-    const glm::vec3 p = t.position();
-    const float k = dt * kCameraSpeed;
-    t.setPosition({lerp01(p.x, target.x, k), lerp01(p.y, target.y, k), lerp01(p.z, target.z, k)});
-  }
+      bar->setFillAmount(showroom::approach(bar->fillAmount(), ratings[k] / 100.0f, dt));
+}
+
+void StoreManager::lateUpdate() {
+  if (const ModelCharacteristics* m = onShow())
+    showroom::glideCamera(StoreCamera.get(), m->itemPos, cameraOffset, time().deltaTime);
 }
 
 void StoreManager::step(int delta) {
-  const int before = arrayIndex;
-  if (delta > 0 && arrayIndex < Items - 1) ++arrayIndex;
-  if (delta < 0 && arrayIndex > 0) --arrayIndex;
-  if (arrayIndex != before) {
+  if (showroom::step(arrayIndex, delta, Items)) {
     const bool owned = ownedOnShow();
     showPrice(owned);
     if (owned) {
@@ -202,14 +183,11 @@ void StoreManager::BtnSoundControl() {
 }
 
 std::string StoreManager::check(const StoreManager& s) {
-  if (s.Items < 0) return "Items cannot be negative";
-  if (s.Items > static_cast<int>(s.ModelSpecs.size()))
-    return "Items is " + std::to_string(s.Items) + " but ModelSpecs holds only " +
-           std::to_string(s.ModelSpecs.size());
-  if (s.specsSlider.size() != 3)
+  if (s.Items >= 0 && s.Items <= static_cast<int>(s.ModelSpecs.size()) && s.specsSlider.size() != 3)
     return "specsSlider must hold 3 bars, not " + std::to_string(s.specsSlider.size());
-  if (s.Items > 0 && (s.arrayIndex < 0 || s.arrayIndex >= s.Items))
-    return "arrayIndex " + std::to_string(s.arrayIndex) + " is not a car";
+  if (std::string p = showroom::checkShelf(s.Items, s.ModelSpecs.size(), s.arrayIndex, "car");
+      !p.empty())
+    return p;
   for (std::size_t i = 0; i < s.ModelSpecs.size(); ++i)
     if (std::string p = checkModel(s.ModelSpecs[i]); !p.empty())
       return "ModelSpecs[" + std::to_string(i) + "]: " + p;

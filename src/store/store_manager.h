@@ -42,7 +42,8 @@ class StoreManager : public Component {
   Ref<Text> ConfirmText;
 
   void onEnable() override;
-  void update() override;
+  void update() override;      // the rating bars fill
+  void lateUpdate() override;  // the store camera glides to the car on show
 
   void Next();
   void Previous();

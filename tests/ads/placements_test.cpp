@@ -28,7 +28,7 @@ struct Rig : AdsWorld {
     deliver();
     deliver();
   }
-  bool bannerShown() { return MobAdsNetwork::bannerView && MobAdsNetwork::bannerView->drawn(); }
+  bool bannerShown() { return net().held().banner && net().held().banner->drawn(); }
 };
 
 struct Placements : ::testing::Test, Rig {};

@@ -91,7 +91,7 @@ TEST_F(ItemStoreVideo, AReadyVideoAddsAThousandAndTheButtonGoesForTheVisit) {
   net().viewerClose();
   deliver();
   deliver();  // the next video has loaded: it is not offered again on this visit
-  EXPECT_TRUE(MobAdsNetwork::rewardedAd->isLoaded());
+  EXPECT_TRUE(net().held().rewarded->isLoaded());
   EXPECT_FALSE(path(kItemVideo)->activeInHierarchy());
   EXPECT_EQ(w.log().errorCount(), 0);
 }

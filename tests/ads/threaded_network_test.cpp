@@ -36,7 +36,7 @@ TEST_F(Threaded, AWholeRunOfPlacementsAndAWatchedVideo) {
   load({.levelController = true});
   seconds(3.0);
   ASSERT_TRUE(wrapper().initialized);
-  ASSERT_TRUE(MobAdsNetwork::interstitial && MobAdsNetwork::interstitial->isLoaded());
+  ASSERT_TRUE(net().held().interstitial && net().held().interstitial->isLoaded());
   manager().showAd(adLocation::LevelFail);
   seconds(AdNetwork::kInterstitialCloseAfter + AdNetwork::kAutoCloseAfter +
           2.0);  // shown, closed, the next loads

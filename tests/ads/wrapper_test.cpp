@@ -146,22 +146,22 @@ TEST_F(Wrapper, ABannerHiddenBeforeTheStartIsNeverCreated) {
   load();
   wrapper().HideBanner();
   initialiseAndLoad();
-  EXPECT_EQ(MobAdsNetwork::bannerView, nullptr);
+  EXPECT_EQ(net().held().banner, nullptr);
   wrapper().showBanner();
-  EXPECT_EQ(MobAdsNetwork::bannerView, nullptr);
+  EXPECT_EQ(net().held().banner, nullptr);
 }
 
 TEST_F(Wrapper, ABannerHiddenWhileLoadingIsHiddenTheMomentItLoads) {
   load();
   deliver();  // started: the banner is loading
-  ASSERT_NE(MobAdsNetwork::bannerView, nullptr);
+  ASSERT_NE(net().held().banner, nullptr);
   wrapper().HideBanner();
   deliver();
   EXPECT_EQ(logged("HandleAdLoaded event received"), 1);
-  EXPECT_TRUE(MobAdsNetwork::bannerView->isLoaded());
-  EXPECT_FALSE(MobAdsNetwork::bannerView->drawn());
+  EXPECT_TRUE(net().held().banner->isLoaded());
+  EXPECT_FALSE(net().held().banner->drawn());
   wrapper().showBanner();
-  EXPECT_TRUE(MobAdsNetwork::bannerView->drawn());
+  EXPECT_TRUE(net().held().banner->drawn());
 }
 
 TEST_F(Wrapper, ABannerThatFailsIsNotTriedAgain) {
@@ -202,7 +202,7 @@ TEST_F(Wrapper, RewardedOutcomesRunTheirActionOnceAndLoadANewVideo) {
     Rig t;
     t.load({.levelController = true});
     t.initialiseAndLoad();
-    const auto first = MobAdsNetwork::rewardedAd;
+    const auto first = t.net().held().rewarded;
     t.offer();
     EXPECT_TRUE(t.shown("UnlockLevelPopup"));
     if (c.watched < 0) {
@@ -220,8 +220,8 @@ TEST_F(Wrapper, RewardedOutcomesRunTheirActionOnceAndLoadANewVideo) {
     EXPECT_EQ(t.successes, c.successes);
     EXPECT_EQ(t.failures, c.failures);
     EXPECT_EQ(t.logged(c.line), 1);
-    EXPECT_NE(MobAdsNetwork::rewardedAd, first);  // a new video is loading
-    EXPECT_FALSE(MobAdsNetwork::rewardedAd->isLoaded());
+    EXPECT_NE(t.net().held().rewarded, first);  // a new video is loading
+    EXPECT_FALSE(t.net().held().rewarded->isLoaded());
     EXPECT_EQ(t.logged("Showing Reward before"), 1);
   }
 }
@@ -251,7 +251,7 @@ TEST_F(Wrapper, NetworkEventsRunOnTheMainThreadAtTheNextFrameStart) {
 TEST_F(Wrapper, EventsOfAReplacedOrDestroyedObjectAreDropped) {
   load();
   initialiseAndLoad();
-  const auto old = MobAdsNetwork::interstitial;
+  const auto old = net().held().interstitial;
   old->show();
   w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
   net().viewerClose();

@@ -71,14 +71,14 @@ TEST(OrbitCamera, DiagonalReleaseEndsAtTheFirstTickButAShortOneAtOnce) {
   {
     Orbit o;
     o.drag({100, 100}, {110, 110});
-    EXPECT_TRUE(RG_RotateAround::isDrag) << "10 x 10: the drag lives until a tick";
+    EXPECT_TRUE(o.cam->isDrag) << "10 x 10: the drag lives until a tick";
     o.w.frames(2);  // past the first 0.02 s tick, which finds 1/60 s > 0.01 s counted
-    EXPECT_FALSE(RG_RotateAround::isDrag);
+    EXPECT_FALSE(o.cam->isDrag);
   }
   {
     Orbit o;
     o.drag({100, 100}, {150, 100});
-    EXPECT_FALSE(RG_RotateAround::isDrag) << "50 x 0 ends at the release";
+    EXPECT_FALSE(o.cam->isDrag) << "50 x 0 ends at the release";
   }
 }
 
@@ -116,11 +116,11 @@ TEST(OrbitCamera, ASecondFingerCancelsTheDragOnAPhone) {
   o.w.frames(1);
   o.input().injectTouch(0, {140, 100}, TouchPhase::Moved);
   o.w.frames(1);
-  ASSERT_TRUE(RG_RotateAround::isDrag);
+  ASSERT_TRUE(o.cam->isDrag);
   const float x = o.cam->x;
   o.input().injectTouch(1, {300, 300}, TouchPhase::Began);
   o.w.frames(1);
-  EXPECT_FALSE(RG_RotateAround::isDrag);
+  EXPECT_FALSE(o.cam->isDrag);
   EXPECT_NEAR(o.cam->x, x, 1e-3) << "no turn once the second finger is down";
 }
 

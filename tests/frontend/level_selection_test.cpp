@@ -9,7 +9,7 @@
 #include "actors/flasher.h"
 #include "ads/ads_manager.h"
 #include "frontend/level_manager1.h"
-#include "levelplay/progress_keys.h"
+#include "progress/progress_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/settings/settings.h"

@@ -7,11 +7,11 @@
 #include "ads/ads_manager.h"
 #include "frontend/back_key.h"
 #include "frontend/main_menu_controller.h"
-#include "levelplay/progress_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/services/app_services.h"
 #include "platform/settings/memory_settings.h"
 #include "platform/settings/settings.h"
+#include "progress/progress_keys.h"
 #include "support/world.h"
 
 using namespace kb;

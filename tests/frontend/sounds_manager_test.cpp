@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "levelplay/progress_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/settings/memory_settings.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "progress/progress_keys.h"
 #include "support/world.h"
 
 using namespace kb;

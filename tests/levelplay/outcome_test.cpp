@@ -1,7 +1,7 @@
 // Hits, the failure and completion timelines, the saved progress they write, and the ways out.
 #include "gameplay_fixture.h"
 
-#include "levelplay/progress_keys.h"
+#include "progress/progress_keys.h"
 #include "platform/anim/animator.h"
 
 namespace kb::test {

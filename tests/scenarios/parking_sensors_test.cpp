@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "levelplay/progress_keys.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/text.h"
+#include "progress/progress_keys.h"
 #include "support/driving_level.h"
 
 using namespace kb;

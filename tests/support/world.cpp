@@ -5,8 +5,9 @@
 #include <random>
 
 #include "platform/input/input.h"
+#include "platform/model/model_wardrobe.h"
 #include "platform/scenefile/scene_file.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/ui_system.h"
 
 namespace kb::test {
@@ -15,6 +16,7 @@ World::World() : engine_(std::make_unique<Engine>()) {
   engine_->log().setEcho(std::getenv("KB_TEST_LOG") != nullptr);
   useSceneDirectory(*engine_, assetDir() / "scenes");
   engine_->service<AssetDirectory>().root = assetDir();  // pictures and level files
+  provideModelWardrobe(*engine_);  // as the game does: the humanoid wears its model file
 }
 
 World::~World() = default;

@@ -52,6 +52,19 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   std::shared_ptr<InterstitialAd> createInterstitial(std::string unitId);
   std::shared_ptr<RewardedAd> createRewarded(std::string unitId);
 
+  // ---- the advertisements the game holds ------------------------------------------------
+  // The game's wrapper keeps one banner, interstitial and rewarded advertisement across scenes,
+  // and the stand-alone rewarded loader one video of its own. They live as long as this network
+  // (a new engine has a new network, and so none). Main thread only.
+  struct HeldAds {
+    std::shared_ptr<BannerView> banner;
+    std::shared_ptr<InterstitialAd> interstitial;
+    std::shared_ptr<RewardedAd> rewarded;
+    std::shared_ptr<RewardedAd> standaloneRewarded;
+    bool standaloneStarted = false;  // the stand-alone loader has begun its one load
+  };
+  HeldAds& held() { return held_; }
+
   // ---- connectivity and behaviour --------------------------------------------------------
   bool online() const { return online_.load(); }
   void setOnline(bool online) { online_.store(online); }
@@ -150,6 +163,8 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   std::weak_ptr<AdUnit> heldForPause_;
   int capped_ = 0;
   int interstitialsShown_ = 0;
+
+  HeldAds held_;  // last, so it goes first: before the dispatcher its events come from
 };
 
 }  // namespace kb

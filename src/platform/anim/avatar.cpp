@@ -1,9 +1,7 @@
 #include "platform/anim/avatar.h"
 
-#include "platform/anim/avatar_model.h"
 #include "platform/anim/humanoid.h"
 #include "platform/core/engine.h"
-#include "platform/model/model_cache.h"
 
 namespace kb {
 
@@ -60,14 +58,8 @@ const Avatar* AvatarLibrary::find(const std::string& avatarName) {
   if (it != avatars_.end()) return it->second.get();
   if (avatarName == "Humanoid") {
     auto humanoid = std::make_shared<Avatar>(makeHumanoid());
-    const char* file = "people/humanoid.glb";
-    if (const Model* model = engine_.service<ModelCache>().get(file)) {
-      std::string error;
-      if (dressAvatar(*humanoid, *model, humanoidSlots(), &error))
-        takeClips(*humanoid, *model);
-      else
-        log_.error(std::string("model ") + file + ": " + error + "; the humanoid keeps its boxes");
-    }
+    if (AvatarWardrobe* wardrobe = engine_.findService<AvatarWardrobe>())
+      wardrobe->dressHumanoid(*humanoid, log_);
     add(std::move(humanoid));
     return avatars_.at(avatarName).get();
   }
@@ -79,14 +71,8 @@ const SkinnedMeshData* AvatarLibrary::look(const Avatar& avatar, const std::stri
   auto it = looks_.find(key);
   if (it != looks_.end()) return it->second.get();
   std::unique_ptr<SkinnedMeshData>& look = looks_[key];
-  if (const Model* model = engine_.service<ModelCache>().get(file)) {
-    std::string error;
-    if (std::optional<SkinnedMeshData> mesh =
-            meshForAvatar(avatar, *model, humanoidSlots(), &error))
-      look = std::make_unique<SkinnedMeshData>(std::move(*mesh));
-    else
-      log_.error("model " + file + ": " + error + "; " + avatar.name + " keeps its own look");
-  }
+  if (AvatarWardrobe* wardrobe = engine_.findService<AvatarWardrobe>())
+    look = wardrobe->look(avatar, file, log_);
   return look.get();
 }
 

@@ -35,18 +35,29 @@ struct Avatar {
 // The bone names each goal's limb is made of: upper, lower, end.
 const std::array<std::array<const char*, 3>, kIKGoalCount>& limbBoneNames();
 
-// The avatars an engine knows by name; "Humanoid" is built in and made on first use, dressed in
-// assets/models/people/humanoid.glb and playing its clips where that loads (else in the boxes
-// and clips humanoid.cpp builds).
+// Dresses the built-in humanoid in a look of its own (the models' one loads a file; see
+// platform/model/model_wardrobe.h). An engine without one keeps the boxes humanoid.cpp builds.
+class AvatarWardrobe {
+ public:
+  virtual ~AvatarWardrobe() = default;
+  // Puts the look (and the clips, where the file has them) on the humanoid.
+  virtual void dressHumanoid(Avatar& humanoid, Log& log) = 0;
+  // Another look for an avatar: the skinned mesh of a model file (e.g. "people/stocky.glb")
+  // fitted to its skeleton; null after one error line when it is missing, broken or does not fit.
+  virtual std::unique_ptr<SkinnedMeshData> look(const Avatar& avatar, const std::string& file,
+                                                Log& log) = 0;
+};
+
+// The avatars an engine knows by name; "Humanoid" is built in and made on first use, dressed by
+// the engine's AvatarWardrobe when it has one (else in the boxes humanoid.cpp builds).
 class AvatarLibrary {
  public:
   explicit AvatarLibrary(class Engine& engine);
   // Binds the clips and limbs to the skeleton, reporting (once) each missing bone.
   void add(std::shared_ptr<Avatar> avatar);
   const Avatar* find(const std::string& avatarName);
-  // Another look for an avatar: the skinned mesh of a model of assets/models (e.g.
-  // "people/stocky.glb") fitted to its skeleton, made once. Null, after one error line, when
-  // the file is missing or broken or does not fit; the caller then shows the avatar's own mesh.
+  // Another look for an avatar from the engine's wardrobe (AvatarWardrobe::look), made once per
+  // avatar and file. Null when there is none; the caller then shows the avatar's own mesh.
   const SkinnedMeshData* look(const Avatar& avatar, const std::string& file);
 
  private:

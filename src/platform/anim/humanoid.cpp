@@ -1,6 +1,6 @@
 #include "platform/anim/humanoid.h"
 
-#include "platform/render/meshes.h"
+#include "platform/geometry/meshes.h"
 
 namespace kb {
 

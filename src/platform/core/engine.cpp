@@ -392,6 +392,8 @@ bool Engine::applySceneLoad(const std::string& name) {
     return false;
   }
   unloadScene();
+  // A new scene runs at full speed: a level left paused or in slow motion keeps nothing of it.
+  time_.timeScale = 1.0f;
   sceneName_ = name;
   forEachSystem([&](EngineSystem* s) { s->sceneChanged(*this); });
   for (auto& r : build->roots) r->setEngineRecursive(this);

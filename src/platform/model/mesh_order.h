@@ -3,7 +3,7 @@
 // that lacks it) meshes keep the order they were exported in.
 #pragma once
 #include "platform/anim/skinned_mesh_data.h"
-#include "platform/render/meshes.h"
+#include "platform/geometry/meshes.h"
 
 namespace kb {
 

@@ -10,7 +10,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/skeleton.h"
 #include "platform/anim/skinned_mesh_data.h"
-#include "platform/render/meshes.h"
+#include "platform/geometry/meshes.h"
 
 namespace kb {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/model/gltf_loader.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 
 namespace kb {
 

@@ -201,16 +201,26 @@ RgbaImage facade() {
 
 }  // namespace
 
+namespace {
+struct MaterialMaker {
+  const char* name;
+  RgbaImage (*make)();
+};
+constexpr MaterialMaker kMaterials[] = {
+    {"asphalt", asphalt}, {"paint", paint},       {"kerb", kerb}, {"paving", paving},
+    {"grass", grass},     {"concrete", concrete}, {"roof", roof}, {"facade", facade}};
+}  // namespace
+
 std::optional<RgbaImage> materialImage(const std::string& name) {
-  if (name == "asphalt") return asphalt();
-  if (name == "paint") return paint();
-  if (name == "kerb") return kerb();
-  if (name == "paving") return paving();
-  if (name == "grass") return grass();
-  if (name == "concrete") return concrete();
-  if (name == "roof") return roof();
-  if (name == "facade") return facade();
+  for (const MaterialMaker& m : kMaterials)
+    if (name == m.name) return m.make();
   return std::nullopt;
+}
+
+bool isMaterialImage(const std::string& name) {
+  for (const MaterialMaker& m : kMaterials)
+    if (name == m.name) return true;
+  return false;
 }
 
 RgbaImage missingTextureImage() {

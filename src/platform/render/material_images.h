@@ -13,6 +13,8 @@ namespace kb {
 
 // The image of a material name, or empty when the name is not one of them.
 std::optional<RgbaImage> materialImage(const std::string& name);
+// Whether materialImage makes `name` (without making it).
+bool isMaterialImage(const std::string& name);
 // A loud magenta and grey checker: what a texture that could not be loaded shows.
 RgbaImage missingTextureImage();
 

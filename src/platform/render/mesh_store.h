@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 #include <unordered_map>
 
-#include "platform/render/meshes.h"
+#include "platform/geometry/meshes.h"
 #include "platform/render/render_types.h"
 
 namespace kb {

@@ -2,29 +2,20 @@
 
 namespace kb {
 
-namespace {
-std::vector<std::string>& pool() {
-  static std::vector<std::string> strings;
-  return strings;
-}
-}  // namespace
-
-void recycleOverlay(std::vector<OverlayItem>& items) {
-  auto& strings = pool();
+void OverlayTexts::recycle(std::vector<OverlayItem>& items) {
   // Last first, so the first text taken next frame gets the buffer of the first one now.
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (auto* t = std::get_if<OverlayText>(&*it)) {
-      strings.push_back(std::move(t->text));
-      strings.back().clear();
+      spare_.push_back(std::move(t->text));
+      spare_.back().clear();
     }
   items.clear();
 }
 
-std::string recycledText() {
-  auto& strings = pool();
-  if (strings.empty()) return {};
-  std::string s = std::move(strings.back());
-  strings.pop_back();
+std::string OverlayTexts::take() {
+  if (spare_.empty()) return {};
+  std::string s = std::move(spare_.back());
+  spare_.pop_back();
   return s;
 }
 

@@ -1,6 +1,7 @@
 // Overlay texts are built afresh every frame; their strings are handed back here when the frame
 // is cleared and handed out again in the same order, so a text that did not grow reuses its own
-// buffer and a steady frame allocates nothing for its texts. Main thread only.
+// buffer and a steady frame allocates nothing for its texts. The render system owns one, beside
+// the frame it recycles. Main thread only.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,9 +10,15 @@
 
 namespace kb {
 
-// Empties `items`, keeping the buffers of their texts for reuse.
-void recycleOverlay(std::vector<OverlayItem>& items);
-// A string to fill: the buffer of the matching text of the last frame, when there is one.
-std::string recycledText();
+class OverlayTexts {
+ public:
+  // Empties `items`, keeping the buffers of their texts for reuse.
+  void recycle(std::vector<OverlayItem>& items);
+  // A string to fill: the buffer of the matching text of the last frame, when there is one.
+  std::string take();
+
+ private:
+  std::vector<std::string> spare_;
+};
 
 }  // namespace kb

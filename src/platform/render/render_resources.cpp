@@ -1,8 +1,6 @@
 #include "platform/render/render_resources.h"
 
 #include <fstream>
-#include <map>
-#include <mutex>
 
 #include "platform/core/log.h"
 #include "platform/render/material_images.h"
@@ -40,15 +38,10 @@ std::optional<RgbaImage> proceduralImage(const std::string& name) {
 
 }  // namespace
 
+// The validator asks for every textured object: answered from the names, no image is made.
 bool isMadeInCode(const std::string& textureName) {
-  // The validator asks once for every textured object; each name's image is made once.
-  static std::mutex mutex;
-  static std::map<std::string, bool> known;
-  std::lock_guard lock(mutex);
-  auto it = known.find(textureName);
-  if (it == known.end())
-    it = known.emplace(textureName, proceduralImage(textureName).has_value()).first;
-  return it->second;
+  return textureName == "checker" || textureName == "stripes" || textureName == "road" ||
+         isMaterialImage(textureName);
 }
 
 RenderResources::RenderResources(Renderer& renderer, std::filesystem::path assetDir, Log& log)

@@ -12,13 +12,12 @@
 #include "platform/render/camera_view.h"
 #include "platform/render/font_library.h"
 #include "platform/render/light.h"
-#include "platform/render/overlay_texts.h"
 #include "platform/render/render_resources.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/ui/sprite.h"
 
 namespace kb {
 
@@ -82,7 +81,7 @@ const RenderFrame& RenderSystem::buildFrame() {
   frame_.lighting.points.clear();
   frame_.lighting.ambient = Lighting{}.ambient;
   frame_.backgroundColour = RenderFrame{}.backgroundColour;
-  recycleOverlay(frame_.overlay);
+  overlayTexts_.recycle(frame_.overlay);
   settleStillMeshes();
   sourceCount_ = kept_.size();
   const RenderSettings* settings = settingsOf(engine_);

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/geometry/meshes.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/meshes.h"
+#include "platform/render/overlay_texts.h"
 #include "platform/render/render_types.h"
 
 namespace kb {
@@ -79,6 +80,8 @@ class RenderSystem : public EngineSystem {
   // Builds (and keeps) the frame the scene shows now.
   const RenderFrame& buildFrame();
   const RenderFrame& lastFrame() const { return frame_; }
+  // The text buffers of the last frame's overlay, for the overlay's sources to reuse.
+  OverlayTexts& overlayTexts() { return overlayTexts_; }
   const std::vector<DrawSource>& lastSources() const { return sources_; }
 
   // For MeshRenderer: keep a draw for this mesh from now on, build it again in the next
@@ -117,6 +120,7 @@ class RenderSystem : public EngineSystem {
   glm::ivec2 framebufferSize_ = kDefaultFramebuffer;
   OverlaySource overlaySource_;
   RenderFrame frame_;
+  OverlayTexts overlayTexts_;
   std::vector<DrawSource> sources_;
   std::size_t sourceCount_ = 0;
   std::vector<const Camera*> cameras_;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/render/font_library.h"
-#include "platform/render/meshes.h"
+#include "platform/geometry/meshes.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_types.h"
 #include "platform/render/texture_store.h"

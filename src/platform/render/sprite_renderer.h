@@ -5,7 +5,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 
 namespace kb {
 

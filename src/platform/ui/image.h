@@ -2,7 +2,7 @@
 // how far it is turned (a steering wheel).
 #pragma once
 #include "platform/core/component.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 
 namespace kb {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/render/overlay_texts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -98,7 +97,8 @@ std::pair<HAlign, VAlign> overlayAlignment(TextAlignment a) {
 }
 
 void drawWidget(const UiNode& node, WidgetState state, const WidgetLook& look,
-                const SpriteTextureResolver& textures, std::vector<OverlayItem>& out) {
+                const SpriteTextureResolver& textures, std::vector<OverlayItem>& out,
+                OverlayTexts* texts) {
   const UiWidgets& w = node.widgets;
   const bool isControl = w.button || w.toggle || w.slider;
   glm::vec4 tint(1.0f, 1.0f, 1.0f, node.alpha);
@@ -124,7 +124,7 @@ void drawWidget(const UiNode& node, WidgetState state, const WidgetLook& look,
 
   if (auto* text = w.text; text && !text->text.empty()) {
     OverlayText t;
-    t.text = recycledText();
+    if (texts) t.text = texts->take();
     t.text.assign(text->text);
     t.rect = node.rect;
     t.fontSize = static_cast<float>(text->fontSize) * node.scale;

@@ -4,8 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/render/overlay_texts.h"
 #include "platform/render/render_types.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
 
@@ -30,9 +31,11 @@ struct WidgetState {
   bool interactable = true;  // the control and every group above allow interaction
 };
 
-// Appends the node's drawing: its Image, then a slider's or toggle's own parts, then its Text.
+// Appends the node's drawing: its Image, then a slider's or toggle's own parts, then its Text
+// (in a buffer from `texts`, when given).
 void drawWidget(const UiNode& node, WidgetState state, const WidgetLook& look,
-                const SpriteTextureResolver& textures, std::vector<OverlayItem>& out);
+                const SpriteTextureResolver& textures, std::vector<OverlayItem>& out,
+                OverlayTexts* texts = nullptr);
 
 // The renderer's alignment for a text widget's alignment.
 std::pair<HAlign, VAlign> overlayAlignment(TextAlignment alignment);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drag_dial.h"
@@ -28,11 +29,13 @@ void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*font
                             std::vector<OverlayItem>& out) {
   screen_ = framebufferSize;
   layoutInterface(engine_, framebufferSize, nodes_, scratch_, topInset_);
+  RenderSystem* render = engine_.findService<RenderSystem>();
+  OverlayTexts* texts = render ? &render->overlayTexts() : nullptr;
   for (const UiNode& node : nodes_) {
     WidgetState state;
     state.interactable = controlInteractable(node);
     state.pressed = pressed(*node.object);
-    drawWidget(node, state, look_, textures_, out);
+    drawWidget(node, state, look_, textures_, out, texts);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/render/meshes.h"
+#include "platform/geometry/meshes.h"
 
 #include <algorithm>
 #include <cmath>

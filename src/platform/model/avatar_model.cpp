@@ -1,4 +1,4 @@
-#include "platform/anim/avatar_model.h"
+#include "platform/model/avatar_model.h"
 
 #include <algorithm>
 

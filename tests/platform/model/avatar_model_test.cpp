@@ -1,7 +1,7 @@
 // The humanoid's committed model (tools/art/people.py) dresses the built-in humanoid: its bones
 // are the skeleton's, each piece lies by the bone it follows, and a model that does not fit
 // leaves the boxes with one reason.
-#include "platform/anim/avatar_model.h"
+#include "platform/model/avatar_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Primitive meshes: sizes as documented, flat outward normals, winding that matches them.
-#include "platform/render/meshes.h"
+#include "platform/geometry/meshes.h"
 
 #include <gtest/gtest.h>
 

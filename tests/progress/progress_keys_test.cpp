@@ -1,4 +1,4 @@
-#include "levelplay/progress_keys.h"
+#include "progress/progress_keys.h"
 
 #include <gtest/gtest.h>
 

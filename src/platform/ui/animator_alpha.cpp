@@ -1,4 +1,4 @@
-#include "platform/anim/animator_alpha.h"
+#include "platform/ui/animator_alpha.h"
 
 #include <cmath>
 
