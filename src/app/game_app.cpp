@@ -6,14 +6,16 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app_hooks.h"
 #include "app/ad_network_setup.h"
+#include "app/app_hooks.h"
 #include "app/audio_setup.h"
 #include "app/browser.h"
 #include "app/session_player.h"
 #include "app/session_recorder.h"
 #include "app/start_trace.h"
+#include "app/systems.h"
 #include "app/window_loop.h"
+#include "levelplay/progress_keys.h"
 #include "platform/checks/input_checks.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_system.h"
@@ -24,9 +26,8 @@
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
 #include "platform/settings/settings_store.h"
-#include "levelplay/progress_keys.h"
-#include "player/auto_pilot.h"
 #include "platform/ui/sprite.h"
+#include "player/auto_pilot.h"
 
 namespace kb {
 
@@ -106,7 +107,7 @@ std::optional<int> GameRun::start() {
   }
   const Options& options = options_;
   const bool screenshot = !options.screenshot.empty();
-  engine.service<AssetDirectory>().root = assetDirectory();
+  installSystems(engine, SystemsSetup{assetDirectory(), adNetworkConfig(options)});
   useSceneDirectory(engine, assetDirectory() / "scenes");
   // Levels whose navigation was baked (tools/nav_bake) load it instead of building it at start.
   engine.service<NavSystem>().useBakedMeshes(assetDirectory() / "scenes" / "nav");
@@ -129,8 +130,7 @@ std::optional<int> GameRun::start() {
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   startTrace::mark("audio installed");
-  engine.service<RenderSystem>();
-  installAdNetwork(engine, options);
+  connectAdNetwork(engine);
   engine.service<DevelopmentView>().gizmos = options.gizmos;
   connectOverlay(engine);
   connectGameInput(engine);
