@@ -20,6 +20,10 @@ void recycleOverlay(std::vector<OverlayItem>& items) {
   items.clear();
 }
 
+void reserveRecycledTexts(std::size_t items) {
+  pool().reserve(items);
+}
+
 std::string recycledText() {
   auto& strings = pool();
   if (strings.empty()) return {};

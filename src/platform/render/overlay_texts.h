@@ -13,5 +13,7 @@ namespace kb {
 void recycleOverlay(std::vector<OverlayItem>& items);
 // A string to fill: the buffer of the matching text of the last frame, when there is one.
 std::string recycledText();
+// Room for the texts of a frame of `items` overlay items, so handing them back takes none.
+void reserveRecycledTexts(std::size_t items);
 
 }  // namespace kb
