@@ -14,6 +14,7 @@
 #include "app/session_recorder.h"
 #include "app/start_trace.h"
 #include "app/systems.h"
+#include "app/waiting_settings.h"
 #include "app/window_loop.h"
 #include "levelplay/progress_keys.h"
 #include "platform/checks/input_checks.h"
@@ -122,7 +123,9 @@ std::optional<int> GameRun::start() {
   const bool persistent = store->isPersistent();
   // In the browser every committed write is flushed to IndexedDB.
   if (kInBrowser) store->onCommitted(browser::syncSaves);
-  engine.service<SettingsService>().store = std::shared_ptr<Settings>(std::move(store));
+  std::shared_ptr<SettingsStore> shared = std::move(store);
+  engine.service<SettingsService>().store = shared;
+  retryWaitingSettings(engine, shared);
   startTrace::mark("settings opened");
   // The page's console has the log already; a file would only fill the browser's storage.
   if (persistent && !kInBrowser)
