@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/systems.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_geometry.h"
@@ -43,7 +44,7 @@ using kb::bench::report;
 std::unique_ptr<Engine> level(int number, bool baked = false, int frames = 3) {
   auto engine = std::make_unique<Engine>();
   engine->log().setEcho(false);
-  engine->service<AssetDirectory>().root = assetDirectory();
+  installSystems(*engine, SystemsSetup{assetDirectory()});
   useSceneDirectory(*engine, assetDirectory() / "scenes");
   if (baked) engine->service<NavSystem>().useBakedMeshes(assetDirectory() / "scenes" / "nav");
   settingsOf(*engine).setInt("Level_Number", number);
@@ -329,7 +330,7 @@ BENCHMARK(BM_GuardedLevelStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::
 std::unique_ptr<Engine> crowdOfHumanoids(int n) {
   auto engine = std::make_unique<Engine>();
   engine->log().setEcho(false);
-  engine->service<RenderSystem>();
+  installSystems(*engine, SystemsSetup{assetDirectory()});
   GameObject& cam = engine->createObject("Camera");
   cam.transform().setPosition({0, 6, -14});
   cam.transform().lookAt({0, 1, 4});

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/game_app.h"
+#include "app/systems.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -20,7 +21,7 @@ namespace {
 std::unique_ptr<kb::Engine> viewDemo() {
   auto engine = std::make_unique<kb::Engine>();
   engine->log().setEcho(false);
-  engine->service<kb::AssetDirectory>().root = kb::assetDirectory();
+  kb::installSystems(*engine, kb::SystemsSetup{kb::assetDirectory()});
   kb::useSceneDirectory(*engine, kb::assetDirectory() / "scenes");
   engine->service<kb::RenderSystem>();
   if (!engine->loadSceneNow("ViewDemo")) return nullptr;

@@ -15,6 +15,7 @@
 #include "app/app_hooks.h"
 #include "app/audio_setup.h"
 #include "app/game_app.h"
+#include "app/systems.h"
 #include "levelplay/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
@@ -60,7 +61,7 @@ void BM_SoakTenLevels(benchmark::State& state) {
   gGoalMissed = true;  // until the run ends and meets it
   kb::Engine engine;
   engine.log().setEcho(false);
-  engine.service<kb::AssetDirectory>().root = kb::assetDirectory();
+  kb::installSystems(engine, kb::SystemsSetup{kb::assetDirectory()});
   kb::useSceneDirectory(engine, kb::assetDirectory() / "scenes");
   kb::installAudio(engine, false);
   engine.service<kb::RenderSystem>();

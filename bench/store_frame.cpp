@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/game_app.h"
+#include "app/systems.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/scenefile/scene_file.h"
@@ -30,7 +31,7 @@ Showroom openShowroom() {
   Showroom s;
   s.engine = std::make_unique<kb::Engine>();
   s.engine->log().setEcho(false);
-  s.engine->service<kb::AssetDirectory>().root = kb::assetDirectory();
+  kb::installSystems(*s.engine, kb::SystemsSetup{kb::assetDirectory()});
   kb::useSceneDirectory(*s.engine, kb::assetDirectory() / "scenes");
   s.engine->service<kb::RenderSystem>();
   kb::settingsOf(*s.engine).setInt("Privacy", 1);

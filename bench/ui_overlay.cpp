@@ -3,6 +3,7 @@
 // press and release through it.
 #include <benchmark/benchmark.h>
 
+#include "app/systems.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -60,6 +61,7 @@ void buildScreen(Engine& e) {
 
 void BM_BuildOverlay(benchmark::State& state) {
   Engine e;
+  installSystems(e);
   buildScreen(e);
   auto& ui = e.service<UiSystem>();
   std::vector<OverlayItem> out;
@@ -75,6 +77,7 @@ BENCHMARK(BM_BuildOverlay);
 
 void BM_PressAndRelease(benchmark::State& state) {
   Engine e;
+  installSystems(e);
   buildScreen(e);
   auto& ui = e.service<UiSystem>();
   ui.setScreenSize({1280, 720});

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/systems.h"
 #include "levelplay/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_system.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   for (int level = 1; level <= 10; ++level) {
     kb::Engine engine;
     engine.log().setEcho(false);
-    engine.service<kb::AssetDirectory>().root = kb::assetDirectory();
+    kb::installSystems(engine, kb::SystemsSetup{kb::assetDirectory()});
     kb::useSceneDirectory(engine, scenes);
     const std::string n = std::to_string(level);
     auto& nav = engine.service<kb::NavSystem>();

@@ -9,7 +9,8 @@
 #include "app/app_hooks.h"
 #include "app/audio_setup.h"
 #include "app/game_app.h"
-#include "platform/model/model_wardrobe.h"
+#include "app/systems.h"
+#include "progress/progress_keys.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -29,13 +30,11 @@ LevelSession::LevelSession(const SessionOptions& options) : engine_(std::make_un
   std::filesystem::create_directories(dataDir_);
   Engine& engine = *engine_;
   engine.log().setEcho(false);
-  engine.service<AssetDirectory>().root = assetDirectory();
+  installSystems(engine, SystemsSetup{assetDirectory()});
   useSceneDirectory(engine, assetDirectory() / "scenes");
   engine.service<SettingsService>().store =
       std::shared_ptr<Settings>(SettingsStore::open(dataDir_, [](const std::string&) {}));
   installAudio(engine, false);
-  engine.service<RenderSystem>();
-  provideModelWardrobe(engine);
   connectOverlay(engine);
   connectGameInput(engine);
   if (options.rendered) {

@@ -26,28 +26,19 @@ void AILook::update() {
 }
 
 void AILook::choose() {
-  // One captured reference keeps the visitor inside std::function's small buffer: no allocation.
-  struct Search {
-    AILook& look;
-    glm::vec3 self;
-    float now;
-    const std::string* tag = nullptr;
-    float best = 0.0f;
-  } search{*this, transform().position(), static_cast<float>(time().time)};
+  const glm::vec3 self = transform().position();
   for (const std::string& tag : TargetTag) {
-    // Each tag starts its own search, so the last tag that has objects decides; objects come in
-    // the scene's order, and the first of equally near ones wins.
-    search.tag = &tag;
-    search.best = 2147483648.0f;
-    engine().forEachObject([&search](GameObject& o) {
-      if (o.tag != *search.tag || !o.activeInHierarchy()) return;
-      const float d = glm::distance(o.transform().position(), search.self);
-      if (d < search.best) {
-        search.look.target = Ref<GameObject>(&o);
-        search.look.timeAIattack = search.now;
-        search.best = d;
+    // Each tag starts its own search, so the last tag that has objects decides; the first of
+    // equally near ones (in the engine's order of the tag's objects) wins.
+    float best = 2147483648.0f;
+    for (GameObject* o : engine().taggedObjects(tag)) {
+      const float d = glm::distance(o->transform().position(), self);
+      if (d < best) {
+        target = Ref<GameObject>(o);
+        timeAIattack = static_cast<float>(time().time);
+        best = d;
       }
-    });
+    }
   }
 }
 

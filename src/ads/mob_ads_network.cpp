@@ -3,7 +3,6 @@
 #include "ads/main_thread_handler.h"
 #include "ads/rewarded_video.h"
 #include "platform/adnetwork/ad_network.h"
-#include "platform/adnetwork/ad_screen.h"
 #include "platform/adnetwork/banner_view.h"
 #include "platform/adnetwork/interstitial_ad.h"
 #include "platform/adnetwork/rewarded_ad.h"
@@ -50,7 +49,6 @@ void MobAdsNetwork::onCreate() {
   interstitial().reset();
   rewardedAd().reset();
   RewardedVideo::resetForNewRun(network());
-  engine().service<AdScreen>();  // what the network shows, and the pause while it covers the game
   engine().dontDestroyOnLoad(gameObject());
   self_ = Ref<MobAdsNetwork>(this);
   instance = self_;

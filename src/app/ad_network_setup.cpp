@@ -2,7 +2,6 @@
 
 #include "app/options.h"
 #include "platform/adnetwork/ad_network.h"
-#include "platform/adnetwork/ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/services/app_services.h"
 
@@ -12,7 +11,7 @@ namespace {
 constexpr double kShortPauseSeconds = 3.0;
 }  // namespace
 
-void installAdNetwork(Engine& engine, const Options& options) {
+AdNetworkConfig adNetworkConfig(const Options& options) {
   AdNetworkConfig config;
   config.mode = parseAdNetworkMode(options.ads).value_or(AdNetworkMode::Fill);
   config.seed = options.adsSeed;
@@ -27,10 +26,12 @@ void installAdNetwork(Engine& engine, const Options& options) {
                      !options.replay.empty();
   // Runs at fixed frames are repeatable; a player's run gets its events as a real SDK sends them.
   config.lockstep = options.headless || !options.screenshot.empty() || !options.replay.empty();
-  auto network = std::make_shared<AdNetwork>(config);
-  engine.provide<AdNetwork>(network);
-  engine.service<AppServices>().setReachability([net = network.get()] { return net->online(); });
-  engine.service<AdScreen>();
+  return config;
+}
+
+void connectAdNetwork(Engine& engine) {
+  engine.service<AppServices>().setReachability(
+      [net = &engine.service<AdNetwork>()] { return net->online(); });
 }
 
 }  // namespace kb

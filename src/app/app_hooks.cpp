@@ -4,6 +4,7 @@
 #include "platform/adnetwork/ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_system.h"
@@ -78,7 +79,6 @@ class PointerFeed : public EngineSystem {
 }  // namespace
 
 void connectGameInput(Engine& engine) {
-  engine.service<Input>();
   engine.provide<BackKeyFeed>(std::make_shared<BackKeyFeed>());
   engine.provide<PointerFeed>(std::make_shared<PointerFeed>());
 }
@@ -87,8 +87,8 @@ void connectGameInput(Engine& engine) {
 // its presses from there (PointerFeed), not from the window directly.
 AppHooks makeAppHooks(Engine& engine) {
   AppHooks hooks;
-  auto* input = &engine.service<Input>();
-  hooks.input = [input](const SDL_Event& e) { input->handleSdlEvent(e); };
+  hooks.feeder = std::make_shared<SdlInput>(engine.service<Input>());
+  hooks.input = [feeder = hooks.feeder.get()](const SDL_Event& e) { feeder->handle(e); };
   return hooks;
 }
 

@@ -5,14 +5,18 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <memory>
 
 namespace kb {
 
 class Engine;
+class SdlInput;
 
 struct AppHooks {
   // Sees every event, before the app's own handling (quit, resize, full screen, focus).
   std::function<void(const SDL_Event&)> input;
+  // The feeder that translates them for the input service, and opens the game pads.
+  std::shared_ptr<SdlInput> feeder;
 };
 
 // Gives the RenderSystem its overlay source (the interface's widgets).

@@ -6,28 +6,29 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app_hooks.h"
 #include "app/ad_network_setup.h"
+#include "app/app_hooks.h"
 #include "app/audio_setup.h"
 #include "app/browser.h"
 #include "app/session_player.h"
 #include "app/session_recorder.h"
 #include "app/start_trace.h"
+#include "app/systems.h"
+#include "app/waiting_settings.h"
 #include "app/window_loop.h"
 #include "platform/checks/input_checks.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_system.h"
 #include "platform/render/gl_driver_preload.h"
-#include "platform/model/model_wardrobe.h"
 #include "platform/render/render_system.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/services/development_view.h"
 #include "platform/settings/data_dir.h"
 #include "platform/settings/settings_command.h"
 #include "platform/settings/settings_store.h"
-#include "progress/progress_keys.h"
-#include "player/auto_pilot.h"
 #include "platform/render/sprite.h"
+#include "player/auto_pilot.h"
+#include "progress/progress_keys.h"
 
 namespace kb {
 
@@ -107,7 +108,7 @@ std::optional<int> GameRun::start() {
   }
   const Options& options = options_;
   const bool screenshot = !options.screenshot.empty();
-  engine.service<AssetDirectory>().root = assetDirectory();
+  installSystems(engine, SystemsSetup{assetDirectory(), adNetworkConfig(options)});
   useSceneDirectory(engine, assetDirectory() / "scenes");
   // Levels whose navigation was baked (tools/nav_bake) load it instead of building it at start.
   engine.service<NavSystem>().useBakedMeshes(assetDirectory() / "scenes" / "nav");
@@ -122,7 +123,9 @@ std::optional<int> GameRun::start() {
   const bool persistent = store->isPersistent();
   // In the browser every committed write is flushed to IndexedDB.
   if (kInBrowser) store->onCommitted(browser::syncSaves);
-  engine.service<SettingsService>().store = std::shared_ptr<Settings>(std::move(store));
+  std::shared_ptr<SettingsStore> shared = std::move(store);
+  engine.service<SettingsService>().store = shared;
+  retryWaitingSettings(engine, shared);
   startTrace::mark("settings opened");
   // The page's console has the log already; a file would only fill the browser's storage.
   if (persistent && !kInBrowser)
@@ -130,9 +133,7 @@ std::optional<int> GameRun::start() {
   // Sound for play; screenshots and headless runs keep the same mixer on a silent device.
   installAudio(engine, !options.headless && !screenshot);
   startTrace::mark("audio installed");
-  engine.service<RenderSystem>();
-  provideModelWardrobe(engine);  // the humanoid's look from its model file
-  installAdNetwork(engine, options);
+  connectAdNetwork(engine);
   engine.service<DevelopmentView>().gizmos = options.gizmos;
   connectOverlay(engine);
   connectGameInput(engine);

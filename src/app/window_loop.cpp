@@ -1,7 +1,6 @@
 #include "app/window_loop.h"
 
 #include <SDL.h>
-#include "platform/render/gl_api.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +18,8 @@
 #include "app/start_trace.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/quality_chooser.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
@@ -144,7 +145,7 @@ WindowedRun::WindowedRun(const Options& options, Engine& engine, SessionRecorder
   engine.service<Input>().setScreenSize(window.size());
   // Pads plugged in before the start are announced as they open, later ones as they come; a
   // replay plays its recorded input alone.
-  if (!player && !engine.service<Input>().openGamePads())
+  if (!player && !hooks_.feeder->openGamePads())
     engine.log().error("game pads are not available: " + std::string(SDL_GetError()));
   startTrace::mark("input opened");
   engine.service<AppServices>().setUrlOpener([this](const std::string& url) {

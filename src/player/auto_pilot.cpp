@@ -129,7 +129,7 @@ void AutoPilot::pressObjectiveButton(GameObject& dialog) {
   GameObject* button = firstButton(dialog);
   if (!button) return;
   glm::vec2 centre(-1.0f);
-  const UiSystem& ui = engine().service<UiSystem>();
+  UiSystem& ui = engine().service<UiSystem>();
   for (const UiNode& n : ui.layout())
     if (n.object == button) centre = {n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
   if (centre.x < 0) return;  // not laid out yet
@@ -190,7 +190,7 @@ bool AutoPilot::someoneAhead(GameObject&, glm::vec2 pos, glm::vec2 heading) cons
   GameObject* peds = pedestrians_.get();
   if (!peds) return false;
   for (auto& p : peds->children()) {
-    if (p->tag != "Human" || !p->activeInHierarchy()) continue;
+    if (p->tag() != "Human" || !p->activeInHierarchy()) continue;
     const glm::vec2 rel = flat(p->transform().position()) - pos;
     const float along = glm::dot(rel, heading);
     const float across = std::abs(heading.x * rel.y - heading.y * rel.x);

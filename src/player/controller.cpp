@@ -33,7 +33,7 @@ void Controller::update() {
 
 void Controller::onControllerHit(const Contact& hit) {
   GameObject* other = hit.otherObject.get();
-  if (!other || other->tag != "Wall") return;
+  if (!other || other->tag() != "Wall") return;
   if (other->name == "Step3" && !isHealing && healFX) {
     GameObject* fxPos = gameObject().findChild("FXPos");
     GameObject* made = engine().instantiate(*healFX, fxPos ? fxPos : &gameObject());

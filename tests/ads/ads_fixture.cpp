@@ -24,7 +24,7 @@ std::string adsScene(const AdsSceneOptions& o) {
          consent + R"(]}]})";
 }
 
-AdsWorld::AdsWorld() {
+AdsWorld::AdsWorld(const AdNetworkConfig& ads) : w(ads) {
   w.engine().service<AppServices>().setReachability([this] { return online; });
 }
 

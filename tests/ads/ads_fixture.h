@@ -24,7 +24,8 @@ struct AdsSceneOptions {
 std::string adsScene(const AdsSceneOptions& options = {});
 
 struct AdsWorld {
-  AdsWorld();
+  // `ads`: the network's behaviour (manual unless a test asks for another).
+  explicit AdsWorld(const AdNetworkConfig& ads = manualAdNetwork());
   World w;
   bool online = true;
 

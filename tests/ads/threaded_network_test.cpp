@@ -19,9 +19,8 @@ namespace {
 // Events arrive whenever the network's thread gets to them (no lockstep), as from a real SDK;
 // frames are paced a little so that the thread does get to them.
 struct Threaded : ::testing::Test, AdsWorld {
-  explicit Threaded(AdNetworkMode mode = AdNetworkMode::Fill) {
-    w.engine().provide<AdNetwork>(
-        std::make_shared<AdNetwork>(AdNetworkConfig{mode, 3, false, true, false}));
+  explicit Threaded(AdNetworkMode mode = AdNetworkMode::Fill)
+      : AdsWorld(AdNetworkConfig{mode, 3, false, true, false}) {
     w.frameSeconds = 1.0f / 20.0f;
   }
   void seconds(double s) {

@@ -7,15 +7,17 @@
 
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "app/app_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
-#include "platform/scenefile/scene_file.h"
-#include "support/probe.h"
 #include "platform/render/window.h"
+#include "platform/scenefile/scene_file.h"
 #include "platform/services/app_lifecycle.h"
+#include "support/probe.h"
+#include "support/systems.h"
 
 namespace kb {
 namespace {
@@ -40,7 +42,7 @@ class SdlEventsTest : public ::testing::Test {
     EventTarget t{engine, *window, hooks};
     dispatchSdlEvent(e, t);
   }
-  Engine engine;
+  test::TestEngine engine;
   std::unique_ptr<Window> window;
   AppHooks hooks;
   std::vector<Uint32> inputSaw;

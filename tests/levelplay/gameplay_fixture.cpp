@@ -152,7 +152,7 @@ void GamePlay::enter(const std::string& watcher, const std::string& zoneName) {
   GameObject& z = obj(zoneName);
   Contact c;
   c.otherObject = Ref<GameObject>(&z);
-  c.otherTag = z.tag;
+  c.otherTag = z.tag();
   obj(watcher).getComponent<CheckTriggers>()->onTriggerEnter(c);
 }
 

@@ -200,7 +200,7 @@ TEST_F(Triggers, MissionPastTheLastIsOneErrorLine) {
 
 TEST_F(Triggers, PedestrianWithoutAnimatorIsOneErrorLineAndStillFails) {
   load(1);
-  obj("Map").tag = "Human";
+  obj("Map").setTag("Human");
   enter("Player0", "Map");
   EXPECT_EQ(w.log().errorCount(), 1);
   EXPECT_TRUE(gm().isGameOver);

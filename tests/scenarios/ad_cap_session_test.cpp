@@ -6,7 +6,6 @@
 #include "app/app_hooks.h"
 #include "levelplay/game_manager.h"
 #include "platform/adnetwork/ad_network.h"
-#include "platform/adnetwork/ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
 #include "player/auto_pilot.h"
@@ -25,13 +24,15 @@ struct Session {
 
 class CappedSession {
  public:
-  explicit CappedSession(double gap) {
+  static AdNetworkConfig capped(double gap) {
     AdNetworkConfig c{AdNetworkMode::Fill, 1, false, true, true};
     c.interstitialGap = gap;
     c.holdUntilFirstLevel = true;
     c.shortPause = 3.0;
-    world.engine().provide<AdNetwork>(std::make_shared<AdNetwork>(c));
-    world.engine().service<AdScreen>();
+    return c;
+  }
+
+  explicit CappedSession(double gap) : world(capped(gap)) {
     connectGameInput(world.engine());
     Settings& s = settingsOf(world.engine());
     s.setInt("Privacy", 1);

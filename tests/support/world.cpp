@@ -9,14 +9,14 @@
 #include "platform/scenefile/scene_file.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_system.h"
+#include "support/systems.h"
 
 namespace kb::test {
 
-World::World() : engine_(std::make_unique<Engine>()) {
+World::World(const AdNetworkConfig& ads) : engine_(std::make_unique<Engine>()) {
   engine_->log().setEcho(std::getenv("KB_TEST_LOG") != nullptr);
+  installTestSystems(*engine_, ads);
   useSceneDirectory(*engine_, assetDir() / "scenes");
-  engine_->service<AssetDirectory>().root = assetDir();  // pictures and level files
-  provideModelWardrobe(*engine_);  // as the game does: the humanoid wears its model file
 }
 
 World::~World() = default;

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "support/systems.h"
 
 namespace kb::test {
 
 class World {
  public:
-  World();
+  // Every system installed (support/systems.h); `ads` is the advertisement network's behaviour.
+  explicit World(const AdNetworkConfig& ads = manualAdNetwork());
   ~World();
 
   Engine& engine() { return *engine_; }

@@ -2,10 +2,15 @@
 navigation meshes again when the bake tool is built (build/kerbside_nav_bake).
 
     python3 tools/scenes/make_scenes.py
+    python3 tools/scenes/make_scenes.py --check
+        writes them into a temporary folder instead and fails, naming each file, unless every
+        one equals the committed file byte for byte (./test runs this)
 """
+import filecmp
 import os
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -22,13 +27,15 @@ import store  # noqa: E402
 import textures  # noqa: E402
 
 
-def main():
-    os.makedirs(os.path.join(ASSETS, "sprites"), exist_ok=True)
+def generate(out):
+    """Writes every generated file under `out` (laid out as assets/ is)."""
+    os.makedirs(os.path.join(out, "sprites"), exist_ok=True)
     for lv in levels.LEVELS:
-        pictures.objective_picture(lv, os.path.join(ASSETS, "sprites", "objective_%d.png" % lv["number"]))
-    pictures.interface_pictures(os.path.join(ASSETS, "sprites"))
-    textures.write_all(os.path.join(ASSETS, "textures"))
-    scenes = os.path.join(ASSETS, "scenes")
+        pictures.objective_picture(lv, os.path.join(out, "sprites", "objective_%d.png" % lv["number"]))
+    pictures.interface_pictures(os.path.join(out, "sprites"))
+    textures.write_all(os.path.join(out, "textures"))
+    scenes = os.path.join(out, "scenes")
+    os.makedirs(scenes, exist_ok=True)
     play = gameplay.Scene()
     write_scene(os.path.join(scenes, "GamePlay.json"), play.build())
     # Each level's content, place and completion cut scene: loaded only when that level starts.
@@ -41,7 +48,42 @@ def main():
     write_scene(os.path.join(scenes, "AdsTest.json"), ads.ads_test_scene())
     write_scene(os.path.join(scenes, "ItemStore.json"), store.item_store_scene())
     write_scene(os.path.join(scenes, "LevelSelection.json"), store.level_selection_scene())
-    write_scene(os.path.join(scenes, "Showcase.json"), showcase.scene(os.path.join(ASSETS, "sprites")))
+    write_scene(os.path.join(scenes, "Showcase.json"), showcase.scene(os.path.join(out, "sprites")))
+    return scenes
+
+
+def check():
+    """0 when a fresh generation equals the committed files; else 1, naming each that differs."""
+    with tempfile.TemporaryDirectory(prefix="kerbside-scenes-") as out:
+        generate(out)
+        differ = []
+        written = 0
+        for folder, _, files in os.walk(out):
+            for name in files:
+                fresh = os.path.join(folder, name)
+                rel = os.path.relpath(fresh, out)
+                committed = os.path.join(ASSETS, rel)
+                written += 1
+                if not os.path.exists(committed):
+                    differ.append(rel + " (not committed)")
+                elif not filecmp.cmp(fresh, committed, shallow=False):
+                    differ.append(rel)
+    if differ:
+        print("make_scenes: %d of %d generated files differ from assets/ (run "
+              "python3 tools/scenes/make_scenes.py and commit the result):" % (len(differ), written))
+        for rel in sorted(differ):
+            print("  " + rel)
+        return 1
+    print("make_scenes: all %d generated files equal the committed ones" % written)
+    return 0
+
+
+def main():
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(check())
+    if sys.argv[1:]:
+        sys.exit("usage: make_scenes.py [--check]")
+    scenes = generate(ASSETS)
     print("scenes written")
     bake = os.path.join(HERE, "..", "..", "build", "kerbside_nav_bake")
     if os.path.exists(bake):

@@ -16,7 +16,7 @@ std::shared_ptr<GameObject> cloneTree(const GameObject& original, Log& log) {
 
   std::function<std::shared_ptr<GameObject>(const GameObject&)> copyObject = [&](const GameObject& src) {
     auto dst = std::make_shared<GameObject>(src.name);
-    dst->tag = src.tag;
+    dst->setTag(src.tag());
     dst->setActive(src.activeSelf());
     dst->transform().setLocalPosition(src.transform().localPosition());
     dst->transform().setLocalRotation(src.transform().localRotation());

@@ -1,6 +1,10 @@
 #include "platform/core/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/clone.h"
 
@@ -287,6 +291,7 @@ void Engine::destroyNow(GameObject& object) {
   // Components being destroyed no longer count as active, even inside their own onDisable.
   std::function<void(GameObject&)> mark = [&](GameObject& o) {
     o.destroyed_ = true;
+    unlistTag(o);  // found by tag no more, even inside its components' onDisable
     for (auto& c : o.components()) c->destroyed_ = true;
     for (auto& ch : o.children()) mark(*ch);
   };
@@ -331,17 +336,39 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
   sceneRoots_.erase(it);
 }
 
-std::vector<GameObject*> Engine::findWithTag(const std::string& tag) const {
-  std::vector<GameObject*> out;
+const std::vector<GameObject*>& Engine::taggedObjects(const std::string& tag) {
+  if (auto it = tagged_.find(tag); it != tagged_.end()) return it->second;
+  std::vector<GameObject*>& list = tagged_[tag];
   forEachObject([&](GameObject& o) {
-    if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
+    if (o.tag_ == tag && o.activeInHierarchy() && !o.destroyed_) {
+      list.push_back(&o);
+      o.tagListed_ = true;
+    }
   });
-  return out;
+  return list;
 }
 
-GameObject* Engine::findOneWithTag(const std::string& tag) const {
-  auto all = findWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+std::vector<GameObject*> Engine::findWithTag(const std::string& tag) {
+  return taggedObjects(tag);
+}
+
+GameObject* Engine::findOneWithTag(const std::string& tag) {
+  const auto& list = taggedObjects(tag);
+  return list.empty() ? nullptr : list.front();
+}
+
+void Engine::listTag(GameObject& object) {
+  if (object.tagListed_ || object.destroyed_) return;
+  auto it = tagged_.find(object.tag_);
+  if (it == tagged_.end()) return;  // nobody has asked for this tag yet
+  it->second.push_back(&object);
+  object.tagListed_ = true;
+}
+
+void Engine::unlistTag(GameObject& object) {
+  if (!object.tagListed_) return;
+  object.tagListed_ = false;
+  if (auto it = tagged_.find(object.tag_); it != tagged_.end()) std::erase(it->second, &object);
 }
 
 GameObject* Engine::findByName(const std::string& name) const {
@@ -405,6 +432,20 @@ bool Engine::applySceneLoad(const std::string& name) {
 }
 
 // ---- systems -------------------------------------------------------------------------------
+
+void Engine::missingService(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  if (name.rfind("kb::", 0) == 0) name.erase(0, 4);
+  std::fprintf(
+      stderr,
+      "kerbside: no %s is installed (installSystems in app/systems.cpp makes every system)\n",
+      name.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
 
 void Engine::addSystem(EngineSystem* system) {
   if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;

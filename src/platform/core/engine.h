@@ -76,8 +76,12 @@ class Engine {
   void destroy(Component& component);
   // Moves a root object out of the scene, so that scene loads leave it alone.
   void dontDestroyOnLoad(GameObject& object);
-  std::vector<GameObject*> findWithTag(const std::string& tag) const;
-  GameObject* findOneWithTag(const std::string& tag) const;
+  // The active objects with a tag, in the order they became active (those active when the tag
+  // was first asked for in the tree's order). A list is kept from the first time a tag is asked
+  // for, and kept on activation: no tree walk, and the reference form allocates nothing.
+  const std::vector<GameObject*>& taggedObjects(const std::string& tag);
+  std::vector<GameObject*> findWithTag(const std::string& tag);
+  GameObject* findOneWithTag(const std::string& tag);
   GameObject* findByName(const std::string& name) const;
   // The active, enabled components of type T (or derived from it), in the order they became
   // so. A list is kept from the first time a type is asked for: no tree walk, no allocation.
@@ -123,17 +127,14 @@ class Engine {
   const std::string& activeSceneName() const { return sceneName_; }
 
   // ---- services and systems ----------------------------------------------------------------
+  // A service the program installed (app/systems.h installs every one the game uses). Asking
+  // for one that is not installed is a wiring fault: one error line names it and the program
+  // stops.
   template <class T>
   T& service() {
     auto it = services_.find(typeid(T));
-    if (it != services_.end()) return *static_cast<T*>(it->second.get());
-    std::shared_ptr<T> made;
-    if constexpr (std::is_constructible_v<T, Engine&>)
-      made = std::make_shared<T>(*this);
-    else
-      made = std::make_shared<T>();
-    provide<T>(made);
-    return *made;
+    if (it == services_.end()) missingService(typeid(T));
+    return *static_cast<T*>(it->second.get());
   }
   template <class T>
   T* findService() const {
@@ -147,12 +148,16 @@ class Engine {
   }
   void addSystem(EngineSystem* system);
   void removeSystem(EngineSystem* system);
+  [[noreturn]] static void missingService(const std::type_info& type);
 
   // ---- used by objects and components ------------------------------------------------------
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
   void attachRoot(std::shared_ptr<GameObject> object);
   void detachRoot(GameObject& object);
+  // An object joins its tag's list (when the tag has one) on activation and leaves on the reverse.
+  void listTag(GameObject& object);
+  void unlistTag(GameObject& object);
 
  private:
   friend class Component;
@@ -228,6 +233,7 @@ class Engine {
   ActiveList lateUpdating_;
   ActiveList fixedUpdating_;
   std::vector<std::unique_ptr<TypedList>> typed_;
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
 };
 
 }  // namespace kb

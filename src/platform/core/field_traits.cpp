@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/checks/input_checks.h"
 
@@ -22,6 +23,18 @@ std::string jsonKind(const json& j) {
 }
 
 std::string quotedForMessage(const std::string& text) { return checks::quoted(text); }
+
+ReadResult FieldTraits<bool>::read(bool& out, const json& j, LoadContext&) {
+  if (!j.is_boolean()) return fieldError("expected bool, got " + jsonKind(j));
+  out = j.get<bool>();
+  return std::nullopt;
+}
+
+ReadResult FieldTraits<std::string>::read(std::string& out, const json& j, LoadContext&) {
+  if (!j.is_string()) return fieldError("expected string, got " + jsonKind(j));
+  out = j.get<std::string>();
+  return std::nullopt;
+}
 
 ReadResult FieldTraits<int>::read(int& out, const json& j, LoadContext&) {
   if (!j.is_number()) return fieldError("expected int, got " + jsonKind(j));
@@ -84,13 +97,58 @@ ReadResult FieldTraits<Ref<GameObject>>::read(Ref<GameObject>& out, const json& 
   return std::nullopt;
 }
 
+ReadResult readFloats(float* out, int n, const json& j) {
+  if (!j.is_array() || j.size() != static_cast<std::size_t>(n))
+    return fieldError("expected an array of " + std::to_string(n) + " numbers, got " + jsonKind(j));
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number())
+      return fieldError("expected numbers in the vector, got " + jsonKind(j[i]));
+    if (std::string why = checks::readFloat(j[i], out[i]); !why.empty()) return fieldError(why);
+  }
+  return std::nullopt;
+}
+
+namespace {
 Component* resolveComponentRef(const std::string& id, LoadContext& ctx,
-                               const std::function<bool(Component*)>& fits) {
-  if (Component* c = ctx.component(id)) return fits(c) ? c : nullptr;
+                               const std::function<Component*(Component*)>& fits) {
+  if (Component* c = ctx.component(id)) return fits(c);
   if (GameObject* o = ctx.object(id))
     for (auto& c : o->components())
-      if (fits(c.get())) return c.get();
+      if (Component* fit = fits(c.get())) return fit;
   return nullptr;
+}
+}  // namespace
+
+ReadResult readComponentRef(const json& j, LoadContext& ctx, const std::string& typeName,
+                            std::function<Component*(Component*)> fits,
+                            std::function<void(Component*)> assign) {
+  if (j.is_null()) {
+    assign(nullptr);
+    return std::nullopt;
+  }
+  if (!j.is_string())
+    return fieldError("expected the id of a " + typeName + ", got " + jsonKind(j));
+  ctx.defer([id = j.get<std::string>(), &ctx, typeName, fits = std::move(fits),
+             assign = std::move(assign)]() -> ReadResult {
+    Component* c = resolveComponentRef(id, ctx, fits);
+    if (!c) return fieldError(quotedForMessage(id) + " is not a " + typeName + " of this file");
+    assign(c);
+    return std::nullopt;
+  });
+  return std::nullopt;
+}
+
+ReadResult readArray(const json& j, const std::function<void(std::size_t)>& resize,
+                     const std::function<ReadResult(std::size_t, const json&)>& element) {
+  if (!j.is_array()) return fieldError("expected an array, got " + jsonKind(j));
+  resize(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (auto err = element(i, j[i])) {
+      err->where = "[" + std::to_string(i) + "]" + err->where;
+      return err;
+    }
+  }
+  return std::nullopt;
 }
 
 ReadResult readEnum(std::type_index type, int& out, const json& j) {

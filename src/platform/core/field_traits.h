@@ -1,18 +1,23 @@
 // How each kind of designer-set field is read from a scene file and copied into a clone.
 //
 // Other layers add kinds of their own by specialising FieldTraits (a picture, a sound, a font).
+// Only the JSON library's forward declarations are seen here: every reader that looks inside a
+// value is compiled once, in field_traits.cpp or next to its kind, and the templates below hand
+// their element or target type to those readers as small callbacks.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/color.h"
-#include "platform/core/record.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/load_context.h"
+#include "platform/core/record.h"
 #include "platform/core/type_registry.h"
 
 namespace kb {
@@ -27,21 +32,19 @@ std::string quotedForMessage(const std::string& text);
 template <class T, class Enable = void>
 struct FieldTraits;  // primary: records and enumerations below
 
-#define KB_SIMPLE_TRAITS(T, NAME, CHECK, GET)                                    \
-  template <>                                                                    \
-  struct FieldTraits<T> {                                                        \
-    static std::string name() { return NAME; }                                   \
-    static ReadResult read(T& out, const json& j, LoadContext&) {                \
-      if (!(CHECK)) return fieldError("expected " NAME ", got " + jsonKind(j)); \
-      out = GET;                                                                 \
-      return std::nullopt;                                                       \
-    }                                                                            \
-    static void copy(const T& from, T& to, const CloneMap&) { to = from; }       \
-  };
+template <>
+struct FieldTraits<bool> {
+  static std::string name() { return "bool"; }
+  static ReadResult read(bool& out, const json& j, LoadContext&);
+  static void copy(const bool& from, bool& to, const CloneMap&) { to = from; }
+};
 
-KB_SIMPLE_TRAITS(bool, "bool", j.is_boolean(), j.get<bool>())
-KB_SIMPLE_TRAITS(std::string, "string", j.is_string(), j.get<std::string>())
-#undef KB_SIMPLE_TRAITS
+template <>
+struct FieldTraits<std::string> {
+  static std::string name() { return "string"; }
+  static ReadResult read(std::string& out, const json& j, LoadContext&);
+  static void copy(const std::string& from, std::string& to, const CloneMap&) { to = from; }
+};
 
 // Numbers must be finite and fit their type; a field cannot hold 1e300 or an infinity.
 template <>
@@ -65,19 +68,14 @@ struct FieldTraits<int> {
   static void copy(const int& from, int& to, const CloneMap&) { to = from; }
 };
 
+// Vectors of 2, 3 or 4 numbers.
+ReadResult readFloats(float* out, int n, const json& j);
+
 template <int N>
 struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static std::string name() { return "vector" + std::to_string(N); }
-  static ReadResult read(V& out, const json& j, LoadContext& ctx) {
-    if (!j.is_array() || j.size() != N)
-      return fieldError("expected an array of " + std::to_string(N) + " numbers, got " + jsonKind(j));
-    for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) return fieldError("expected numbers in the vector, got " + jsonKind(j[i]));
-      if (auto err = FieldTraits<float>::read(out[i], j[i], ctx)) return err;
-    }
-    return std::nullopt;
-  }
+  static ReadResult read(V& out, const json& j, LoadContext&) { return readFloats(&out[0], N, j); }
   static void copy(const V& from, V& to, const CloneMap&) { to = from; }
 };
 
@@ -98,27 +96,19 @@ struct FieldTraits<Ref<GameObject>> {
 };
 
 // A reference to a component: the file gives the component's id, or the id of an object that
-// carries a component of the referenced type.
-Component* resolveComponentRef(const std::string& id, LoadContext& ctx,
-                               const std::function<bool(Component*)>& fits);
+// carries a component of the referenced type. `fits` is the component as the referenced type,
+// or null; `assign` stores it once every object of the file is known.
+ReadResult readComponentRef(const json& j, LoadContext& ctx, const std::string& typeName,
+                            std::function<Component*(Component*)> fits,
+                            std::function<void(Component*)> assign);
 
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static std::string name() { return registeredName(typeid(T)); }
   static ReadResult read(Ref<T>& out, const json& j, LoadContext& ctx) {
-    if (j.is_null()) {
-      out.reset();
-      return std::nullopt;
-    }
-    if (!j.is_string()) return fieldError("expected the id of a " + name() + ", got " + jsonKind(j));
-    const std::string id = j.get<std::string>();
-    ctx.defer([&out, id, &ctx]() -> ReadResult {
-      Component* c = resolveComponentRef(id, ctx, [](Component* c) { return dynamic_cast<T*>(c); });
-      if (!c) return fieldError(quotedForMessage(id) + " is not a " + name() + " of this file");
-      out = Ref<T>(static_cast<T*>(dynamic_cast<T*>(c)));
-      return std::nullopt;
-    });
-    return std::nullopt;
+    return readComponentRef(
+        j, ctx, name(), [](Component* c) -> Component* { return dynamic_cast<T*>(c); },
+        [&out](Component* c) { out = Ref<T>(static_cast<T*>(c)); });
   }
   static void copy(const Ref<T>& from, Ref<T>& to, const CloneMap& m) {
     T* src = from.get();
@@ -126,20 +116,20 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   }
 };
 
+// An array: `resize` sizes the vector before any element is read (deferred references point
+// into it), then `element` reads each one.
+ReadResult readArray(const json& j, const std::function<void(std::size_t)>& resize,
+                     const std::function<ReadResult(std::size_t, const json&)>& element);
+
 template <class E>
 struct FieldTraits<std::vector<E>> {
   static std::string name() { return "array of " + FieldTraits<E>::name(); }
   static ReadResult read(std::vector<E>& out, const json& j, LoadContext& ctx) {
-    if (!j.is_array()) return fieldError("expected an array, got " + jsonKind(j));
-    out.clear();
-    out.resize(j.size());  // sized before reading: deferred references point into it
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      if (auto err = FieldTraits<E>::read(out[i], j[i], ctx)) {
-        err->where = "[" + std::to_string(i) + "]" + err->where;
-        return err;
-      }
-    }
-    return std::nullopt;
+    return readArray(
+        j, [&out](std::size_t n) { out.clear(), out.resize(n); },
+        [&out, &ctx](std::size_t i, const json& e) {
+          return FieldTraits<E>::read(out[i], e, ctx);
+        });
   }
   static void copy(const std::vector<E>& from, std::vector<E>& to, const CloneMap& m) {
     to.resize(from.size());

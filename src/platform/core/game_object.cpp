@@ -16,6 +16,13 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
+void GameObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  if (tagListed_) engine_->unlistTag(*this);
+  tag_ = std::move(tag);
+  if (engine_ && !destroyed_ && activeInHierarchy()) engine_->listTag(*this);
+}
+
 void GameObject::setActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
@@ -106,6 +113,7 @@ void GameObject::setEngineRecursive(Engine* engine) {
 
 void GameObject::propagateActivation() {
   auto keep = shared_from_this();
+  engine_->listTag(*this);
   auto comps = components_;
   for (auto& c : comps) {
     if (!activeInHierarchy()) return;
@@ -118,6 +126,7 @@ void GameObject::propagateActivation() {
 
 void GameObject::propagateDeactivation() {
   auto keep = shared_from_this();
+  engine_->unlistTag(*this);
   engine_->routines().cancelOwnedBy(this);
   auto comps = components_;
   for (auto& c : comps) engine_->deactivateComponent(*c);

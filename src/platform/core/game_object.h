@@ -22,7 +22,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag = "Untagged";
+  // The tag the engine finds objects by (Engine::findWithTag); a change while active moves the
+  // object to the new tag's list.
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -97,6 +100,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void propagateDeactivation();
 
   Transform transform_;
+  std::string tag_ = "Untagged";
+  bool tagListed_ = false;  // in the engine's list of its tag (Engine::taggedObjects)
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool survivor_ = false;

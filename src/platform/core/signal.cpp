@@ -1,5 +1,7 @@
 #include "platform/core/signal.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/checks/input_checks.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -1,10 +1,10 @@
 // The input service: named axes and buttons, keys, the pointer and touches, for one frame at a
 // time.
 //
-// Every source (SDL events, tests, a replayed recording) only queues events; the frame start of
-// the engine applies the queue, so a key pressed between frames reads as "down" for exactly the
-// next frame. The window's event poll must run before this service's frame start (order < 100),
-// or call handleSdlEvent before Engine::step.
+// Every source (the SDL feeder in sdl_input.h, tests, a replayed recording) only queues events
+// through the inject calls; the frame start of the engine applies the queue, so a key pressed
+// between frames reads as "down" for exactly the next frame. The window's event poll must feed
+// the queue before this service's frame start (order < 100), or before Engine::step.
 #pragma once
 #include <map>
 #include <optional>
@@ -14,11 +14,8 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/input/axis_binding.h"
-#include "platform/input/game_pad.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_recording.h"
-
-union SDL_Event;
 
 namespace kb {
 
@@ -70,7 +67,7 @@ class Input : public EngineSystem {
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* touch(int fingerId) const;
-  // Screen size in pixels, used for SDL's normalised touch positions.
+  // Screen size in pixels, used for the feeder's normalised touch positions.
   void setScreenSize(glm::vec2 pixels) { screen_ = pixels; }
   glm::vec2 screenSize() const { return screen_; }
 
@@ -90,11 +87,6 @@ class Input : public EngineSystem {
     inject(InputEvent::axisEvent(name, value));
   }
   void clearAxis(const std::string& name) { inject(InputEvent::axisEvent(name, std::nullopt)); }
-  // Translates one SDL event (keys, AC_BACK, mouse, fingers, focus loss, game pads) and queues it.
-  void handleSdlEvent(const SDL_Event& e);
-  // Starts SDL's game-controller layer, so pads plugged in now or later are opened as they
-  // come (false, and the game goes on without pads, when SDL cannot start it).
-  bool openGamePads();
   // Releases every held key and button (focus lost).
   void releaseAll();
 
@@ -145,10 +137,6 @@ class Input : public EngineSystem {
   glm::vec2 pointerDelta_{0.0f};
   glm::vec2 screen_{1280.0f, 720.0f};
   std::vector<Touch> touches_;
-
-  void gamePadEvent(const SDL_Event& e);
-  GamePads pads_;
-  std::map<int, void*> controllers_;  // SDL's open game controllers by joystick instance id
 
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> applied_;

@@ -1,4 +1,5 @@
-// The translation of SDL's events into the input service's queue; the one place that sees SDL.
+#include "platform/input/sdl_input.h"
+
 #include <SDL.h>
 
 #include "platform/input/input.h"
@@ -93,13 +94,18 @@ int fromSdlButton(Uint8 b) {
 
 }  // namespace
 
-bool Input::openGamePads() {
+SdlInput::~SdlInput() {
+  for (const auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+}
+
+bool SdlInput::openGamePads() {
   return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
-void Input::gamePadEvent(const SDL_Event& e) {
+void SdlInput::gamePadEvent(const SDL_Event& e) {
   auto queueAxes = [this](const std::vector<GamePads::AxisChange>& changes) {
-    for (const auto& c : changes) c.value ? injectAxis(c.axis, *c.value) : clearAxis(c.axis);
+    for (const auto& c : changes)
+      c.value ? input_.injectAxis(c.axis, *c.value) : input_.clearAxis(c.axis);
   };
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: {
@@ -115,10 +121,10 @@ void Input::gamePadEvent(const SDL_Event& e) {
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
       const int id = e.cdevice.which;
-      for (const auto& k : pads_.removeButtons(id)) injectKey(k.key, k.down);
+      for (const auto& k : pads_.removeButtons(id)) input_.injectKey(k.key, k.down);
       queueAxes(pads_.removeAxes(id));
       if (auto it = controllers_.find(id); it != controllers_.end()) {
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        SDL_GameControllerClose(it->second);
         controllers_.erase(it);
       }
       return;
@@ -131,14 +137,14 @@ void Input::gamePadEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
       if (auto k = pads_.pressButton(e.cbutton.which, fromSdlPadButton(e.cbutton.button),
                                      e.type == SDL_CONTROLLERBUTTONDOWN))
-        injectKey(k->key, k->down);
+        input_.injectKey(k->key, k->down);
       return;
     default:
       return;
   }
 }
 
-void Input::handleSdlEvent(const SDL_Event& e) {
+void SdlInput::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -151,18 +157,18 @@ void Input::handleSdlEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
       if (e.key.repeat) return;  // held keys repeat; a key goes down once
       const KeyCode k = fromSdlKey(e.key.keysym.sym);
-      if (k != KeyCode::None) injectKey(k, e.type == SDL_KEYDOWN);
+      if (k != KeyCode::None) input_.injectKey(k, e.type == SDL_KEYDOWN);
       return;
     }
     case SDL_MOUSEMOTION:
-      injectPointer({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+      input_.injectPointer({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int button = fromSdlButton(e.button.button);
       if (button >= 0)
-        injectPointer({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, button,
-                      e.type == SDL_MOUSEBUTTONDOWN);
+        input_.injectPointer({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                             button, e.type == SDL_MOUSEBUTTONDOWN);
       return;
     }
     case SDL_FINGERDOWN:
@@ -172,14 +178,16 @@ void Input::handleSdlEvent(const SDL_Event& e) {
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
       // SDL gives finger positions normalised to the window.
-      injectTouch(static_cast<int>(e.tfinger.fingerId),
-                  {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y}, phase);
+      const glm::vec2 screen = input_.screenSize();
+      input_.injectTouch(static_cast<int>(e.tfinger.fingerId),
+                         {e.tfinger.x * screen.x, e.tfinger.y * screen.y}, phase);
       return;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        setScreenSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+        input_.setScreenSize(
+            {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
       return;
     default:
       return;

@@ -46,7 +46,7 @@ const MoveResult& CharacterController::Move(glm::vec3 displacement) {
     if (other) {
       c.otherObject = Ref<GameObject>(&other->gameObject());
       c.otherCollider = Ref<Component>(other);
-      c.otherTag = other->gameObject().tag;
+      c.otherTag = other->gameObject().tag();
     }
     c.point = mc.point;
     c.normal = mc.normal;

@@ -62,7 +62,7 @@ void deliver(Component& self, Component& other, const ContactEvent& e, bool self
   Contact c;
   c.otherObject = Ref<GameObject>(&other.gameObject());
   c.otherCollider = Ref<Component>(&other);
-  c.otherTag = other.gameObject().tag;
+  c.otherTag = other.gameObject().tag();
   c.point = e.point;
   c.normal = selfIsA ? e.normal : -e.normal;
   c.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;

@@ -12,6 +12,10 @@ void OverlayTexts::recycle(std::vector<OverlayItem>& items) {
   items.clear();
 }
 
+void OverlayTexts::reserve(std::size_t items) {
+  spare_.reserve(items);
+}
+
 std::string OverlayTexts::take() {
   if (spare_.empty()) return {};
   std::string s = std::move(spare_.back());

@@ -16,6 +16,8 @@ class OverlayTexts {
   void recycle(std::vector<OverlayItem>& items);
   // A string to fill: the buffer of the matching text of the last frame, when there is one.
   std::string take();
+  // Room for the texts of a frame of `items` overlay items, so handing them back takes none.
+  void reserve(std::size_t items);
 
  private:
   std::vector<std::string> spare_;

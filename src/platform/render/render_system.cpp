@@ -268,6 +268,13 @@ void RenderSystem::addLights() {
 
 void RenderSystem::addOverlay() {
   if (overlaySource_) overlaySource_(glm::vec2(framebufferSize_), fonts(), frame_.overlay);
+  // The interface shows more than ever before (a label typed in, a panel sliding into view):
+  // something happened, and this frame makes the room the coming ones reuse.
+  if (frame_.overlay.size() > overlayMost_) {
+    overlayMost_ = frame_.overlay.size();
+    overlayTexts_.reserve(overlayMost_);
+    engine_.noteChange();
+  }
 }
 
 const FontLibrary* RenderSystem::fonts() {

@@ -116,6 +116,7 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<RenderResources> resources_;
   std::unique_ptr<FontLibrary> headlessFonts_;
   bool triedHeadlessFonts_ = false;
+  std::size_t overlayMost_ = 0;  // the most overlay items a frame has had
   bool drawing_ = true;
   glm::ivec2 framebufferSize_ = kDefaultFramebuffer;
   OverlaySource overlaySource_;

@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 
 namespace kb {

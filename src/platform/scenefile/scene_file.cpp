@@ -104,7 +104,7 @@ class Builder {
     auto obj = std::make_shared<GameObject>(name);
     if (j.contains("id"))
       registerId(j["id"], path, [&](const std::string& id) { ctx_.addObject(id, obj.get()); });
-    if (j.contains("tag")) obj->tag = expect<std::string>(j["tag"], path, "tag");
+    if (j.contains("tag")) obj->setTag(expect<std::string>(j["tag"], path, "tag"));
     if (j.contains("active")) obj->setActive(expect<bool>(j["active"], path, "active"));
     auto& t = obj->transform();
     if (j.contains("position")) {

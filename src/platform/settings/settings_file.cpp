@@ -29,7 +29,6 @@ constexpr const char* kSchemaSql =
     "         OR (type = 'float' AND typeof(value) IN ('real', 'null')))\n"
     ") STRICT, WITHOUT ROWID";
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
 
 bool isDamageCode(int code) {
   const int primary = code & 0xff;
@@ -155,8 +154,8 @@ constexpr const char* kJournalMode = "PRAGMA journal_mode = DELETE";
 constexpr const char* kJournalMode = "PRAGMA journal_mode = WAL";
 #endif
 
-Step prepareConnection(sqlite3* db) {
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+Step prepareConnection(sqlite3* db, int busyMs) {
+  sqlite3_busy_timeout(db, busyMs);
   sqlite3_extended_result_codes(db, 1);
   bool empty = false;
   if (Step step = checkContents(db, empty); !step.problem.empty()) return step;
@@ -232,7 +231,7 @@ std::string fileUri(const std::filesystem::path& file, const char* query) {
 
 // Opens an existing file for reading only (read-only directory or file, newer schema), first as
 // a normal reader and, when even that needs to write beside it, as an unchanging file.
-OpenResult openForReading(const std::filesystem::path& file, const std::string& why) {
+OpenResult openForReading(const std::filesystem::path& file, const std::string& why, int busyMs) {
   OpenResult result;
   Step last;
   for (const char* query : {"mode=ro", "immutable=1"}) {
@@ -246,7 +245,7 @@ OpenResult openForReading(const std::filesystem::path& file, const std::string& 
       last = {code, std::string("cannot open it: ") + (raw ? sqlite3_errmsg(raw) : "out of memory")};
       continue;
     }
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), busyMs);
     sqlite3_extended_result_codes(db.get(), 1);
     bool empty = false;
     last = checkContents(db.get(), empty);
@@ -267,7 +266,7 @@ OpenResult openForReading(const std::filesystem::path& file, const std::string& 
 
 }  // namespace
 
-OpenResult openFile(const std::filesystem::path& file) {
+OpenResult openFile(const std::filesystem::path& file, int busyMs) {
   OpenResult result;
   std::error_code ignored;
   const bool existed = std::filesystem::exists(file, ignored);
@@ -286,7 +285,7 @@ OpenResult openFile(const std::filesystem::path& file) {
     const std::string problem =
         std::string("cannot open it: ") + (raw ? sqlite3_errmsg(raw) : "out of memory");
     if (isDamageCode(code)) return {OpenOutcome::Damaged, nullptr, problem};
-    if (existed) return openForReading(file, problem);
+    if (existed) return openForReading(file, problem, busyMs);
     result.problem = problem;
     return result;
   }
@@ -294,7 +293,7 @@ OpenResult openFile(const std::filesystem::path& file) {
   // write-ahead log into it. Turned back on once the file is accepted.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   const bool writable = sqlite3_db_readonly(db.get(), "main") == 0;
-  Step step = prepareConnection(db.get());
+  Step step = prepareConnection(db.get(), busyMs);
   if (!step.problem.empty()) {
     if (isDamageCode(step.code)) {
       if (settingsTableReads(db.get())) return {OpenOutcome::Salvage, std::move(db), step.problem};
@@ -304,15 +303,16 @@ OpenResult openFile(const std::filesystem::path& file) {
     if (existed && (step.code == kNewerSchema || !writable || (step.code & 0xff) == SQLITE_READONLY ||
                     (step.code & 0xff) == SQLITE_CANTOPEN || (step.code & 0xff) == SQLITE_IOERR)) {
       db.reset();
-      return openForReading(file, step.code == kNewerSchema ? step.problem
-                                                             : "cannot write it (" + step.problem + ")");
+      return openForReading(
+          file, step.code == kNewerSchema ? step.problem : "cannot write it (" + step.problem + ")",
+          busyMs);
     }
     result.problem = step.problem;
     return result;
   }
   if (!writable) {
     db.reset();
-    return openForReading(file, "cannot write it (the file is read-only)");
+    return openForReading(file, "cannot write it (the file is read-only)", busyMs);
   }
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   result.outcome = OpenOutcome::Ready;

@@ -25,8 +25,9 @@ struct OpenResult {
   std::string problem;  // what went wrong, when not Ready (one short line)
 };
 
-// Opens (creating when missing) and verifies the database at `file`.
-OpenResult openFile(const std::filesystem::path& file);
+// Opens (creating when missing) and verifies the database at `file`, waiting up to `busyMs`
+// for another process's lock.
+OpenResult openFile(const std::filesystem::path& file, int busyMs);
 
 // A private database in memory with the same schema; never fails short of running out of memory.
 SqliteDb openInMemory();

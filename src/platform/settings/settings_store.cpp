@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -65,10 +66,15 @@ std::int32_t columnInt(sqlite3_stmt* statement, int column) {
   return static_cast<std::int32_t>(v);
 }
 
+bool isBusy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& dataDir,
-                                                   ErrorSink onError) {
+                                                   ErrorSink onError, StoreWaits waits) {
   auto report = [&](const std::string& line) {
     if (onError) onError(line);
   };
@@ -93,7 +99,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
       return inMemory("settings: cannot use " + companion.string() + " (it " + kind +
                       "); it is left as it is");
   }
-  settings_file::OpenResult opened = settings_file::openFile(file);
+  settings_file::OpenResult opened = settings_file::openFile(file, waits.openMs);
   if (opened.outcome == settings_file::OpenOutcome::Failed)
     return inMemory("settings: cannot use " + file.string() + " (" + opened.problem +
                     "); it is left as it is");
@@ -116,7 +122,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
                                ") but its " + std::to_string(rows.size()) + " settings read whole";
     const std::filesystem::path movedTo = settings_file::moveAside(file, error);
     settings_file::OpenResult fresh;
-    if (!error) fresh = settings_file::openFile(file);
+    if (!error) fresh = settings_file::openFile(file, waits.openMs);
     if (error || fresh.outcome != settings_file::OpenOutcome::Ready) {
       auto copy = inMemory(damage + "; " +
                            (error ? "it could not be moved aside (" + error.message() + ")"
@@ -125,7 +131,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
       copy->copyFrom(rows);
       return copy;
     }
-    auto store = std::make_unique<SettingsStore>(Key{}, std::move(fresh.db), file, onError);
+    auto store = std::make_unique<SettingsStore>(Key{}, std::move(fresh.db), file, onError, waits);
     store->copyFrom(rows);
     report(damage + "; they were copied into a new file and the old one moved to " +
            movedTo.string());
@@ -137,14 +143,15 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
         "settings: " + file.string() + " is damaged (" + opened.problem + ")";
     const std::filesystem::path movedTo = settings_file::moveAside(file, error);
     if (error) return inMemory(damage + " and could not be moved aside (" + error.message() + ")");
-    settings_file::OpenResult fresh = settings_file::openFile(file);
+    settings_file::OpenResult fresh = settings_file::openFile(file, waits.openMs);
     if (fresh.outcome != settings_file::OpenOutcome::Ready)
       return inMemory(damage + "; moved it to " + movedTo.string() +
                       " but a new file could not be made (" + fresh.problem + ")");
     report(damage + "; moved it to " + movedTo.string() + " and started from defaults");
     opened = std::move(fresh);
   }
-  return std::make_unique<SettingsStore>(Key{}, std::move(opened.db), file, std::move(onError));
+  return std::make_unique<SettingsStore>(Key{}, std::move(opened.db), file, std::move(onError),
+                                         waits);
 }
 
 void SettingsStore::copyFrom(const std::vector<SettingEntry>& entries) {
@@ -161,12 +168,24 @@ SettingsStore::SettingsStore() : db_(settings_file::openInMemory()) {
   prepareStatements();
 }
 
-SettingsStore::SettingsStore(Key, SqliteDb db, std::filesystem::path file, ErrorSink onError)
-    : db_(std::move(db)), file_(std::move(file)), onError_(std::move(onError)) {
+SettingsStore::SettingsStore(Key, SqliteDb db, std::filesystem::path file, ErrorSink onError,
+                             StoreWaits waits)
+    : db_(std::move(db)), file_(std::move(file)), onError_(std::move(onError)), waits_(waits) {
+  // Writes from the game wait a few milliseconds for another process's lock, not seconds.
+  if (db_) sqlite3_busy_timeout(db_.get(), waits_.writeMs);
   prepareStatements();
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+  std::lock_guard lock(mutex_);
+  if (pending_.empty() || !db_) return;
+  // The game is ending: the last changes may wait as long as opening does.
+  sqlite3_busy_timeout(db_.get(), waits_.openMs);
+  const std::size_t count = pending_.size();
+  if (!commitWaiting() && onError_)
+    onError_("settings: " + std::to_string(count) + " changes could not be written to " +
+             file_.string() + " (another process holds it); they are lost");
+}
 
 void SettingsStore::prepareStatements() {
   if (!db_) return;
@@ -187,6 +206,7 @@ sqlite3_stmt* SettingsStore::lookUp(const std::string& key) const {
 
 std::int32_t SettingsStore::getInt(const std::string& key) const {
   std::lock_guard lock(mutex_);
+  if (const SettingEntry* w = waiting(key)) return w->type == SettingType::Int ? w->intValue : 0;
   ResetOnExit reset(select_.get());
   sqlite3_stmt* row = lookUp(key);
   if (!row || !columnIs(row, 0, kIntType)) return 0;
@@ -195,6 +215,8 @@ std::int32_t SettingsStore::getInt(const std::string& key) const {
 
 float SettingsStore::getFloat(const std::string& key) const {
   std::lock_guard lock(mutex_);
+  if (const SettingEntry* w = waiting(key))
+    return w->type == SettingType::Float ? w->floatValue : 0.0f;
   ResetOnExit reset(select_.get());
   sqlite3_stmt* row = lookUp(key);
   if (!row || !columnIs(row, 0, kFloatType)) return 0.0f;
@@ -203,6 +225,7 @@ float SettingsStore::getFloat(const std::string& key) const {
 
 bool SettingsStore::hasKey(const std::string& key) const {
   std::lock_guard lock(mutex_);
+  if (waiting(key)) return true;
   ResetOnExit reset(select_.get());
   return lookUp(key) != nullptr;
 }
@@ -210,12 +233,25 @@ bool SettingsStore::hasKey(const std::string& key) const {
 void SettingsStore::beginBatch() {
   std::lock_guard lock(mutex_);
   if (batchDepth_++ > 0 || !db_) return;
-  batchOpen_ = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  // Behind changes that wait already, the batch waits with them, so the order holds.
+  if (!pending_.empty() && !commitWaiting()) {
+    batchWaits_ = true;
+    return;
+  }
+  const int code = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  batchOpen_ = code == SQLITE_OK;
+  batchWaits_ = isBusy(code);  // another process holds the file: the batch's writes wait, whole
 }
 
 void SettingsStore::endBatch() {
   std::lock_guard lock(mutex_);
-  if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchOpen_) return;
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (batchWaits_) {
+    batchWaits_ = false;
+    commitWaiting();
+    return;
+  }
+  if (!batchOpen_) return;
   batchOpen_ = false;
   const int code = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) {
@@ -237,22 +273,87 @@ void SettingsStore::setFloat(const std::string& key, float value) {
 void SettingsStore::write(const std::string& key, SettingType type, std::int32_t intValue,
                           float floatValue) {
   std::lock_guard lock(mutex_);
+  if (batchWaits_) return keep(key, type, intValue, floatValue);
+  if (!pending_.empty()) {
+    // Behind the ones waiting: this change joins them, and they all go if the file is free.
+    keep(key, type, intValue, floatValue);
+    if (batchDepth_ == 0) commitWaiting();
+    return;
+  }
+  int code = SQLITE_ERROR;
+  if (!stepUpsert(SettingEntry{key, type, intValue, floatValue}, code))
+    return reportWrite(SQLITE_ERROR, "writing " + key);
+  // Outside a batch the step is its own committed transaction.
+  if (isBusy(code) && !batchOpen_) return keep(key, type, intValue, floatValue);
+  reportWrite(code, "writing " + key);
+}
+
+bool SettingsStore::stepUpsert(const SettingEntry& entry, int& code) {
   sqlite3_stmt* statement = upsert_.get();
-  if (!statement) return reportWrite(SQLITE_ERROR, "writing " + key);
+  if (!statement) return false;
   ResetOnExit reset(statement);
-  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (type == SettingType::Int) {
+  sqlite3_bind_text(statement, 1, entry.key.data(), static_cast<int>(entry.key.size()),
+                    SQLITE_TRANSIENT);
+  if (entry.type == SettingType::Int) {
     sqlite3_bind_text(statement, 2, kIntType, -1, SQLITE_STATIC);
-    sqlite3_bind_int(statement, 3, intValue);
+    sqlite3_bind_int(statement, 3, entry.intValue);
   } else {
     sqlite3_bind_text(statement, 2, kFloatType, -1, SQLITE_STATIC);
-    if (std::isnan(floatValue))
+    if (std::isnan(entry.floatValue))
       sqlite3_bind_null(statement, 3);
     else
-      sqlite3_bind_double(statement, 3, floatValue);
+      sqlite3_bind_double(statement, 3, entry.floatValue);
   }
-  // Outside a batch the step is its own committed transaction.
-  reportWrite(sqlite3_step(statement), "writing " + key);
+  code = sqlite3_step(statement);
+  return true;
+}
+
+void SettingsStore::keep(const std::string& key, SettingType type, std::int32_t intValue,
+                         float floatValue) {
+  // One line when changes start to wait, not one per slider movement.
+  if (pending_.empty() && !writesFailing_ && onError_)
+    onError_("settings: " + file_.string() +
+             " is held by another process; changes are kept and written once it is free");
+  writesFailing_ = true;
+  pending_.push_back(SettingEntry{key, type, intValue, floatValue});
+}
+
+const SettingEntry* SettingsStore::waiting(const std::string& key) const {
+  for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+    if (it->key == key) return &*it;
+  return nullptr;
+}
+
+bool SettingsStore::commitWaiting() {
+  if (pending_.empty()) return true;
+  if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return false;
+  for (const SettingEntry& entry : pending_) {
+    int code = SQLITE_ERROR;
+    if (!stepUpsert(entry, code) || code != SQLITE_DONE) {
+      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  pending_.clear();
+  writesFailing_ = false;
+  if (onCommitted_) onCommitted_();
+  return true;
+}
+
+bool SettingsStore::retryPending() {
+  std::lock_guard lock(mutex_);
+  if (batchDepth_ > 0) return pending_.empty();  // the batch's end commits them
+  return commitWaiting();
+}
+
+std::size_t SettingsStore::pendingWrites() const {
+  std::lock_guard lock(mutex_);
+  return pending_.size();
 }
 
 SettingEntry SettingsStore::readEntry(sqlite3_stmt* row, int typeColumn, std::string key) {
@@ -269,6 +370,7 @@ SettingEntry SettingsStore::readEntry(sqlite3_stmt* row, int typeColumn, std::st
 
 std::optional<SettingEntry> SettingsStore::find(const std::string& key) const {
   std::lock_guard lock(mutex_);
+  if (const SettingEntry* w = waiting(key)) return *w;
   ResetOnExit reset(select_.get());
   sqlite3_stmt* row = lookUp(key);
   if (!row) return std::nullopt;
@@ -286,11 +388,22 @@ std::vector<SettingEntry> SettingsStore::list() const {
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
     entries.push_back(readEntry(statement, 1, std::string(key ? key : "", size)));
   }
+  // Waiting changes read as written.
+  for (const SettingEntry& w : pending_) {
+    auto at =
+        std::lower_bound(entries.begin(), entries.end(), w.key,
+                         [](const SettingEntry& e, const std::string& k) { return e.key < k; });
+    if (at != entries.end() && at->key == w.key)
+      *at = w;
+    else
+      entries.insert(at, w);
+  }
   return entries;
 }
 
 void SettingsStore::reset() {
   std::lock_guard lock(mutex_);
+  pending_.clear();
   sqlite3_stmt* statement = deleteAll_.get();
   if (!statement) return reportWrite(SQLITE_ERROR, "deleting all settings");
   ResetOnExit reset(statement);

@@ -1,5 +1,7 @@
 // The saved-settings store: a persistent map from string keys to 32-bit ints or floats,
-// where all progress of the game lives. Every write is committed before it returns.
+// where all progress of the game lives. Every write is committed before it returns, unless
+// another process holds the file: then the change waits in memory (and reads back at once) and
+// is committed, with the ones after it in order, as soon as the file is free.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,14 @@
 namespace kb {
 
 enum class SettingType { Int, Float };
+
+// How long the store waits for another process's lock on the file (a second copy of the game,
+// the settings command). Opening waits long: nothing runs yet. A write waits only a few
+// milliseconds, so a frame never stalls on it; past that the change waits its turn in memory.
+struct StoreWaits {
+  int openMs = 2000;
+  int writeMs = 5;
+};
 
 struct SettingEntry {
   std::string key;
@@ -42,7 +52,7 @@ class SettingsStore : public Settings {
   // as it is; one that cannot be read at all is left as it is and the store lives in memory. Each
   // case gives `onError` one line; this never fails.
   static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dataDir,
-                                             ErrorSink onError);
+                                             ErrorSink onError, StoreWaits waits = {});
 
   // A store that lives in memory only, for tests and as the last resort.
   SettingsStore();
@@ -66,8 +76,14 @@ class SettingsStore : public Settings {
   std::optional<SettingEntry> find(const std::string& key) const;
   // Every entry, sorted by key (byte order).
   std::vector<SettingEntry> list() const;
-  // Deletes every key.
+  // Deletes every key (and every change still waiting).
   void reset();
+
+  // Commits the changes waiting for the file, in order, in one transaction (a batch among them
+  // stays whole); true when none wait any more. Writes try this first by themselves; the game
+  // also calls it now and then, so the last change of a session is not left waiting.
+  bool retryPending();
+  std::size_t pendingWrites() const;
 
   // Called after every committed write (a write outside a batch, the end of a batch, a
   // reset), with the store locked: the web build flushes the file to IndexedDB there.
@@ -88,7 +104,8 @@ class SettingsStore : public Settings {
 
  public:
   // Used by open(); Key keeps it out of reach of other callers.
-  SettingsStore(Key, SqliteDb db, std::filesystem::path file, ErrorSink onError);
+  SettingsStore(Key, SqliteDb db, std::filesystem::path file, ErrorSink onError,
+                StoreWaits waits = {});
 
  private:
   void prepareStatements();
@@ -97,6 +114,11 @@ class SettingsStore : public Settings {
   static SettingEntry readEntry(sqlite3_stmt* row, int typeColumn, std::string key);
   void write(const std::string& key, SettingType type, std::int32_t intValue, float floatValue);
   void reportWrite(int code, const std::string& what);
+  // A change that waits for the file.
+  void keep(const std::string& key, SettingType type, std::int32_t intValue, float floatValue);
+  const SettingEntry* waiting(const std::string& key) const;  // the latest waiting change
+  bool commitWaiting();                                       // with the store locked
+  bool stepUpsert(const SettingEntry& entry, int& code);
 
   mutable std::mutex mutex_;
   SqliteDb db_;  // declared before the statements, which must be finalised first
@@ -109,6 +131,9 @@ class SettingsStore : public Settings {
   ErrorSink onError_;
   std::function<void()> onCommitted_;
   bool writesFailing_ = false;
+  StoreWaits waits_;
+  std::vector<SettingEntry> pending_;  // changes waiting for the file, oldest first
+  bool batchWaits_ = false;            // the open batch's writes wait with them
   int batchDepth_ = 0;
   bool batchOpen_ = false;  // the transaction began (it may not have, on a locked file)
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/type_builder.h"
 #include "platform/ui/ui_rect.h"
@@ -54,6 +55,8 @@ void Slider::updateVisuals() {
     if (auto* r = handleRect->getComponent<UiRect>())
       r->anchorMin[axis] = r->anchorMax[axis] = reversed ? 1.0f - t : t;
   }
+  // The interface moved: the next look at its layout lays it out again.
+  if ((fillRect || handleRect) && gameObject().engine()) gameObject().engine()->noteChange();
 }
 
 KB_ENUM(SliderDirection,

@@ -28,7 +28,7 @@ int nodeOf(const std::vector<UiNode>& nodes, const GameObject* object) {
 void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*fonts*/,
                             std::vector<OverlayItem>& out) {
   screen_ = framebufferSize;
-  layoutInterface(engine_, framebufferSize, nodes_, scratch_, topInset_);
+  layOut();  // after the frame's updates, which may have moved widgets
   RenderSystem* render = engine_.findService<RenderSystem>();
   OverlayTexts* texts = render ? &render->overlayTexts() : nullptr;
   for (const UiNode& node : nodes_) {
@@ -39,12 +39,22 @@ void UiSystem::buildOverlay(glm::vec2 framebufferSize, const FontLibrary* /*font
   }
 }
 
-std::vector<UiNode> UiSystem::layout() const {
-  return layoutInterface(engine_, screen_, topInset_);
+UiSystem::LayoutKey UiSystem::currentLayoutKey() const {
+  return LayoutKey{engine_.time().frameCount, engine_.changeCount(), screen_, topInset_};
+}
+
+void UiSystem::layOut() {
+  layoutInterface(engine_, screen_, nodes_, scratch_, topInset_);
+  laidOutFor_ = currentLayoutKey();
+}
+
+const std::vector<UiNode>& UiSystem::layout() {
+  if (!(laidOutFor_ == currentLayoutKey())) layOut();
+  return nodes_;
 }
 
 bool UiSystem::backPressed() {
-  const auto nodes = layout();
+  const auto& nodes = layout();
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     if (auto* b = enabledComponent<BackAction>(*it->object)) {
       b->back();
@@ -54,14 +64,14 @@ bool UiSystem::backPressed() {
   return false;
 }
 
-std::optional<glm::vec2> UiSystem::pointOn(const std::string& controlPath, glm::vec2 at) const {
+std::optional<glm::vec2> UiSystem::pointOn(const std::string& controlPath, glm::vec2 at) {
   for (const UiNode& n : layout())
     if (n.widgets.hasControl() && n.object->path() == controlPath)
       return glm::vec2(n.rect.x, n.rect.y) + at * glm::vec2(n.rect.w, n.rect.h);
   return std::nullopt;
 }
 
-bool UiSystem::pointerOverInterface(glm::vec2 position) const {
+bool UiSystem::pointerOverInterface(glm::vec2 position) {
   return hit(layout(), position).second;
 }
 
@@ -103,7 +113,7 @@ std::pair<int, bool> UiSystem::hit(const std::vector<UiNode>& nodes, glm::vec2 p
 }
 
 void UiSystem::press(const Pending& e) {
-  const auto nodes = layout();
+  const std::vector<UiNode> nodes = layout();  // a copy: the handlers below may change it
   const auto [control, overInterface] = hit(nodes, e.position);
   Pointer& p = pointers_[e.pointer];
   // A second press on a pointer still held means its release was lost (focus left the
@@ -134,7 +144,7 @@ void UiSystem::press(const Pending& e) {
 void UiSystem::drag(const Pending& e) {
   auto it = pointers_.find(e.pointer);
   if (it == pointers_.end()) return;  // hovering: no press, no drag
-  const auto nodes = layout();
+  const std::vector<UiNode> nodes = layout();  // a copy: the handlers below may change it
   Pointer& p = it->second;
   if (GameObject* o = p.control.get()) {
     p.overControl = hit(nodes, e.position).first == nodeOf(nodes, o) && nodeOf(nodes, o) >= 0;
@@ -146,7 +156,7 @@ void UiSystem::drag(const Pending& e) {
 }
 
 void UiSystem::release(const Pending& e) {
-  const auto nodes = layout();
+  const std::vector<UiNode> nodes = layout();  // a copy: the handlers below may change it
   const auto [control, overInterface] = hit(nodes, e.position);
   Pointer p;
   if (auto it = pointers_.find(e.pointer); it != pointers_.end()) {

@@ -7,8 +7,9 @@
 // the frame's interface step, in the order given. Hit tests use the size of the last
 // buildOverlay call (or setScreenSize), so they match what was drawn.
 #pragma once
-#include <glm/glm.hpp>
+#include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,10 +55,13 @@ class UiSystem : public EngineSystem {
   // it; false when none is shown, so the caller may treat the press as its own.
   bool backPressed();
 
-  // The laid-out interface at the current screen size.
-  std::vector<UiNode> layout() const;
+  // The laid-out interface at the current screen size, shared by every caller: laid out once a
+  // frame (the overlay's drawing lays it out afresh), and again only when something happened
+  // since (Engine::changeCount: an object made or destroyed, a component enabled or disabled),
+  // or the screen size or the top inset changed.
+  const std::vector<UiNode>& layout();
   // Whether a press here would land on a widget rather than the world behind.
-  bool pointerOverInterface(glm::vec2 position) const;
+  bool pointerOverInterface(glm::vec2 position);
   // Told of every press that lands on a control: the pointer, the control and where on it
   // (0..1 across and down its rectangle). Session recordings keep this to replay presses on the
   // same control wherever a different screen puts it.
@@ -65,7 +69,7 @@ class UiSystem : public EngineSystem {
   void setPressObserver(PressObserver observer) { pressObserver_ = std::move(observer); }
   // Where on the screen (framebuffer pixels) a point of the control with this path lies now:
   // `at` 0..1 across and down its rectangle; nullopt when it is not laid out.
-  std::optional<glm::vec2> pointOn(const std::string& controlPath, glm::vec2 at) const;
+  std::optional<glm::vec2> pointOn(const std::string& controlPath, glm::vec2 at);
 
   // Pointers held down right now.
   int pointersDown() const { return static_cast<int>(pointers_.size()); }
@@ -105,8 +109,19 @@ class UiSystem : public EngineSystem {
   WidgetLook look_;
   std::vector<Pending> pending_;
   std::map<int, Pointer> pointers_;
-  // The layout of the last overlay, kept so the next one reuses the space.
+  // What the layout was made for.
+  struct LayoutKey {
+    long frame = -1;
+    std::uint64_t changes = 0;
+    glm::vec2 screen{0.0f};
+    float topInset = 0.0f;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  LayoutKey currentLayoutKey() const;
+  void layOut();
+  // The latest layout, kept so the next one reuses the space.
   std::vector<UiNode> nodes_;
+  LayoutKey laidOutFor_;
   LayoutScratch scratch_;
   PressObserver pressObserver_;
 };

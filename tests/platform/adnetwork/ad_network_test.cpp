@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "support/probe.h"
+#include "support/systems.h"
 
 using namespace kb;
 
@@ -90,7 +91,7 @@ TEST(AdNetworkModes, FlakyFailuresFollowTheSeed) {
 
 // The strip the interface keeps free: the height of a banner drawn at the top, only while drawn.
 TEST(AdScreenBanners, OnlyADrawnTopBannerTakesTheTopOfTheScreen) {
-  Engine engine;
+  test::TestEngine engine;
   AdNetwork& net = engine.service<AdNetwork>();
   AdScreen& screen = engine.service<AdScreen>();
   const glm::vec2 size{720, 1560};
@@ -106,7 +107,7 @@ TEST(AdScreenBanners, OnlyADrawnTopBannerTakesTheTopOfTheScreen) {
 }
 
 struct Cover : ::testing::Test {
-  Engine engine;
+  test::TestEngine engine;
   AdNetwork& net = engine.service<AdNetwork>();
   AdScreen& screen = engine.service<AdScreen>();
   Input& input = engine.service<Input>();
@@ -184,9 +185,7 @@ TEST_F(Cover, AVideoThatHasNotLoadedOrFindsTheScreenTakenFailsToShow) {
 }
 
 TEST_F(Cover, AutoCloseEndsEachFullScreenAdByItself) {
-  Engine e;
-  e.provide<AdNetwork>(
-      std::make_shared<AdNetwork>(AdNetworkConfig{AdNetworkMode::Fill, 1, true, true}));
+  test::TestEngine e(AdNetworkConfig{AdNetworkMode::Fill, 1, true, true});
   auto& n = e.service<AdNetwork>();
   e.service<AdScreen>();
   auto ad = n.createInterstitial("i");

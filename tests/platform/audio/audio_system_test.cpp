@@ -7,13 +7,14 @@
 #include <limits>
 
 #include "platform/core/engine.h"
+#include "support/systems.h"
 
 using namespace kb;
 
 namespace {
 
 TEST(AudioSystemMixer, DefaultBackendKeepsParametersInDecibelRange) {
-  Engine engine;
+  test::TestEngine engine;
   auto& audio = engine.service<AudioSystem>();
   float v = 7.0f;
   EXPECT_FALSE(audio.getMixerFloat("Music", v)) << "never set";
@@ -49,7 +50,7 @@ TEST(AudioSystemMixer, ParametersGoToTheBackendInUse) {
       return true;
     }
   };
-  Engine engine;
+  test::TestEngine engine;
   auto& audio = engine.service<AudioSystem>();
   auto device = std::make_shared<OnlyMusic>();
   audio.setBackend(device);

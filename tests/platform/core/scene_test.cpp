@@ -1,6 +1,9 @@
 // Scenes: clean loads, survivors, tags, checked references, clones and bindings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "support/probe.h"
 #include "support/world.h"
 
@@ -32,6 +35,60 @@ TEST(Scenes, EveryLoadStartsCleanWhileASurvivorKeepsItsState) {
   EXPECT_EQ(world.engine().survivors().size(), 1u);
   EXPECT_EQ(world.engine().findWithTag("Human").size(), 1u);  // inactive objects are not found
   EXPECT_EQ(world.component<Probe>("Local")->counter, 5);     // the scene's object is new
+}
+
+// The engine keeps each asked-for tag's active objects as they come and go; after every change
+// the list holds exactly what a walk of the tree finds.
+TEST(Scenes, TagListsFollowEveryWayAnObjectComesAndGoes) {
+  World world;
+  Engine& e = world.engine();
+  auto walk = [&](const std::string& tag) {
+    std::vector<GameObject*> out;
+    e.forEachObject([&](GameObject& o) {
+      if (o.tag() == tag && o.activeInHierarchy()) out.push_back(&o);
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto listed = [&](const std::string& tag) {
+    std::vector<GameObject*> out = e.findWithTag(tag);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  GameObject& parent = e.createObject("Parent");
+  GameObject& a = e.createObject("A", &parent);
+  a.setTag("Human");
+  GameObject& hidden = e.createObject("Hidden", &parent);
+  hidden.setTag("Human");
+  hidden.setActive(false);
+  ASSERT_EQ(listed("Human").size(), 1u) << "the first question walks the tree";
+  GameObject* copy = nullptr;
+  GameObject& other = e.createObject("Other");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"an inactive one shown", [&] { hidden.setActive(true); }},
+      {"the parent hidden", [&] { parent.setActive(false); }},
+      {"the parent shown", [&] { parent.setActive(true); }},
+      {"moved under a hidden parent", [&] { other.setActive(false), a.setParent(&other); }},
+      {"moved back to the root", [&] { a.setParent(nullptr); }},
+      {"retagged while active", [&] { a.setTag("Car"); }},
+      {"retagged back", [&] { a.setTag("Human"); }},
+      {"a copy made", [&] { copy = e.instantiate(a); }},
+      {"the copy destroyed", [&] { e.destroy(*copy), e.runFrames(1); }},
+      {"shown twice", [&] { parent.setActive(true), hidden.setActive(true); }},
+      {"a new object tagged", [&] { e.createObject("B").setTag("Human"); }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    EXPECT_EQ(listed("Human"), walk("Human")) << s.what;
+    EXPECT_EQ(listed("Car"), walk("Car")) << s.what;
+  }
+  world.addScene("S", kWithKeeper);
+  ASSERT_TRUE(world.loadScene("S"));
+  EXPECT_EQ(listed("Human"), walk("Human")) << "a scene load";
+  EXPECT_EQ(e.findOneWithTag("Human")->name, "Local");
 }
 
 TEST(Scenes, AnUnknownSceneLeavesTheCurrentOneRunning) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 
 using namespace kb;
 using Axis = GamePads::Axis;
@@ -82,17 +83,18 @@ TEST(GamePads, APadPulledOutLetsGoOfWhatItHeld) {
 
 TEST(SdlInput, ControllerEventsReachTheNamedAxesAndKeys) {
   Input in;
+  SdlInput sdl(in);
   SDL_Event e{};
   e.type = SDL_CONTROLLERAXISMOTION;
   e.caxis.which = 7;
   e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
   e.caxis.value = -32768;
-  in.handleSdlEvent(e);
+  sdl.handle(e);
   e = {};
   e.type = SDL_CONTROLLERBUTTONDOWN;
   e.cbutton.which = 7;
   e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
-  in.handleSdlEvent(e);
+  sdl.handle(e);
   in.beginFrame(0.016f);
   EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -1.0f);
   EXPECT_TRUE(in.getKeyDown(KeyCode::Escape));
@@ -100,7 +102,7 @@ TEST(SdlInput, ControllerEventsReachTheNamedAxesAndKeys) {
   e = {};
   e.type = SDL_CONTROLLERDEVICEREMOVED;  // unplugged mid-press
   e.cdevice.which = 7;
-  in.handleSdlEvent(e);
+  sdl.handle(e);
   in.beginFrame(0.016f);
   EXPECT_FALSE(in.getKey(KeyCode::Escape));
   EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 0.0f);

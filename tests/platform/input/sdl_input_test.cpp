@@ -1,4 +1,6 @@
 // SDL's events as the window hands them over, translated into the input service's frame.
+#include "platform/input/sdl_input.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -34,7 +36,8 @@ TEST(SdlInput, KeysTranslateToClassicCodes) {
   };
   for (const auto& c : cases) {
     Input in;
-    in.handleSdlEvent(keyEvent(c.sym, true));
+    SdlInput sdl(in);
+    sdl.handle(keyEvent(c.sym, true));
     in.beginFrame(0.016f);
     EXPECT_TRUE(in.getKeyDown(c.key)) << SDL_GetKeyName(c.sym);
   }
@@ -42,36 +45,39 @@ TEST(SdlInput, KeysTranslateToClassicCodes) {
 
 TEST(SdlInput, PhoneBackKeyIsBackPressed) {
   Input in;
-  in.handleSdlEvent(keyEvent(SDLK_AC_BACK, true));
+  SdlInput sdl(in);
+  sdl.handle(keyEvent(SDLK_AC_BACK, true));
   in.beginFrame(0.016f);
   EXPECT_TRUE(in.backPressed());
 }
 
 TEST(SdlInput, KeyRepeatIsNotANewPress) {
   Input in;
-  in.handleSdlEvent(keyEvent(SDLK_d, true));
+  SdlInput sdl(in);
+  sdl.handle(keyEvent(SDLK_d, true));
   in.beginFrame(0.016f);
-  in.handleSdlEvent(keyEvent(SDLK_d, false));
-  in.handleSdlEvent(keyEvent(SDLK_d, true, true));  // a stray repeat after the release
+  sdl.handle(keyEvent(SDLK_d, false));
+  sdl.handle(keyEvent(SDLK_d, true, true));  // a stray repeat after the release
   in.beginFrame(0.016f);
   EXPECT_FALSE(in.getKey(KeyCode::D));
 }
 
 TEST(SdlInput, MouseAndFingers) {
   Input in;
+  SdlInput sdl(in);
   in.setScreenSize({800, 600});
   SDL_Event down{};
   down.type = SDL_MOUSEBUTTONDOWN;
   down.button.button = SDL_BUTTON_RIGHT;
   down.button.x = 12;
   down.button.y = 34;
-  in.handleSdlEvent(down);
+  sdl.handle(down);
   SDL_Event finger{};
   finger.type = SDL_FINGERDOWN;
   finger.tfinger.fingerId = 2;
   finger.tfinger.x = 0.5f;
   finger.tfinger.y = 0.25f;
-  in.handleSdlEvent(finger);
+  sdl.handle(finger);
   in.beginFrame(0.016f);
   EXPECT_TRUE(in.getMouseButtonDown(1));
   EXPECT_EQ(in.pointerPosition(), glm::vec2(12, 34));
@@ -82,12 +88,13 @@ TEST(SdlInput, MouseAndFingers) {
 
 TEST(SdlInput, LosingFocusReleasesHeldKeys) {
   Input in;
-  in.handleSdlEvent(keyEvent(SDLK_w, true));
+  SdlInput sdl(in);
+  sdl.handle(keyEvent(SDLK_w, true));
   in.beginFrame(0.016f);
   SDL_Event lost{};
   lost.type = SDL_WINDOWEVENT;
   lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  in.handleSdlEvent(lost);
+  sdl.handle(lost);
   in.beginFrame(0.016f);
   EXPECT_FALSE(in.getKey(KeyCode::W));
   EXPECT_FLOAT_EQ(in.getAxisRaw("Vertical"), 0.0f);

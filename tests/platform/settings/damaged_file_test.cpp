@@ -22,8 +22,10 @@ class DamagedFileTest : public ::testing::Test {
   std::filesystem::path file() const { return dir.path() / "settings.db"; }
 
   std::unique_ptr<SettingsStore> openStore() {
-    return SettingsStore::open(dir.path(),
-                               [this](const std::string& line) { errors.push_back(line); });
+    // Another process's lock is waited for milliseconds here, not the game's seconds.
+    return SettingsStore::open(
+        dir.path(), [this](const std::string& line) { errors.push_back(line); },
+        StoreWaits{.openMs = 20, .writeMs = 2});
   }
 
   std::vector<std::filesystem::path> setAside() const {
@@ -199,24 +201,63 @@ TEST_F(DamagedFileTest, ADatabaseLockedByAnotherWriterIsNotMistakenForDamage) {
   EXPECT_EQ(openStore()->getInt("Cash"), 70);
 }
 
-TEST_F(DamagedFileTest, WritesThatCannotCommitAreReportedOnceUntilOneSucceeds) {
+TEST_F(DamagedFileTest, WritesWhileAnotherProcessHoldsTheFileWaitInOrderAndAreReportedOnce) {
   auto store = openStore();
   store->setInt("Cash", 1);
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-  store->setInt("Cash", 2);  // each waits out the busy timeout, then gives up
-  store->setInt("Cash", 3);
+  store->setInt("Cash", 2);  // waits a few milliseconds, then waits in memory
+  {
+    SettingsBatch batch(*store);  // a batch behind it waits with it, whole
+    store->setInt("Cash", 3);
+    store->setInt("Stars", 9);
+  }
   EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(store->getInt("Cash"), 3) << "a waiting change reads back at once";
+  EXPECT_TRUE(store->hasKey("Stars"));
+  EXPECT_EQ(store->list().size(), 2u);
+  EXPECT_EQ(store->pendingWrites(), 3u);
+  EXPECT_FALSE(store->retryPending()) << "the file is still held";
+
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
-  EXPECT_EQ(store->getInt("Cash"), 1);
+  EXPECT_TRUE(store->retryPending());
+  EXPECT_EQ(store->pendingWrites(), 0u);
+  EXPECT_EQ(openStore()->getInt("Cash"), 3) << "committed, in order";
+  EXPECT_EQ(openStore()->getInt("Stars"), 9);
 
   store->setInt("Cash", 4);
-  EXPECT_EQ(store->getInt("Cash"), 4);
+  EXPECT_EQ(openStore()->getInt("Cash"), 4);
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_TRUE(setAside().empty());
+}
+
+TEST_F(DamagedFileTest, ChangesStillWaitingWhenTheStoreClosesAreWrittenThenOrReportedLost) {
+  sqlite3* holder = nullptr;
+  {
+    auto store = openStore();
+    ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("Cash", 5);
+    store->setInt("Stars", 2);
+  }
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors.back().find("2 changes could not be written"), std::string::npos)
+      << errors.back();
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  {
+    auto store = openStore();
+    ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("Cash", 6);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+  }  // free again by the time the store closes: the change is written then
+  EXPECT_EQ(openStore()->getInt("Cash"), 6);
+  EXPECT_EQ(openStore()->getInt("Stars"), 0);
 }
 
 }  // namespace
