@@ -44,7 +44,11 @@ class Builder {
         if (k != "objects" && k != "scene") fail("", "unknown key " + checks::quoted(k));
       if (!doc.contains("objects") || !doc["objects"].is_array())
         fail("", "\"objects\" must be an array");
-      for (auto& o : doc["objects"]) out.roots.push_back(buildObject(o, "", 1));
+      std::set<std::string> rootNames;
+      for (auto& o : doc["objects"]) {
+        out.roots.push_back(buildObject(o, "", 1));
+        checkUnique(rootNames, *out.roots.back(), "");
+      }
       for (auto& f : ctx_.takeFixups())
         if (auto err = f.resolve()) fail(f.place + err->where, err->message);
       for (auto& c : checks_)
@@ -128,9 +132,23 @@ class Builder {
     }
     if (j.contains("children")) {
       if (!j["children"].is_array()) fail(path, "\"children\" must be an array");
-      for (auto& c : j["children"]) buildObject(c, path, depth + 1)->setParent(obj.get(), false);
+      std::set<std::string> names;
+      for (auto& c : j["children"]) {
+        std::shared_ptr<GameObject> child = buildObject(c, path, depth + 1);
+        checkUnique(names, *child, path);
+        child->setParent(obj.get(), false);
+      }
     }
     return obj;
+  }
+
+  // Siblings have names of their own: an object's path names one object.
+  void checkUnique(std::set<std::string>& names, const GameObject& obj,
+                   const std::string& parentPath) {
+    if (names.insert(obj.name).second) return;
+    const std::string shown = checks::printable(obj.name, checks::kMaxQuotedBytes);
+    fail((parentPath.empty() ? shown : parentPath + "/" + shown) + ": name",
+         "another object beside it has this name already");
   }
 
   void buildComponent(const json& j, GameObject& obj, const std::string& path) {

@@ -57,11 +57,30 @@ TEST(SemanticChecks, ValuesOutsideTheirRangeAreRefusedWithTheirPlace) {
        "SpriteRenderer.color"},
       {withComponent(R"({"type": "UiRect", "anchorMin": [0.6, 0], "anchorMax": [0.4, 1]})"),
        "Thing: UiRect: anchorMin must not be above anchorMax"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "market://details?id=x"})"),
+       "MobAdsNetwork.WebPage: must be an https address"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "http://kerbside.example/"})"),
+       "MobAdsNetwork.WebPage"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "https://"})"),
+       "MobAdsNetwork.WebPage"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": ""})"), "MobAdsNetwork.WebPage"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "https://a.example/x y"})"),
+       "MobAdsNetwork.WebPage: must be an https address with no spaces"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "https://kerbside.example/rate"})"),
+       nullptr},
       {R"({"name": "Far", "position": [0, 1e38, 0]})",
        "T.json: Far: position: must be within 1000000 m"},
       {R"({"name": "Flat", "scale": [1, 0, 1]})", "Flat: scale: must not be 0 along any axis"},
       {R"({"name": "Mirrored", "scale": [-1, 1, 1]})", nullptr},
       {R"({"name": "Menu/Play"})", "Menu/Play: the name must not contain '/'"},
+      {R"({"name": "Road", "children": [{"name": "Line"}, {"name": "Kerb"}, {"name": "Line"}]})",
+       "T.json: Road/Line: name: another object beside it has this name already"},
+      {R"({"name": "Lamp"}, {"name": "Lamp"})", "T.json: Lamp: name: another object beside it"},
+      {R"({"name": "Town", "children": [{"name": "Block", "children": [{}, {}]}]})",
+       "Town/Block/GameObject: name: another object beside it"},
+      {R"({"name": "Road", "children": [{"name": "Line", "children": [{"name": "Line"}]},
+                                        {"name": "Line 1"}, {"name": "Kerb", "children": [{"name": "Line"}]}]})",
+       nullptr},
       {R"({"name": "Twice", "components": [{"type": "Spinner", "type": "Heartbeat"}]})",
        "the key \"type\" is given twice in one object"},
   };
@@ -137,7 +156,8 @@ TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
 TEST(SemanticChecks, AFileHoldsNoMoreObjectsThanMayBeAlive) {
   auto fileOf = [](int objects) {
     std::string text = R"({"objects": [{"name": "Lot", "children": [)";
-    for (int i = 0; i < objects - 1; ++i) text += std::string(i ? "," : "") + R"({"name": "Car"})";
+    for (int i = 0; i < objects - 1; ++i)
+      text += std::string(i ? "," : "") + R"({"name": "Car )" + std::to_string(i) + R"("})";
     return text + "]}]}";
   };
   EXPECT_EQ(buildSceneText(fileOf(20000), "T.json", nullptr).error, "");
