@@ -94,7 +94,8 @@ TEST(SemanticChecks, ValuesOutsideTheirRangeAreRefusedWithTheirPlace) {
 }
 
 // Names of files and scenes are looked up in the assets folder the file lies in, the way the
-// game finds them; pictures the game draws itself need no file.
+// game finds them; pictures the game draws itself need no file, and a sound must be one the
+// game makes.
 TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
   test::TempDir dir;
   const auto assets = dir.path() / "assets";
@@ -128,7 +129,11 @@ TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
        "Thing: SpriteRenderer.sprite: names sprites/cat.png"},
       {withComponent(R"({"type": "Image", "sprite": {"name": "bus", "size": [8, 8]}})"),
        "Thing: Image.sprite: names sprites/bus.png"},
-      {withComponent(R"({"type": "AudioSource", "clip": "horn"})"), nullptr},
+      {withComponent(R"({"type": "AudioSource", "clip": "click"})"), nullptr},
+      {withComponent(R"({"type": "AudioSource", "clip": "fx_coin_29"})"), nullptr},
+      {withComponent(R"({"type": "AudioSource", "clip": "horn"})"),
+       "Thing: AudioSource.clip: names no sound the game has"},
+      {withComponent(R"({"type": "AudioSource", "clip": "fx_coin_30"})"), "AudioSource.clip"},
       {withComponent(R"({"type": "LevelFile", "file": "levels/Place1"})"), nullptr},
       {withComponent(R"({"type": "LevelFile", "file": "levels/Place9"})"),
        "Thing: LevelFile.file: names scenes/levels/Place9.json"},
@@ -150,6 +155,7 @@ TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
   std::ofstream(dir.path() / "Loose.json") << R"({"objects": [)" + loads("Nowhere") + "]}";
   EXPECT_EQ(validateSceneFile(dir.path() / "Loose.json"), "");
   EXPECT_EQ(problemWith(loads("Nowhere")), "");
+  EXPECT_EQ(problemWith(withComponent(R"({"type": "AudioSource", "clip": "horn"})")), "");
 }
 
 // A file of thousands of heavy objects would take the machine with it before any copy is made.
