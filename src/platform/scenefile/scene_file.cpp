@@ -22,6 +22,9 @@ namespace {
 constexpr int kMaxObjectDepth = 32;
 // One file holds no more objects than may be alive at once.
 constexpr long kMaxObjects = SpawnLimits::Bounds{}.objects;
+// Bodies the physics moves, in one file: the game's levels hold one or two. At one spot every
+// pair of them touches: 64 cost a few milliseconds a step, 500 a second, 2,000 took gigabytes.
+constexpr long kMaxMovingBodies = 64;
 // Positions farther out than this lose the precision physics and drawing need.
 constexpr float kMaxCoordinate = 1e6f;
 
@@ -165,6 +168,9 @@ class Builder {
     if (j.contains("enabled"))
       comp->setEnabled(expect<bool>(j["enabled"], path, type + ".enabled"));
     obj.attachComponent(comp);
+    if (info->movingBody && ++movingBodies_ > kMaxMovingBodies)
+      fail(path + ": " + type, "the file holds more than " + std::to_string(kMaxMovingBodies) +
+                                   " bodies the physics moves (rigid bodies, cars, walkers)");
     if (info->check) checks_.push_back({comp.get(), info, path + ": " + type});
     if (info->flaw) flaws_.push_back({comp.get(), info, path + ": " + type});
     for (auto& [key, value] : j.items()) {
@@ -213,6 +219,7 @@ class Builder {
   std::vector<PendingCheck> checks_;
   std::vector<PendingCheck> flaws_;
   long objects_ = 0;
+  long movingBodies_ = 0;
 };
 
 }  // namespace

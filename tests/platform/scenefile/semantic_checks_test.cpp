@@ -158,6 +158,27 @@ TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
   EXPECT_EQ(problemWith(withComponent(R"({"type": "AudioSource", "clip": "horn"})")), "");
 }
 
+// A pile of bodies the physics moves costs it the square of their number: a file holds a few
+// dozen, counted over every kind (rigid bodies, cars, walkers).
+TEST(SemanticChecks, AFileHoldsAFewDozenMovingBodiesAtMost) {
+  const char* kinds[] = {R"({"type": "Rigidbody"})", R"({"type": "CarController"})",
+                         R"({"type": "CharacterController"})"};
+  auto fileOf = [&](int bodies) {
+    std::string text =
+        R"({"objects": [{"name": "Ground", "components": [{"type": "BoxCollider"}]})";
+    for (int i = 0; i < bodies; ++i)
+      text += R"(, {"name": "Body )" + std::to_string(i) + R"(", "components": [)" + kinds[i % 3] +
+              "]}";
+    return text + "]}";
+  };
+  EXPECT_EQ(buildSceneText(fileOf(64), "T.json", nullptr).error, "");
+  const SceneBuild over = buildSceneText(fileOf(65), "T.json", nullptr);
+  EXPECT_EQ(over.error,
+            "T.json: Body 64: CarController: the file holds more than 64 bodies the physics moves "
+            "(rigid bodies, cars, walkers)");
+  EXPECT_TRUE(over.roots.empty());
+}
+
 // A file of thousands of heavy objects would take the machine with it before any copy is made.
 TEST(SemanticChecks, AFileHoldsNoMoreObjectsThanMayBeAlive) {
   auto fileOf = [](int objects) {
