@@ -1,8 +1,10 @@
 // Soak: one engine plays the ten levels over and over headless with the game's own driver
 // (Next after each completion, Retry after a failure; after the tenth level, the first again),
 // for KB_SOAK_LEVELS levels (default 20), and reports the resident memory once the first
-// KB_SOAK_WARM levels (default 1) have been played and caches are warm, and at the end. Goal:
-// memory stays flat after the warm-up, the end within 10% (or 8 MiB) of the memory at its end.
+// KB_SOAK_WARM levels (default 1) have been played and caches are warm, and at the end.
+// Goal: the growth after the warm-up (end minus warm) stays within 10% of the memory after the
+// warm-up, or 8 MiB where that is more. A long run (a few thousand levels, a warm-up of a round
+// or two of all ten) is the one that shows a leak; the default is a quick look.
 // The program exits 1 when the goal is missed or the run could not finish, 0 otherwise.
 #include <benchmark/benchmark.h>
 #include <malloc.h>

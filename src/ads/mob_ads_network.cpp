@@ -7,6 +7,7 @@
 #include "platform/adnetwork/interstitial_ad.h"
 #include "platform/adnetwork/rewarded_ad.h"
 #include "platform/core/engine.h"
+#include "platform/core/field_checks.h"
 #include "platform/core/type_builder.h"
 #include "platform/services/app_services.h"
 #include "platform/settings/settings.h"
@@ -163,7 +164,12 @@ void MobAdsNetwork::HandleAdLeftApplication(const std::shared_ptr<BannerView>& s
 }
 
 void MobAdsNetwork::RateUs() {
-  engine().service<AppServices>().openUrl("market://details?id=" + PackageName);
+  AppServices& services = engine().service<AppServices>();
+  const RuntimePlatform p = services.platform();
+  if (p == RuntimePlatform::Android || p == RuntimePlatform::IPhone)
+    services.openUrl("market://details?id=" + PackageName);
+  else
+    services.openUrl(WebPage);
 }
 
 void MobAdsNetwork::ConsentChanged() {
@@ -180,6 +186,7 @@ KB_COMPONENT(MobAdsNetwork) {
       .field("BannerID", &M::BannerID)
       .field("RewardedVideoId", &M::RewardedVideoId)
       .field("PackageName", &M::PackageName)
+      .field("WebPage", &M::WebPage, fieldcheck::httpsAddress())
       .field("InterstitialIds", &M::InterstitialIds)
       .field("interstitialCounter", &M::interstitialCounter)
       .op("InitializeAds", &M::InitializeAds)

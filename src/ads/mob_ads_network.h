@@ -32,6 +32,9 @@ class MobAdsNetwork : public Component {
   std::string BannerID = kTestBannerId;
   std::string RewardedVideoId = kTestRewardedId;
   std::string PackageName;
+  // The game's own web page: what "Rate us" opens on a desktop and in a browser, where there is
+  // no phone market to open. An https address.
+  std::string WebPage = "https://kerbside-game.example/";
   std::vector<std::string> InterstitialIds;
   int interstitialCounter = -1;
   bool initialized = false;
@@ -54,6 +57,7 @@ class MobAdsNetwork : public Component {
   void HandleAdOpened(const std::shared_ptr<BannerView>& sender);
   void HandleAdClosed(const std::shared_ptr<BannerView>& sender);
   void HandleAdLeftApplication(const std::shared_ptr<BannerView>& sender);
+  // The market page of the package on a phone, the web page elsewhere.
   void RateUs();
 
   // Interstitials.

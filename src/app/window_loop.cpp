@@ -148,6 +148,13 @@ WindowedRun::WindowedRun(const Options& options, Engine& engine, SessionRecorder
   if (!player && !hooks_.feeder->openGamePads())
     engine.log().error("game pads are not available: " + std::string(SDL_GetError()));
   startTrace::mark("input opened");
+  // What the opener program prints goes to the log file; its failure is one error line.
+  opener_.setReport([this](bool failed, const std::string& line) {
+    if (failed)
+      engine_.log().error(line);
+    else
+      engine_.log().quiet(line);
+  });
   engine.service<AppServices>().setUrlOpener([this](const std::string& url) {
     const bool opened = kInBrowser ? urlAllowed(url) && browser::openUrl(url) : opener_.open(url);
     if (!opened) engine_.log().error("cannot open \"" + url + "\"");

@@ -17,7 +17,8 @@ std::string adsScene(const AdsSceneOptions& o) {
   return R"({"objects": [)" + level +
          R"({"name": "Ads", "components": [
                 {"type": "AdsManager", "UnlockLevelPopup": "popup", "YourRewardIsHere": "reward"},
-                {"type": "MobAdsNetwork", "PackageName": "com.example.kerbside", "InterstitialIds": )" +
+                {"type": "MobAdsNetwork", "PackageName": "com.example.kerbside",
+                 "WebPage": "https://kerbside.example.com/rate", "InterstitialIds": )" +
          o.interstitialIds + R"(}],
               "children": [{"name": "UnlockLevelPopup", "id": "popup", "active": false},
                            {"name": "YourRewardIsHere", "id": "reward", "active": false})" +

@@ -299,11 +299,22 @@ TEST_F(Wrapper, ASecondWrapperAndControllerRemoveThemselves) {
   EXPECT_EQ(store().getInt("ConsentSet"), 1);
 }
 
-TEST_F(Wrapper, RateUsOpensTheStorePageOfThePackage) {
+// A phone opens the market page of the package; a desktop or a browser the game's web page.
+TEST_F(Wrapper, RateUsOpensTheMarketOnAPhoneAndTheWebPageElsewhere) {
+  const std::pair<RuntimePlatform, const char*> cases[] = {
+      {RuntimePlatform::Android, "market://details?id=com.example.kerbside"},
+      {RuntimePlatform::IPhone, "market://details?id=com.example.kerbside"},
+      {RuntimePlatform::LinuxDesktop, "https://kerbside.example.com/rate"},
+      {RuntimePlatform::WindowsDesktop, "https://kerbside.example.com/rate"},
+      {RuntimePlatform::OSXDesktop, "https://kerbside.example.com/rate"},
+  };
   load();
-  wrapper().RateUs();
-  EXPECT_EQ(w.engine().service<AppServices>().openedUrls().back(),
-            "market://details?id=com.example.kerbside");
+  auto& services = w.engine().service<AppServices>();
+  for (const auto& [platform, url] : cases) {
+    services.setPlatform(platform);
+    wrapper().RateUs();
+    EXPECT_EQ(services.openedUrls().back(), url);
+  }
 }
 
 TEST_F(Wrapper, AnEmptyPackageNameIsReportedAsAnError) {

@@ -5,6 +5,7 @@ from scenelib import Obj, Call
 from ui import PALETTE, canvas, panel, label, button, dialog, rect, stretch, loading_screen, on_back
 
 PACKAGE_NAME = "com.kerbside.game"
+WEB_PAGE = "https://kerbside-game.example/"  # what "Rate us" opens on a desktop and in a browser
 INTERSTITIAL_IDS = ["kerbside-test/interstitial", "kerbside-test/interstitial-video"]
 
 
@@ -20,7 +21,7 @@ def ads_tree(consent=True):
     unless the player has answered before."""
     root = Obj("Ads")
     manager = root.comp("AdsManager")
-    root.comp("MobAdsNetwork", PackageName=PACKAGE_NAME, InterstitialIds=INTERSTITIAL_IDS)
+    root.comp("MobAdsNetwork", PackageName=PACKAGE_NAME, WebPage=WEB_PAGE, InterstitialIds=INTERSTITIAL_IDS)
 
     ui = canvas("AdsCanvas", sort=40, parent=root)
     popup, pbox = dialog(ui, "UnlockLevelPopup", "SKIP THIS LEVEL?", PALETTE["info"], (640, 400))

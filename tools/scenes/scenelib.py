@@ -3,6 +3,7 @@
 Scenes are data (assets/scenes/*.json); these scripts write the bigger ones so that a town block
 or a dialog is described once and reused. Run `python3 tools/scenes/make_scenes.py`.
 """
+import collections
 import itertools
 import json
 
@@ -123,11 +124,32 @@ def show(obj, on=True):
     return Call(obj, "SetActive", on)
 
 
+def unique_names(objects):
+    """Siblings that share a name are numbered in order ("Line 1", "Line 2", ...), skipping a
+    number another sibling already has: sessions and code address objects by their path, and the
+    loader refuses two siblings with one name."""
+    counts = collections.Counter(o["name"] for o in objects)
+    taken = set(counts)
+    numbers = collections.Counter()
+    for o in objects:
+        name = o["name"]
+        if counts[name] > 1:
+            while True:
+                numbers[name] += 1
+                numbered = "%s %d" % (name, numbers[name])
+                if numbered not in taken:
+                    break
+            taken.add(numbered)
+            o["name"] = numbered
+        unique_names(o.get("children", []))
+    return objects
+
+
 def write_scene(path, roots):
     # Ids are handed out when something refers to an object or component; the first pass hands
     # them all out, so the second writes every id beside its object.
     [r.to_json() for r in roots]
-    doc = {"objects": [r.to_json() for r in roots]}
+    doc = {"objects": unique_names([r.to_json() for r in roots])}
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/audio/audio_system.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
 
@@ -51,7 +52,8 @@ void AudioSource::setVolume(float v) {
 }
 
 void AudioSource::PlayOneShot(std::string oneShotClip) {
-  engine().service<AudioSystem>().play(request(*this, oneShotClip.empty() ? clip : oneShotClip, true));
+  engine().service<AudioSystem>().play(
+      request(*this, oneShotClip.empty() ? clip : oneShotClip, true));
 }
 
 void AudioSource::onEnable() {
@@ -63,7 +65,16 @@ void AudioSource::onDisable() {
 }
 
 KB_COMPONENT(AudioSource) {
-  t.field("clip", &AudioSource::clip, fieldcheck::assetName())
+  // A name the game has no sound for plays nothing: the validator (which gives the assets
+  // folder) refuses it. The loader does not look, so tests may play clips of their own.
+  t.field("clip", &AudioSource::clip,
+          [](const std::string& clip, const LoadContext& ctx) -> std::string {
+            if (std::string problem = fieldcheck::assetName()(clip); !problem.empty())
+              return problem;
+            if (clip.empty() || ctx.assetRoot().empty() || SoundBank::isStandardName(clip))
+              return {};
+            return "names no sound the game has";
+          })
       .field("volume", &AudioSource::volume)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)

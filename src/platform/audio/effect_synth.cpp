@@ -1,8 +1,8 @@
 #include "platform/audio/effect_synth.h"
 
 #include <cmath>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/audio/synth_canvas.h"
@@ -110,22 +110,39 @@ AudioClip EffectSynth::explosion(int v) {
   return c.toClip(clipName("explosion", v), 0.8f);
 }
 
-std::optional<AudioClip> EffectSynth::make(std::string_view name) {
-  struct Family {
-    std::string_view prefix;
-    AudioClip (*make)(int);
-  };
-  static constexpr Family families[] = {{"fx_jump_", jump},         {"fx_powerup_", powerUp},
-                                        {"fx_gameover_", gameOver}, {"fx_laser_", laser},
-                                        {"fx_coin_", coin},         {"fx_explosion_", explosion}};
-  for (const Family& f : families) {
+namespace {
+struct Family {
+  std::string_view prefix;
+  AudioClip (*make)(int);
+};
+constexpr Family kFamilies[] = {
+    {"fx_jump_", EffectSynth::jump},         {"fx_powerup_", EffectSynth::powerUp},
+    {"fx_gameover_", EffectSynth::gameOver}, {"fx_laser_", EffectSynth::laser},
+    {"fx_coin_", EffectSynth::coin},         {"fx_explosion_", EffectSynth::explosion}};
+
+// The family a name belongs to and its variation, or null.
+const Family* familyOf(std::string_view name, int& variation) {
+  for (const Family& f : kFamilies) {
     if (!name.starts_with(f.prefix)) continue;
     const std::string_view digits = name.substr(f.prefix.size());
     const std::optional<int> v = checks::parseNumber<int>(digits);
-    if (!v || digits.size() != 2 || *v < 0 || *v >= kVariations) return std::nullopt;
-    return f.make(*v);
+    if (!v || digits.size() != 2 || *v < 0 || *v >= EffectSynth::kVariations) return nullptr;
+    variation = *v;
+    return &f;
   }
+  return nullptr;
+}
+}  // namespace
+
+std::optional<AudioClip> EffectSynth::make(std::string_view name) {
+  int variation = 0;
+  if (const Family* f = familyOf(name, variation)) return f->make(variation);
   return std::nullopt;
+}
+
+bool EffectSynth::knows(std::string_view name) {
+  int variation = 0;
+  return familyOf(name, variation) != nullptr;
 }
 
 }  // namespace kb

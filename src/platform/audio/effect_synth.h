@@ -15,6 +15,8 @@ class EffectSynth {
   static constexpr int kVariations = 30;
   // The clip of that name, or nothing for a name outside the families.
   static std::optional<AudioClip> make(std::string_view name);
+  // True for a name make() gives a clip for, without making it.
+  static bool knows(std::string_view name);
 
   static AudioClip jump(int variation);
   static AudioClip powerUp(int variation);

@@ -73,6 +73,12 @@ SoundBank SoundBank::standard(bool silentMusic) {
   return bank;
 }
 
+bool SoundBank::isStandardName(std::string_view name) {
+  for (const auto& s : kStandard)
+    if (name == s.name) return true;
+  return EffectSynth::knows(name);
+}
+
 SoundBank SoundBank::buildDefault() {
   // The generators share nothing, so they run side by side; the music loops dominate.
   SoundBank bank = standard();

@@ -35,6 +35,9 @@ class SoundBank {
   static SoundBank standard(bool silentMusic = false);
   // Every one of them made before returning (on worker threads side by side).
   static SoundBank buildDefault();
+  // True for a name standard() gives a sound for (its own or a generated effect), without
+  // making it.
+  static bool isStandardName(std::string_view name);
 
   // Adds a clip under its name, replacing one of the same name.
   void add(AudioClip clip);

@@ -3,6 +3,7 @@
 // The loader and the validator refuse a value outside them with the file, object path and field.
 // A check takes the field's value and gives empty when it is sound, else what is wrong.
 #pragma once
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -124,6 +125,21 @@ inline auto assetFile(std::string folder, std::string extension,
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ctx.assetRoot() / relative, ec))
       return "names " + relative + ", which is not in the assets folder";
+    return {};
+  };
+}
+
+// A web address the game opens: "https://" and a host, with no spaces or control characters.
+inline auto httpsAddress() {
+  return [](const std::string& value) -> std::string {
+    static const std::string kScheme = "https://";
+    const bool schemeOk = value.size() > kScheme.size() &&
+                          value.compare(0, kScheme.size(), kScheme) == 0 &&
+                          value[kScheme.size()] != '/';
+    if (!schemeOk) return "must be an https address (\"https://host/...\"), not \"" + value + "\"";
+    for (char c : value)
+      if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ')
+        return "must be an https address with no spaces or control characters";
     return {};
   };
 }

@@ -83,7 +83,7 @@ void Log::add(LogLevel level, const std::string& text) {
   entries_.push_back({level, text});
   if (level == LogLevel::Debug && !verbose_) return;
   writeToFile(level, text);
-  if (!echo_ || (errorsOnly_ && level != LogLevel::Error)) return;
+  if (!echo_ || level == LogLevel::Quiet || (errorsOnly_ && level != LogLevel::Error)) return;
   if (level == LogLevel::Error)
     std::printf("error: %s\n", text.c_str());
   else

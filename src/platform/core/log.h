@@ -11,8 +11,9 @@
 namespace kb {
 
 // Debug lines are a developer's chatter (which scene a manager started in, the app's id): kept
-// with the rest, but printed and written to the file only when the log is verbose.
-enum class LogLevel { Debug, Plain, Error };
+// with the rest, but printed and written to the file only when the log is verbose. Quiet lines
+// (what another program printed, such as the URL opener) are written to the file, never printed.
+enum class LogLevel { Debug, Quiet, Plain, Error };
 
 struct LogEntry {
   LogLevel level;
@@ -24,6 +25,7 @@ class Log {
   void plain(const std::string& text) { add(LogLevel::Plain, text); }
   void error(const std::string& text) { add(LogLevel::Error, text); }
   void debug(const std::string& text) { add(LogLevel::Debug, text); }
+  void quiet(const std::string& text) { add(LogLevel::Quiet, text); }
   // With verbose, debug entries are printed and written to the file like plain ones.
   void setVerbose(bool verbose) { verbose_ = verbose; }
   void add(LogLevel level, const std::string& text);

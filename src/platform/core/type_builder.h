@@ -122,6 +122,12 @@ class TypeBuilder {
     return *this;
   }
 
+  // Marks a body the physics moves (see TypeInfo::movingBody).
+  TypeBuilder& movingBody() {
+    info_.movingBody = true;
+    return *this;
+  }
+
   // Inherit the fields and operations of a registered base type.
   template <class B>
   TypeBuilder& base() {

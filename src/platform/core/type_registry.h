@@ -67,6 +67,9 @@ struct TypeInfo {
   // A problem the instance can live with (it leaves one part unused): `validate` reports it as a
   // problem, while a game loading the scene logs it as one error line and carries on.
   std::function<std::string(const void* self)> flaw;
+  // A body the physics moves (a rigid body, a car, a walker): a scene file holds only a few
+  // dozen, since a pile of them at one spot costs the physics the square of their number.
+  bool movingBody = false;
   // The registered base type whose fields and operations it inherits. Kept as a type, since the
   // base may register after this type during static initialisation.
   std::optional<std::type_index> baseType;

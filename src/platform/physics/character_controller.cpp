@@ -63,7 +63,8 @@ const MoveResult& CharacterController::Move(glm::vec3 displacement) {
 }
 
 KB_COMPONENT(CharacterController) {
-  t.field("radius", &CharacterController::radius, fieldcheck::length())
+  t.movingBody()
+      .field("radius", &CharacterController::radius, fieldcheck::length())
       .field("height", &CharacterController::height, fieldcheck::length())
       .field("slopeLimit", &CharacterController::slopeLimit)
       .field("stepOffset", &CharacterController::stepOffset)

@@ -38,7 +38,8 @@ void Rigidbody::setVelocity(glm::vec3 v) {
 }
 
 KB_COMPONENT(Rigidbody) {
-  t.field("mass", &Rigidbody::mass, fieldcheck::positive())
+  t.movingBody()
+      .field("mass", &Rigidbody::mass, fieldcheck::positive())
       .field("isKinematic", &Rigidbody::isKinematic)
       .field("drag", &Rigidbody::drag, fieldcheck::notNegative())
       .field("angularDrag", &Rigidbody::angularDrag, fieldcheck::notNegative())

@@ -22,6 +22,9 @@ namespace {
 constexpr int kMaxObjectDepth = 32;
 // One file holds no more objects than may be alive at once.
 constexpr long kMaxObjects = SpawnLimits::Bounds{}.objects;
+// Bodies the physics moves, in one file: the game's levels hold one or two. At one spot every
+// pair of them touches: 64 cost a few milliseconds a step, 500 a second, 2,000 took gigabytes.
+constexpr long kMaxMovingBodies = 64;
 // Positions farther out than this lose the precision physics and drawing need.
 constexpr float kMaxCoordinate = 1e6f;
 
@@ -44,7 +47,11 @@ class Builder {
         if (k != "objects" && k != "scene") fail("", "unknown key " + checks::quoted(k));
       if (!doc.contains("objects") || !doc["objects"].is_array())
         fail("", "\"objects\" must be an array");
-      for (auto& o : doc["objects"]) out.roots.push_back(buildObject(o, "", 1));
+      std::set<std::string> rootNames;
+      for (auto& o : doc["objects"]) {
+        out.roots.push_back(buildObject(o, "", 1));
+        checkUnique(rootNames, *out.roots.back(), "");
+      }
       for (auto& f : ctx_.takeFixups())
         if (auto err = f.resolve()) fail(f.place + err->where, err->message);
       for (auto& c : checks_)
@@ -128,9 +135,23 @@ class Builder {
     }
     if (j.contains("children")) {
       if (!j["children"].is_array()) fail(path, "\"children\" must be an array");
-      for (auto& c : j["children"]) buildObject(c, path, depth + 1)->setParent(obj.get(), false);
+      std::set<std::string> names;
+      for (auto& c : j["children"]) {
+        std::shared_ptr<GameObject> child = buildObject(c, path, depth + 1);
+        checkUnique(names, *child, path);
+        child->setParent(obj.get(), false);
+      }
     }
     return obj;
+  }
+
+  // Siblings have names of their own: an object's path names one object.
+  void checkUnique(std::set<std::string>& names, const GameObject& obj,
+                   const std::string& parentPath) {
+    if (names.insert(obj.name).second) return;
+    const std::string shown = checks::printable(obj.name, checks::kMaxQuotedBytes);
+    fail((parentPath.empty() ? shown : parentPath + "/" + shown) + ": name",
+         "another object beside it has this name already");
   }
 
   void buildComponent(const json& j, GameObject& obj, const std::string& path) {
@@ -147,6 +168,9 @@ class Builder {
     if (j.contains("enabled"))
       comp->setEnabled(expect<bool>(j["enabled"], path, type + ".enabled"));
     obj.attachComponent(comp);
+    if (info->movingBody && ++movingBodies_ > kMaxMovingBodies)
+      fail(path + ": " + type, "the file holds more than " + std::to_string(kMaxMovingBodies) +
+                                   " bodies the physics moves (rigid bodies, cars, walkers)");
     if (info->check) checks_.push_back({comp.get(), info, path + ": " + type});
     if (info->flaw) flaws_.push_back({comp.get(), info, path + ": " + type});
     for (auto& [key, value] : j.items()) {
@@ -195,6 +219,7 @@ class Builder {
   std::vector<PendingCheck> checks_;
   std::vector<PendingCheck> flaws_;
   long objects_ = 0;
+  long movingBodies_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/checks/input_checks.h"
 #include "platform/checks/output_file.h"
 #include "platform/settings/settings_file.h"
 
@@ -57,13 +58,39 @@ float columnFloat(sqlite3_stmt* statement, int column) {
   return static_cast<float>(v);
 }
 
-// Likewise an integer outside 32 bits, or one stored as text or a real, reads as 0.
-std::int32_t columnInt(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) != SQLITE_INTEGER) return 0;
-  const sqlite3_int64 v = sqlite3_column_int64(statement, column);
-  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-    return 0;
-  return static_cast<std::int32_t>(v);
+// An integer setting as the game can hold it: 32 bits. A file written by something else may
+// hold more (a cash of 10^12), a real or text: those read as the nearest integer the game can
+// hold (0 for text), and `problem` says what was there.
+struct IntRead {
+  std::int32_t value = 0;
+  std::string problem;
+};
+
+IntRead columnInt(sqlite3_stmt* statement, int column) {
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  auto clamped = [&](auto v, const std::string& what) {
+    IntRead r;
+    r.value = v < kMin ? kMin : v > kMax ? kMax : static_cast<std::int32_t>(v);
+    if (v < kMin || v > kMax)
+      r.problem = "holds " + what + ", beyond what an integer setting can hold (32 bits)";
+    return r;
+  };
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 v = sqlite3_column_int64(statement, column);
+      return clamped(v, std::to_string(v));
+    }
+    case SQLITE_FLOAT: {
+      const double v = sqlite3_column_double(statement, column);
+      if (std::isnan(v)) return {0, "holds a real that is not a number, not an integer"};
+      IntRead r = clamped(std::trunc(v), std::to_string(v));
+      if (r.problem.empty()) r.problem = "holds the real " + std::to_string(v) + ", not an integer";
+      return r;
+    }
+    default:
+      return {0, "holds text or nothing, not an integer"};
+  }
 }
 
 bool isBusy(int code) {
@@ -210,7 +237,9 @@ std::int32_t SettingsStore::getInt(const std::string& key) const {
   ResetOnExit reset(select_.get());
   sqlite3_stmt* row = lookUp(key);
   if (!row || !columnIs(row, 0, kIntType)) return 0;
-  return columnInt(row, 1);
+  const IntRead read = columnInt(row, 1);
+  if (!read.problem.empty()) reportRead(key, read.value, read.problem);
+  return read.value;
 }
 
 float SettingsStore::getFloat(const std::string& key) const {
@@ -356,11 +385,13 @@ std::size_t SettingsStore::pendingWrites() const {
   return pending_.size();
 }
 
-SettingEntry SettingsStore::readEntry(sqlite3_stmt* row, int typeColumn, std::string key) {
+SettingEntry SettingsStore::readEntry(sqlite3_stmt* row, int typeColumn, std::string key) const {
   SettingEntry entry;
   entry.key = std::move(key);
   if (columnIs(row, typeColumn, kIntType)) {
-    entry.intValue = columnInt(row, typeColumn + 1);
+    const IntRead read = columnInt(row, typeColumn + 1);
+    if (!read.problem.empty()) reportRead(entry.key, read.value, read.problem);
+    entry.intValue = read.value;
   } else {
     entry.type = SettingType::Float;
     entry.floatValue = columnFloat(row, typeColumn + 1);
@@ -408,6 +439,14 @@ void SettingsStore::reset() {
   if (!statement) return reportWrite(SQLITE_ERROR, "deleting all settings");
   ResetOnExit reset(statement);
   reportWrite(sqlite3_step(statement), "deleting all settings");
+}
+
+void SettingsStore::reportRead(const std::string& key, std::int32_t value,
+                               const std::string& problem) const {
+  // Once per key and run: the game may read it every frame.
+  if (!onError_ || !readProblems_.insert(key).second) return;
+  onError_("settings: " + checks::quoted(key) + " " + problem + "; it reads as " +
+           std::to_string(value));
 }
 
 void SettingsStore::reportWrite(int code, const std::string& what) {

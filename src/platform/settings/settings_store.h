@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ class SettingsStore : public Settings {
   SettingsStore& operator=(const SettingsStore&) = delete;
   ~SettingsStore();
 
-  // Missing keys, and keys stored with the other type, read as 0.
+  // Missing keys, and keys stored with the other type, read as 0. An integer the file holds
+  // beyond 32 bits (or as a real) reads as the nearest one the game can hold, with one line
+  // to `onError` per key.
   std::int32_t getInt(const std::string& key) const override;
   float getFloat(const std::string& key) const override;
   // Writing replaces any earlier value under the key, whatever its type.
@@ -110,8 +113,9 @@ class SettingsStore : public Settings {
  private:
   void prepareStatements();
   void copyFrom(const std::vector<SettingEntry>& entries);  // in one batch
-  sqlite3_stmt* lookUp(const std::string& key) const;  // stepped to its row, or null
-  static SettingEntry readEntry(sqlite3_stmt* row, int typeColumn, std::string key);
+  sqlite3_stmt* lookUp(const std::string& key) const;       // stepped to its row, or null
+  SettingEntry readEntry(sqlite3_stmt* row, int typeColumn, std::string key) const;
+  void reportRead(const std::string& key, std::int32_t value, const std::string& problem) const;
   void write(const std::string& key, SettingType type, std::int32_t intValue, float floatValue);
   void reportWrite(int code, const std::string& what);
   // A change that waits for the file.
@@ -129,6 +133,7 @@ class SettingsStore : public Settings {
   std::filesystem::path file_;
   std::filesystem::path readFrom_;
   ErrorSink onError_;
+  mutable std::set<std::string> readProblems_;  // keys whose stored value was reported
   std::function<void()> onCommitted_;
   bool writesFailing_ = false;
   StoreWaits waits_;

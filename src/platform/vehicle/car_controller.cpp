@@ -85,7 +85,8 @@ void CarController::resetToTransform() {
 }
 
 KB_COMPONENT(CarController) {
-  t.field("onStarted", &CarController::onStarted)
+  t.movingBody()
+      .field("onStarted", &CarController::onStarted)
       .field("engineSound", &CarController::engineSound)
       .field("topSpeed", &CarController::topSpeed)
       .field("reverseSpeed", &CarController::reverseSpeed)

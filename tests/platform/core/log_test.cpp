@@ -42,6 +42,28 @@ TEST(Log, KeepsTheLatestEntriesOnlyAndTheFileCountsRepeatedLines) {
   std::filesystem::remove(file);
 }
 
+// What each level prints and writes: quiet lines (another program's output) reach the file
+// only, debug lines nothing but the kept entries unless verbose.
+TEST(Log, EachLevelIsPrintedAndWrittenWhereItBelongs) {
+  const auto file = std::filesystem::temp_directory_path() / "kerbside_log_levels.log";
+  std::filesystem::remove(file);
+  std::string printed;
+  {
+    Log log;
+    ASSERT_TRUE(log.openFile(file));
+    testing::internal::CaptureStdout();
+    log.plain("plain line");
+    log.error("error line");
+    log.quiet("xdg-open: no method available");
+    log.debug("debug line");
+    printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(log.contains("debug line"));
+  }
+  EXPECT_EQ(printed, "plain line\nerror: error line\n");
+  EXPECT_EQ(readAll(file), "plain line\nerror: error line\nxdg-open: no method available\n");
+  std::filesystem::remove(file);
+}
+
 TEST(Log, EachRunIsAddedAfterItsStartLineAndOldLogsAreRotated) {
   const auto dir = std::filesystem::temp_directory_path() / "kerbside_log_rotation";
   std::filesystem::remove_all(dir);

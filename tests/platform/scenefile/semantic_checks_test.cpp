@@ -57,11 +57,30 @@ TEST(SemanticChecks, ValuesOutsideTheirRangeAreRefusedWithTheirPlace) {
        "SpriteRenderer.color"},
       {withComponent(R"({"type": "UiRect", "anchorMin": [0.6, 0], "anchorMax": [0.4, 1]})"),
        "Thing: UiRect: anchorMin must not be above anchorMax"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "market://details?id=x"})"),
+       "MobAdsNetwork.WebPage: must be an https address"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "http://kerbside.example/"})"),
+       "MobAdsNetwork.WebPage"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "https://"})"),
+       "MobAdsNetwork.WebPage"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": ""})"), "MobAdsNetwork.WebPage"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "https://a.example/x y"})"),
+       "MobAdsNetwork.WebPage: must be an https address with no spaces"},
+      {withComponent(R"({"type": "MobAdsNetwork", "WebPage": "https://kerbside.example/rate"})"),
+       nullptr},
       {R"({"name": "Far", "position": [0, 1e38, 0]})",
        "T.json: Far: position: must be within 1000000 m"},
       {R"({"name": "Flat", "scale": [1, 0, 1]})", "Flat: scale: must not be 0 along any axis"},
       {R"({"name": "Mirrored", "scale": [-1, 1, 1]})", nullptr},
       {R"({"name": "Menu/Play"})", "Menu/Play: the name must not contain '/'"},
+      {R"({"name": "Road", "children": [{"name": "Line"}, {"name": "Kerb"}, {"name": "Line"}]})",
+       "T.json: Road/Line: name: another object beside it has this name already"},
+      {R"({"name": "Lamp"}, {"name": "Lamp"})", "T.json: Lamp: name: another object beside it"},
+      {R"({"name": "Town", "children": [{"name": "Block", "children": [{}, {}]}]})",
+       "Town/Block/GameObject: name: another object beside it"},
+      {R"({"name": "Road", "children": [{"name": "Line", "children": [{"name": "Line"}]},
+                                        {"name": "Line 1"}, {"name": "Kerb", "children": [{"name": "Line"}]}]})",
+       nullptr},
       {R"({"name": "Twice", "components": [{"type": "Spinner", "type": "Heartbeat"}]})",
        "the key \"type\" is given twice in one object"},
   };
@@ -75,7 +94,8 @@ TEST(SemanticChecks, ValuesOutsideTheirRangeAreRefusedWithTheirPlace) {
 }
 
 // Names of files and scenes are looked up in the assets folder the file lies in, the way the
-// game finds them; pictures the game draws itself need no file.
+// game finds them; pictures the game draws itself need no file, and a sound must be one the
+// game makes.
 TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
   test::TempDir dir;
   const auto assets = dir.path() / "assets";
@@ -109,7 +129,11 @@ TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
        "Thing: SpriteRenderer.sprite: names sprites/cat.png"},
       {withComponent(R"({"type": "Image", "sprite": {"name": "bus", "size": [8, 8]}})"),
        "Thing: Image.sprite: names sprites/bus.png"},
-      {withComponent(R"({"type": "AudioSource", "clip": "horn"})"), nullptr},
+      {withComponent(R"({"type": "AudioSource", "clip": "click"})"), nullptr},
+      {withComponent(R"({"type": "AudioSource", "clip": "fx_coin_29"})"), nullptr},
+      {withComponent(R"({"type": "AudioSource", "clip": "horn"})"),
+       "Thing: AudioSource.clip: names no sound the game has"},
+      {withComponent(R"({"type": "AudioSource", "clip": "fx_coin_30"})"), "AudioSource.clip"},
       {withComponent(R"({"type": "LevelFile", "file": "levels/Place1"})"), nullptr},
       {withComponent(R"({"type": "LevelFile", "file": "levels/Place9"})"),
        "Thing: LevelFile.file: names scenes/levels/Place9.json"},
@@ -131,6 +155,28 @@ TEST(SemanticChecks, NamedFilesAndScenesMustExistInTheAssetsFolder) {
   std::ofstream(dir.path() / "Loose.json") << R"({"objects": [)" + loads("Nowhere") + "]}";
   EXPECT_EQ(validateSceneFile(dir.path() / "Loose.json"), "");
   EXPECT_EQ(problemWith(loads("Nowhere")), "");
+  EXPECT_EQ(problemWith(withComponent(R"({"type": "AudioSource", "clip": "horn"})")), "");
+}
+
+// A pile of bodies the physics moves costs it the square of their number: a file holds a few
+// dozen, counted over every kind (rigid bodies, cars, walkers).
+TEST(SemanticChecks, AFileHoldsAFewDozenMovingBodiesAtMost) {
+  const char* kinds[] = {R"({"type": "Rigidbody"})", R"({"type": "CarController"})",
+                         R"({"type": "CharacterController"})"};
+  auto fileOf = [&](int bodies) {
+    std::string text =
+        R"({"objects": [{"name": "Ground", "components": [{"type": "BoxCollider"}]})";
+    for (int i = 0; i < bodies; ++i)
+      text += R"(, {"name": "Body )" + std::to_string(i) + R"(", "components": [)" + kinds[i % 3] +
+              "]}";
+    return text + "]}";
+  };
+  EXPECT_EQ(buildSceneText(fileOf(64), "T.json", nullptr).error, "");
+  const SceneBuild over = buildSceneText(fileOf(65), "T.json", nullptr);
+  EXPECT_EQ(over.error,
+            "T.json: Body 64: CarController: the file holds more than 64 bodies the physics moves "
+            "(rigid bodies, cars, walkers)");
+  EXPECT_TRUE(over.roots.empty());
 }
 
 // A model a scene names is read by the validator: the file must be there, load, and have the
@@ -179,7 +225,8 @@ TEST(SemanticChecks, NamedModelsMustLoadWithTheNodesAndSkinsTheFieldsNeed) {
 TEST(SemanticChecks, AFileHoldsNoMoreObjectsThanMayBeAlive) {
   auto fileOf = [](int objects) {
     std::string text = R"({"objects": [{"name": "Lot", "children": [)";
-    for (int i = 0; i < objects - 1; ++i) text += std::string(i ? "," : "") + R"({"name": "Car"})";
+    for (int i = 0; i < objects - 1; ++i)
+      text += std::string(i ? "," : "") + R"({"name": "Car )" + std::to_string(i) + R"("})";
     return text + "]}]}";
   };
   EXPECT_EQ(buildSceneText(fileOf(20000), "T.json", nullptr).error, "");

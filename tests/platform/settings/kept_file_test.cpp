@@ -99,18 +99,49 @@ INSTANTIATE_TEST_SUITE_P(
             false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KeptFileOddValues, OutOfRangeAndMistypedValuesReadAsTheDefault) {
+// An integer setting another program wrote beyond 32 bits, as a real or as text reads as the
+// nearest value the game can hold, with one line per key however often it is read.
+TEST(KeptFileOddValues, IntegersTheGameCannotHoldReadAsTheNearestWithOneLineEach) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    std::int32_t reads;
+    const char* says;  // nullptr: read silently
+  };
+  const Case cases[] = {
+      {"Cash", "99999999999", 2147483647,
+       "settings: \"Cash\" holds 99999999999, beyond what an integer setting can hold (32 bits); "
+       "it reads as 2147483647"},
+      {"Debt", "-99999999999", -2147483647 - 1, "\"Debt\" holds -99999999999, beyond"},
+      {"AtMax", "2147483647", 2147483647, nullptr},
+      {"AtMin", "-2147483648", -2147483647 - 1, nullptr},
+      {"Half", "12.75", 12, "\"Half\" holds the real 12.750000, not an integer; it reads as 12"},
+      {"HugeReal", "1e300", 2147483647, "\"HugeReal\" holds "},
+      {"Text", "'seven'", 0, "\"Text\" holds text or nothing, not an integer; it reads as 0"},
+      {"Nothing", "NULL", 0, "\"Nothing\" holds text or nothing"},
+  };
   TempDir dir;
-  runSql(
-      dir.path() / SettingsStore::kFileName,
+  std::string sql =
       "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value ANY); PRAGMA user_version = 1;"
-      "INSERT INTO settings VALUES ('Big', 'int', 99999999999), ('Text', 'int', 'seven'),"
-      " ('Huge', 'float', 1e300), ('Cash', 'int', 5);");
-  auto store = SettingsStore::open(dir.path(), nullptr);
-  EXPECT_EQ(store->getInt("Big"), 0);
-  EXPECT_EQ(store->getInt("Text"), 0);
+      "INSERT INTO settings VALUES ('Huge', 'float', 1e300)";
+  for (const Case& c : cases) sql += std::string(", ('") + c.key + "', 'int', " + c.stored + ")";
+  runSql(dir.path() / SettingsStore::kFileName, sql + ";");
+  std::vector<std::string> errors;
+  auto store =
+      SettingsStore::open(dir.path(), [&](const std::string& line) { errors.push_back(line); });
+  ASSERT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(store->getFloat("Huge"), 0.0f);
-  EXPECT_EQ(store->getInt("Cash"), 5);
+  for (const Case& c : cases) {
+    errors.clear();
+    for (int read = 0; read < 3; ++read) EXPECT_EQ(store->getInt(c.key), c.reads) << c.key;
+    EXPECT_EQ(store->find(c.key)->intValue, c.reads) << c.key;
+    if (!c.says) {
+      EXPECT_TRUE(errors.empty()) << c.key << ": " << errors.front();
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u) << c.key;
+    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+  }
 }
 
 TEST(KeptFileShape, ATableWithoutTheNeededColumnsIsLeftInPlace) {
