@@ -70,15 +70,7 @@ void registerGroups(RenderSystem& rs, const Model& m, const std::string& prefix)
     const std::string name = wheel ? "Wheel " + p.material : groupName(m, p);
     glm::mat4 place = m.nodeMatrix(p.node);
     if (wheel) place = glm::inverse(m.nodeMatrix(top)) * place;
-    const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
-    MeshData& out = meshes[name];
-    const auto base = static_cast<std::uint32_t>(out.positions.size());
-    for (std::size_t i = 0; i < p.mesh.positions.size(); ++i) {
-      out.positions.push_back(glm::vec3(place * glm::vec4(p.mesh.positions[i], 1.0f)));
-      out.normals.push_back(glm::normalize(turn * p.mesh.normals[i]));
-      out.uvs.push_back(p.mesh.uvs.empty() ? glm::vec2(0.0f) : p.mesh.uvs[i]);
-    }
-    for (std::uint32_t i : p.mesh.indices) out.indices.push_back(base + i);
+    appendPlaced(meshes[name], p.mesh, place);
   }
   for (auto& [name, mesh] : meshes) rs.registerMesh(prefix + name, std::move(mesh));
 }

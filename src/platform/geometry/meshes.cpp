@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 #include <glm/gtc/constants.hpp>
 #include <stdexcept>
 
@@ -163,6 +165,17 @@ MeshData flatShaded(const std::vector<glm::vec3>& positions,
     b.triangle(a, c1, c2, {0, 0}, {0, 1}, {1, 1}, glm::normalize(glm::cross(c1 - a, c2 - a)));
   }
   return b.take();
+}
+
+void appendPlaced(MeshData& out, const MeshData& part, const glm::mat4& place) {
+  const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
+  const auto base = static_cast<std::uint32_t>(out.positions.size());
+  for (std::size_t i = 0; i < part.positions.size(); ++i) {
+    out.positions.push_back(glm::vec3(place * glm::vec4(part.positions[i], 1.0f)));
+    if (i < part.normals.size()) out.normals.push_back(glm::normalize(turn * part.normals[i]));
+    out.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : glm::vec2(0.0f));
+  }
+  for (std::uint32_t i : part.indices) out.indices.push_back(base + i);
 }
 
 }  // namespace kb

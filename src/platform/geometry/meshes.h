@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -38,5 +39,8 @@ MeshData makePrimitive(Primitive primitive);
 // Shared-vertex triangles to one flat normal per triangle (vertices are duplicated).
 MeshData flatShaded(const std::vector<glm::vec3>& positions,
                     const std::vector<std::uint32_t>& indices);
+
+// Appends `part` to `out`, moved by `place` (normals turned with it, missing UVs as zero).
+void appendPlaced(MeshData& out, const MeshData& part, const glm::mat4& place);
 
 }  // namespace kb

@@ -28,15 +28,7 @@ std::optional<MeshData> meshOf(Engine& engine, const std::string& name) {
   MeshData out;
   for (const ModelPart& p : model->parts) {
     if (top >= 0 && !under(*model, p.node, top)) continue;
-    const glm::mat4 place = frame * model->nodeMatrix(p.node);
-    const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
-    const auto base = static_cast<std::uint32_t>(out.positions.size());
-    for (std::size_t i = 0; i < p.mesh.positions.size(); ++i) {
-      out.positions.push_back(glm::vec3(place * glm::vec4(p.mesh.positions[i], 1.0f)));
-      out.normals.push_back(glm::normalize(turn * p.mesh.normals[i]));
-      out.uvs.push_back(p.mesh.uvs.empty() ? glm::vec2(0.0f) : p.mesh.uvs[i]);
-    }
-    for (std::uint32_t i : p.mesh.indices) out.indices.push_back(base + i);
+    appendPlaced(out, p.mesh, frame * model->nodeMatrix(p.node));
   }
   if (out.indices.empty()) {
     engine.log().error("model " + name + ": has no triangles; drawn as a primitive");
