@@ -44,10 +44,12 @@ LevelSession::LevelSession(const SessionOptions& options) : engine_(std::make_un
       w.vsync = false;
       w.hidden = true;
       window_ = std::make_unique<Window>(w);
-      renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()));
       const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-      const bool soft = name && std::string(name).find("llvmpipe") != std::string::npos;
-      renderer_->setQuality(RenderQuality::preset(soft ? QualityLevel::Low : QualityLevel::Medium));
+      RendererOptions ro;
+      ro.software = name && std::string(name).find("llvmpipe") != std::string::npos;
+      renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()), ro);
+      renderer_->setQuality(
+          renderer_->preset(ro.software ? QualityLevel::Low : QualityLevel::Medium));
     } catch (const std::exception& e) {
       error_ = e.what();
       return;

@@ -30,6 +30,7 @@ class LevelSession {
   Engine& engine() { return *engine_; }
   // Drawn sessions: the renderer, at the quality the game picks for this GL renderer.
   Renderer* renderer() { return renderer_.get(); }
+  Window* window() { return window_.get(); }
   // One frame of 1/60 s: window events, the engine's step, the swap.
   void frame();
   long frames() const { return frames_; }

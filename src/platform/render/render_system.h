@@ -55,6 +55,9 @@ class RenderSystem : public EngineSystem {
   // The size frames are built for: the window's drawable size, or kDefaultFramebuffer.
   void setFramebufferSize(glm::ivec2 size) { framebufferSize_ = size; }
   glm::ivec2 framebufferSize() const { return framebufferSize_; }
+  // The player's fixed render scale (0.5..1), or 0 to let the frame rate choose it.
+  void setFixedScale(float scale) { fixedScale_ = scale; }
+  float fixedScale() const { return fixedScale_; }
 
   void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
   // A mesh built in code (a car body, a shop sign), drawn by MeshRenderers whose meshName is
@@ -107,6 +110,7 @@ class RenderSystem : public EngineSystem {
   bool triedHeadlessFonts_ = false;
   bool drawing_ = true;
   glm::ivec2 framebufferSize_ = kDefaultFramebuffer;
+  float fixedScale_ = 0.0f;
   OverlaySource overlaySource_;
   RenderFrame frame_;
   std::vector<DrawSource> sources_;

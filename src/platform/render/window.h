@@ -40,7 +40,7 @@ class Window {
   glm::ivec2 size() const;
   // Size of the default framebuffer in pixels (differs from size() on high-DPI screens).
   glm::ivec2 drawableSize() const;
-  // Shows the frame and waits until the GPU has finished drawing it.
+  // Shows the frame and waits until the GPU has finished drawing the one before it.
   void swap();
   void setFullScreen(bool on);
   bool isFullScreen() const;
@@ -57,6 +57,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool vsyncActive_ = false;
+  void* pendingFence_ = nullptr;  // GLsync of the last frame shown
 };
 
 }  // namespace kb
