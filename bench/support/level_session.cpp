@@ -32,7 +32,8 @@ LevelSession::LevelSession(const SessionOptions& options) : engine_(std::make_un
   useSceneDirectory(engine, assetDirectory() / "scenes");
   engine.service<SettingsService>().store =
       std::shared_ptr<Settings>(SettingsStore::open(dataDir_, [](const std::string&) {}));
-  installAudio(engine, false);
+  if (options.sound) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  installAudio(engine, options.sound);
   engine.service<RenderSystem>();
   connectOverlay(engine);
   connectGameInput(engine);
