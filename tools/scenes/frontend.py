@@ -56,7 +56,7 @@ def sounds_tree():
                (("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")), 104, 112, 18)
     # The 3D view's resolution: chosen by the frame rate, or fixed by the player.
     choice_row(box_, "Scale", "SCALE", -75, box_.comp("ScaleChooser"), "SetScale",
-               (("Auto", "AUTO"), ("Half", "50%"), ("ThreeQuarters", "75%"), ("Full", "100%")), 80, 88, 18,
+               (("Auto", "AUTO"), ("Half", "50%"), ("ThreeQuarters", "75%"), ("Full", "100%")), 78, 84, 16,
                key="RenderScale")
     ads.consent_setting(box_, (0, -145))
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 20), (200, 60), PALETTE["ok"])
