@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,52 @@ double processCpuMs() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
+
+// Kilobytes of a field of /proc/self/status ("VmHWM": the peak resident set, "VmRSS": now).
+double statusMiB(const char* field) {
+  double kb = 0;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, field, n) == 0 && line[n] == ':') kb = std::atof(line + n + 1);
+    std::fclose(f);
+  }
+  return kb / 1024.0;
+}
+
+// Peak memory of the busiest level: the same drive headless (the game's own share) and then
+// drawn at the default quality (adding the window, the GL driver with its shader compiler, and
+// the textures and buffers it holds). Registered first, so the peak is this run's alone.
+void BM_RenderMemory(benchmark::State& state) {
+  double headless = 0, rendered = 0, anon = 0, file = 0;
+  for (auto _ : state) {
+    {
+      kb::LevelSession session({.level = kLevel, .autoplay = true});
+      if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
+      while (session.frames() < 60 * 17) session.frame();
+      headless = statusMiB("VmHWM");
+    }
+    kb::chooseRasteriserThreads();
+    kb::LevelSession session({.level = kLevel, .autoplay = true, .rendered = true});
+    if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
+    session.renderer()->setRenderScale(1.0f);
+    while (session.frames() < 60 * 17) session.frame();
+    rendered = statusMiB("VmHWM");
+    anon = statusMiB("RssAnon");
+    file = statusMiB("RssFile");
+  }
+  state.counters["peak_rss_mib"] = rendered;
+  kb::bench::report("level 9 peak memory (resident), drawn at the default quality",
+                    fmt("%.0f MiB", rendered), "<= 120 MiB", rendered <= 120.0);
+  kb::bench::report("  of it the game's own (the same drive headless)", fmt("%.0f MiB", headless),
+                    "-", true);
+  kb::bench::report("  the window, the GL driver and what it holds (the rest)",
+                    fmt("%.0f MiB", rendered - headless), "-", true);
+  kb::bench::report("  resident at the end: heap and other private memory, mapped files",
+                    fmt("%.0f MiB", anon) + ", " + fmt("%.0f MiB", file), "-", true);
+}
+BENCHMARK(BM_RenderMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrame(benchmark::State& state) {
   // -1: the level the game picks on this renderer (low on a software rasteriser).
