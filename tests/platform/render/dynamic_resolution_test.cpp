@@ -47,6 +47,8 @@ TEST(DynamicResolution, SettlesOnTheHighestScaleThatFitsTheBudget) {
       // 3 + 20 s^2 <= 16.7 at s <= 0.83
       {"a costly view settles below full size", 1.0f, pixels(3, 20), 0.7f, 0.85f},
       {"the same from below", 0.5f, pixels(3, 20), 0.7f, 0.85f},
+      // 11 ms at half scale: taking it all as pixels would never try a rise.
+      {"mostly fixed work climbs from the floor", 0.5f, pixels(10, 4), 1.0f, 1.0f},
       {"hopeless frames stay at the floor", 1.0f, pixels(30, 30), 0.5f, 0.5f},
       {"a start outside the range is brought in", 2.0f, pixels(1, 1), 1.0f, 1.0f},
   };
