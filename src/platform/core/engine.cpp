@@ -339,9 +339,14 @@ std::vector<GameObject*> Engine::findWithTag(const std::string& tag) const {
   return out;
 }
 
+// The first that findWithTag would list, without building the list: components look their
+// target up every frame.
 GameObject* Engine::findOneWithTag(const std::string& tag) const {
-  auto all = findWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  GameObject* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!found && o.tag == tag && o.activeInHierarchy()) found = &o;
+  });
+  return found;
 }
 
 GameObject* Engine::findByName(const std::string& name) const {
