@@ -82,6 +82,7 @@ class Graphics {
   }
   ~Graphics() { engine_.service<RenderSystem>().attachRenderer(nullptr, {}); }
   Window& window() { return *window_; }
+  bool software() const { return software_; }
 
   // Before each frame is built: the scale it is drawn at (a quality chosen in the settings
   // panel brings its preset's scale, so it is set every frame).
@@ -227,10 +228,17 @@ bool WindowedRun::frame() {
     browser::frameTime(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   if (frames_ == 0) startTrace::mark("first frame built and drawn");
   if (recorder_) recorder_->frameDone(dt);
+  const Clock::time_point swapStart = Clock::now();
   window.swap();
-  // The frame's cost: the game's work and the wait for the rasteriser, not the pacing sleep.
-  graphics_->frameCost(std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-                       frames_ == 0 ? 0.0 : dt);
+  // The frame's cost: the game's work and the wait for the GPU, not the pacing sleep. A GPU's
+  // swap may wait for the display, so there only the fence counts; a software rasteriser
+  // finishes drawing inside the swap.
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  const double cost = graphics_->software() ? ms(Clock::now() - start)
+                                            : ms(swapStart - start) + window.fenceWaitMs();
+  graphics_->frameCost(cost, frames_ == 0 ? 0.0 : dt);
   if (frames_ == 0) {
     startTrace::mark("first frame shown");
     browser::firstFramePresented();

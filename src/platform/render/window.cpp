@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "platform/render/gl_api.h"
 #include "platform/render/rasteriser_threads.h"
 
@@ -93,6 +95,7 @@ void Window::swap() {
   // Wait for the frame before this one to be finished, so frames never queue up behind a slow
   // rasteriser (an offscreen swap does not wait for anything) while the next frame's game work
   // still overlaps this frame's drawing. Bounded, so a lost device cannot hang us.
+  const auto waitStart = std::chrono::steady_clock::now();
   if (auto* previous = static_cast<GLsync>(pendingFence_)) {
     for (int i = 0; i < 20; ++i) {
       const GLenum r = glClientWaitSync(previous, 0, 100'000'000);  // 0.1 s
@@ -100,6 +103,9 @@ void Window::swap() {
     }
     glDeleteSync(previous);
   }
+  fenceWaitMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart)
+          .count();
   pendingFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();  // so the fence is on its way before we wait on it
 }

@@ -42,6 +42,9 @@ class Window {
   glm::ivec2 drawableSize() const;
   // Shows the frame and waits until the GPU has finished drawing the one before it.
   void swap();
+  // How long the last swap waited for the frame before it: the GPU's share of a frame, apart
+  // from a wait for the display.
+  double fenceWaitMs() const { return fenceWaitMs_; }
   void setFullScreen(bool on);
   bool isFullScreen() const;
   void toggleFullScreen() { setFullScreen(!isFullScreen()); }
@@ -58,6 +61,7 @@ class Window {
   void* context_ = nullptr;  // SDL_GLContext
   bool vsyncActive_ = false;
   void* pendingFence_ = nullptr;  // GLsync of the last frame shown
+  double fenceWaitMs_ = 0;
 };
 
 }  // namespace kb
