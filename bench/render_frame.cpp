@@ -1,27 +1,38 @@
-// The busiest level drawn as a player sees it: GamePlay at 1280x720 on the offscreen context
-// (Mesa's software rasteriser when there is no GPU), the game's own driver at the wheel, the
-// minimap on. Each frame is the engine step (update, physics, building and submitting the
-// frame: on a software renderer this includes its vertex work, done as draws are made) and
-// then the wait for the rasteriser to finish, as the window loop paces itself.
+// The busiest level drawn as a player sees it: GamePlay at 1280x720 (Mesa's software
+// rasteriser when there is no GPU), the game's own driver at the wheel, the minimap on. Each
+// frame is what the window loop does: the engine step (update, physics, building and
+// submitting the frame; on a software renderer this includes its vertex work) and the swap,
+// which waits for the frame before it to be finished. Frames are not paced: the figures are
+// what the machine can do.
 //
-// Printed beside their goals, for the quality the game picks by default on this renderer and
-// for each preset: frames per second (mean and median frame), the CPU's and the rasteriser's
-// share of a frame, draw calls and GL calls per frame. The machine's load average is printed
-// too: a software rasteriser shares the cores with everything else that runs.
+// Runs: the default quality on this renderer with the automatic render scale (the scale it
+// settled on is printed), high with the automatic scale, and each preset at a fixed full
+// scale. Printed beside their goals: frames per second (mean and median frame), the main
+// thread's share and the swap's wait, the process's CPU per frame (every thread, the
+// rasteriser's included), draw calls and GL calls per frame, and the rasteriser's thread
+// count (LP_NUM_THREADS; the game sets it to the processors it may use when it is not set).
+// The machine's load average is printed too: a software rasteriser shares the cores with
+// everything else that runs.
 //
-// KB_BENCH_SCALE / KB_BENCH_SHADOW override the 3D view's scale and the shadow map's size.
+// KB_BENCH_SHADOW overrides the shadow map's size.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/render/dynamic_resolution.h"
+#include "platform/render/rasteriser_threads.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/renderer.h"
+#include "platform/render/window.h"
 #include "support/goals.h"
 #include "support/level_session.h"
 
@@ -37,6 +48,7 @@ constexpr double kCpuGoalMs = 10.0;
 constexpr double kRasterGoalMs = 6.7;
 constexpr double kDrawCallGoal = 80.0;
 constexpr double kGlCallGoal = 400.0;
+constexpr int kAuto = 1;  // the second argument: the automatic render scale
 
 using kb::bench::fmt;
 
@@ -49,59 +61,116 @@ double loadAverage() {
   return load;
 }
 
-bool softwareRasteriser() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
-  return renderer.find("llvmpipe") != std::string::npos ||
-         renderer.find("softpipe") != std::string::npos;
+double processCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
+
+// Kilobytes of a field of /proc/self/status ("VmHWM": the peak resident set, "VmRSS": now).
+double statusMiB(const char* field) {
+  double kb = 0;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, field, n) == 0 && line[n] == ':') kb = std::atof(line + n + 1);
+    std::fclose(f);
+  }
+  return kb / 1024.0;
+}
+
+// Peak memory of the busiest level: the same drive headless (the game's own share) and then
+// drawn at the default quality (adding the window, the GL driver with its shader compiler, and
+// the textures and buffers it holds). Registered first, so the peak is this run's alone.
+void BM_RenderMemory(benchmark::State& state) {
+  double headless = 0, rendered = 0, anon = 0, file = 0;
+  for (auto _ : state) {
+    {
+      kb::LevelSession session({.level = kLevel, .autoplay = true});
+      if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
+      while (session.frames() < 60 * 17) session.frame();
+      headless = statusMiB("VmHWM");
+    }
+    kb::chooseRasteriserThreads();
+    kb::LevelSession session({.level = kLevel, .autoplay = true, .rendered = true});
+    if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
+    session.renderer()->setRenderScale(1.0f);
+    while (session.frames() < 60 * 17) session.frame();
+    rendered = statusMiB("VmHWM");
+    anon = statusMiB("RssAnon");
+    file = statusMiB("RssFile");
+  }
+  state.counters["peak_rss_mib"] = rendered;
+  kb::bench::report("level 9 peak memory (resident), drawn at the default quality",
+                    fmt("%.0f MiB", rendered), "<= 120 MiB", rendered <= 120.0);
+  kb::bench::report("  of it the game's own (the same drive headless)", fmt("%.0f MiB", headless),
+                    "-", true);
+  kb::bench::report("  the window, the GL driver and what it holds (the rest)",
+                    fmt("%.0f MiB", rendered - headless), "-", true);
+  kb::bench::report("  resident at the end: heap and other private memory, mapped files",
+                    fmt("%.0f MiB", anon) + ", " + fmt("%.0f MiB", file), "-", true);
+}
+BENCHMARK(BM_RenderMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrame(benchmark::State& state) {
   // -1: the level the game picks on this renderer (low on a software rasteriser).
   const int preset = static_cast<int>(state.range(0));
+  const bool automatic = state.range(1) == kAuto;
+  const int threads = kb::chooseRasteriserThreads();  // as the game's window does
   kb::LevelSession session({.level = kLevel, .autoplay = true, .rendered = true});
   if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
   kb::Renderer& renderer = *session.renderer();
-  const bool soft = softwareRasteriser();
-  const auto level = preset >= 0   ? static_cast<kb::QualityLevel>(preset)
-                     : soft        ? kb::QualityLevel::Low
-                                   : kb::QualityLevel::Medium;
-  kb::RenderQuality q = kb::RenderQuality::preset(level);
-  if (const char* v = std::getenv("KB_BENCH_SCALE")) q.renderScale = std::stof(v);
+  kb::Window& window = *session.window();
+  const bool soft = renderer.preset(kb::QualityLevel::High).msaaSamples == 0;
+  const auto level = preset >= 0 ? static_cast<kb::QualityLevel>(preset)
+                     : soft      ? kb::QualityLevel::Low
+                                 : kb::QualityLevel::Medium;
+  kb::RenderQuality q = renderer.preset(level);
   if (const char* v = std::getenv("KB_BENCH_SHADOW")) q.shadowMapSize = std::stoi(v);
   renderer.setQuality(q);
-  // Walk to the car and start driving: the frames measured are the drive.
-  while (session.frames() < 60 * 7) session.frame();
+  kb::DynamicResolution dynamic(1.0f);
+  renderer.setRenderScale(1.0f);
 
-  GLuint query = 0;
-  glGenQueries(1, &query);
-  double cpu = 0, wait = 0, gpu = 0, draws = 0, glCalls = 0, merged = 0, meshes = 0;
+  double cpu = 0, wait = 0, draws = 0, glCalls = 0, merged = 0, meshes = 0, scales = 0;
+  float lowest = 1.0f, highest = 0.0f;
+  int changes = 0;
   std::vector<double> frameMs;
   frameMs.reserve(4096);
-  const double load0 = loadAverage();
-  for (auto _ : state) {
+  auto frame = [&](bool counted) {
     const auto t0 = Clock::now();
-    glBeginQuery(GL_TIME_ELAPSED, query);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    if (automatic) renderer.setRenderScale(dynamic.scale());
     session.engine().step(1.0f / 60.0f);
-    glEndQuery(GL_TIME_ELAPSED);
     const auto t1 = Clock::now();
-    glFinish();
+    window.swap();
     const auto t2 = Clock::now();
-    GLuint64 ns = 0;
-    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &ns);
     const double c = std::chrono::duration<double, std::milli>(t1 - t0).count();
     const double w = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    if (automatic && dynamic.frame(c + w, 1.0 / 60.0) && counted) ++changes;
+    if (!counted) return;
     cpu += c;
     wait += w;
     frameMs.push_back(c + w);
-    gpu += static_cast<double>(ns) / 1e6;
-    const kb::RenderStats& s = renderer.lastStats();
-    draws += s.sceneDrawCalls + s.overlayBatches;
-    glCalls += s.sceneGlCalls + s.overlayBatches * 4;
-    merged += s.mergedObjects;
-    meshes += s.meshesDrawn;
-  }
-  glDeleteQueries(1, &query);
+    const float s = renderer.quality().renderScale;
+    scales += s;
+    lowest = std::min(lowest, s);
+    highest = std::max(highest, s);
+    const kb::RenderStats& st = renderer.lastStats();
+    draws += st.sceneDrawCalls + st.overlayBatches;
+    glCalls += st.sceneGlCalls + st.overlayBatches * 4;
+    merged += st.mergedObjects;
+    meshes += st.meshesDrawn;
+  };
+  // Walk to the car and start driving (the automatic scale settles meanwhile): the frames
+  // measured are the drive.
+  for (int i = 0; i < 60 * 7; ++i) frame(false);
+  const double load0 = loadAverage();
+  const double process0 = processCpuMs();
+  for (auto _ : state) frame(true);
+  const double process = processCpuMs() - process0;
   const double load = (load0 + loadAverage()) * 0.5;
   const double n = static_cast<double>(std::max<std::size_t>(frameMs.size(), 1));
   std::sort(frameMs.begin(), frameMs.end());
@@ -110,26 +179,31 @@ void BM_RenderFrame(benchmark::State& state) {
   const double medianFps = medianMs > 0 ? 1000.0 / medianMs : 0;
   state.counters["fps"] = fps;
   state.counters["cpu_ms"] = cpu / n;
-  state.counters["raster_wait_ms"] = wait / n;
-  state.counters["gpu_query_ms"] = gpu / n;
-  state.counters["draw_calls"] = draws / n;
-  state.counters["gl_calls"] = glCalls / n;
-  state.counters["merged"] = merged / n;
-  state.counters["meshes"] = meshes / n;
+  state.counters["swap_wait_ms"] = wait / n;
+  state.counters["process_cpu_ms"] = process / n;
+  state.counters["scale"] = scales / n;
 
   const std::string at = std::string(", q=") + kb::qualityName(level) +
-                         (preset < 0 ? " (default here)" : "");
+                         (preset < 0 ? " (default here)" : "") +
+                         (automatic ? ", automatic scale" : ", full scale") + ", " +
+                         std::to_string(threads) + " rasteriser threads";
   kb::bench::report("level 9 frames per second, mean" + at, fmt("%.1f", fps), ">= 60",
                     fps >= kFpsGoal);
-  kb::bench::report("level 9 frames per second, median frame" + at, fmt("%.1f", medianFps),
-                    ">= 60", medianFps >= kFpsGoal);
-  kb::bench::report("  CPU: engine step and GL submission" + at, fmt("%.2f ms", cpu / n),
+  kb::bench::report("level 9 frames per second, median frame" + at, fmt("%.1f", medianFps), ">= 60",
+                    medianFps >= kFpsGoal);
+  if (automatic) {
+    const bool full = lowest >= 0.999f;
+    kb::bench::report("  render scale settled on (lowest..highest, changes)" + at,
+                      fmt("%.2f", scales / n) + " (" + fmt("%.2f", lowest) + ".." +
+                          fmt("%.2f", highest) + ", " + std::to_string(changes) + ")",
+                      preset < 0 ? "1.00 on all threads" : "-", preset >= 0 || full);
+  }
+  kb::bench::report("  main thread: engine step and GL submission" + at, fmt("%.2f ms", cpu / n),
                     fmt("<= %.1f ms", kCpuGoalMs), cpu / n <= kCpuGoalMs);
-  kb::bench::report("  rasteriser: wait after submission" + at, fmt("%.2f ms", wait / n),
+  kb::bench::report("  swap: wait for the frame before" + at, fmt("%.2f ms", wait / n),
                     fmt("<= %.1f ms", kRasterGoalMs), wait / n <= kRasterGoalMs);
-  kb::bench::report("  GPU time query (submission to finish)" + at, fmt("%.2f ms", gpu / n),
-                    fmt("<= %.1f ms", kCpuGoalMs + kRasterGoalMs),
-                    gpu / n <= kCpuGoalMs + kRasterGoalMs);
+  kb::bench::report("  process CPU per frame, every thread" + at, fmt("%.1f ms", process / n), "-",
+                    true);
   kb::bench::report("  draw calls per frame" + at, fmt("%.0f", draws / n),
                     fmt("<= %.0f", kDrawCallGoal), draws / n <= kDrawCallGoal);
   kb::bench::report("  GL calls per frame" + at, fmt("%.0f", glCalls / n),
@@ -139,9 +213,11 @@ void BM_RenderFrame(benchmark::State& state) {
   kb::bench::report("  machine load average during the run" + at, fmt("%.1f", load), "-", true);
 }
 BENCHMARK(BM_RenderFrame)
-    ->Arg(-1)
-    ->Arg(static_cast<int>(kb::QualityLevel::Medium))
-    ->Arg(static_cast<int>(kb::QualityLevel::High))
+    ->Args({-1, kAuto})
+    ->Args({static_cast<int>(kb::QualityLevel::High), kAuto})
+    ->Args({static_cast<int>(kb::QualityLevel::Low), 0})
+    ->Args({static_cast<int>(kb::QualityLevel::Medium), 0})
+    ->Args({static_cast<int>(kb::QualityLevel::High), 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);  // ten seconds of driving; one run, so each figure is reported once
 

@@ -34,7 +34,8 @@ LevelSession::LevelSession(const SessionOptions& options) : engine_(std::make_un
   useSceneDirectory(engine, assetDirectory() / "scenes");
   engine.service<SettingsService>().store =
       std::shared_ptr<Settings>(SettingsStore::open(dataDir_, [](const std::string&) {}));
-  installAudio(engine, false);
+  if (options.sound) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  installAudio(engine, options.sound);
   connectOverlay(engine);
   connectGameInput(engine);
   if (options.rendered) {
@@ -45,10 +46,12 @@ LevelSession::LevelSession(const SessionOptions& options) : engine_(std::make_un
       w.vsync = false;
       w.hidden = true;
       window_ = std::make_unique<Window>(w);
-      renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()));
       const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-      const bool soft = name && std::string(name).find("llvmpipe") != std::string::npos;
-      renderer_->setQuality(RenderQuality::preset(soft ? QualityLevel::Low : QualityLevel::Medium));
+      RendererOptions ro;
+      ro.software = name && std::string(name).find("llvmpipe") != std::string::npos;
+      renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()), ro);
+      renderer_->setQuality(
+          renderer_->preset(ro.software ? QualityLevel::Low : QualityLevel::Medium));
     } catch (const std::exception& e) {
       error_ = e.what();
       return;

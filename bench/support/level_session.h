@@ -18,6 +18,9 @@ struct SessionOptions {
   int level = 1;
   bool autoplay = true;
   bool rendered = false;
+  // The real mixer device (SDL's dummy driver unless SDL_AUDIODRIVER names one): voices are
+  // started, mixed and stopped as in play, with nothing heard.
+  bool sound = false;
 };
 
 class LevelSession {
@@ -30,6 +33,7 @@ class LevelSession {
   Engine& engine() { return *engine_; }
   // Drawn sessions: the renderer, at the quality the game picks for this GL renderer.
   Renderer* renderer() { return renderer_.get(); }
+  Window* window() { return window_.get(); }
   // One frame of 1/60 s: window events, the engine's step, the swap.
   void frame();
   long frames() const { return frames_; }

@@ -19,11 +19,13 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/dynamic_resolution.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/quality_chooser.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scale_chooser.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/window.h"
 #include "platform/services/app_services.h"
@@ -46,30 +48,67 @@ bool softwareRasteriser() {
 
 }  // namespace
 
-// The window and its renderer, attached to the engine's RenderSystem for their life.
+// The window and its renderer, attached to the engine's RenderSystem for their life, and the
+// render scale: the player's fixed one, or the highest the frame rate allows.
 class Graphics {
  public:
-  Graphics(Engine& engine, const WindowOptions& options, std::optional<QualityLevel> quality)
+  Graphics(Engine& engine, WindowOptions options, std::optional<QualityLevel> quality)
       : engine_(engine) {
+    // A multisampled window only on a GPU: a software rasteriser pays more for it than for the
+    // rest of the frame, and filters edges in its copy of the 3D view instead. Which one this
+    // is shows only once a context is open, so a GPU's window is opened again to multisample.
+    const int samples = options.msaaSamples;
+    options.msaaSamples = 0;
     window_ = std::make_unique<Window>(options);
+    software_ = softwareRasteriser();
+    if (!quality) quality = software_ ? QualityLevel::Low : QualityLevel::Medium;
+    if (!software_ && samples > 0) {
+      options.msaaSamples = samples;
+      window_.reset();
+      window_ = std::make_unique<Window>(options);
+    }
     startTrace::mark("window and GL context open");
-    if (!quality) quality = softwareRasteriser() ? QualityLevel::Low : QualityLevel::Medium;
     RendererOptions ro;
     ro.errors = [&engine](const std::string& line) { engine.log().error(line); };
+    ro.software = software_;
     renderer_ = std::make_unique<Renderer>(FontPaths::inAssets(assetDirectory().string()), ro);
-    renderer_->setQuality(RenderQuality::preset(*quality));
+    renderer_->setQuality(renderer_->preset(*quality));
     startTrace::mark("renderer built");
     auto& rs = engine.service<RenderSystem>();
     rs.attachRenderer(renderer_.get(), assetDirectory());
     rs.setFramebufferSize(window_->drawableSize());
+    if (settingsOf(engine).hasKey(ScaleChooser::kKey))
+      rs.setFixedScale(ScaleChooser::fixedScaleOf(settingsOf(engine).getInt(ScaleChooser::kKey)));
+    applyScale();
   }
   ~Graphics() { engine_.service<RenderSystem>().attachRenderer(nullptr, {}); }
   Window& window() { return *window_; }
+  bool software() const { return software_; }
+
+  // Before each frame is built: the scale it is drawn at (a quality chosen in the settings
+  // panel brings its preset's scale, so it is set every frame).
+  void applyScale() {
+    const float fixed = engine_.service<RenderSystem>().fixedScale();
+    const float scale = fixed > 0 ? fixed : dynamic_.scale();
+    if (scale != shown_) {
+      engine_.log().debug("render scale " + std::to_string(static_cast<int>(scale * 100 + 0.5f)) +
+                          "%" + (fixed > 0 ? " (fixed)" : ""));
+      shown_ = scale;
+    }
+    renderer_->setRenderScale(scale);
+  }
+  // After each frame: what it cost, for the automatic scale.
+  void frameCost(double costMs, double seconds) {
+    if (engine_.service<RenderSystem>().fixedScale() <= 0) dynamic_.frame(costMs, seconds);
+  }
 
  private:
   Engine& engine_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
+  bool software_ = false;
+  DynamicResolution dynamic_{1.0f};
+  float shown_ = -1;
 };
 
 namespace {
@@ -169,8 +208,7 @@ WindowedRun::~WindowedRun() {
 
 bool WindowedRun::frame() {
   if (!graphics_) return false;
-  if (engine_.quitRequested() || (limit_ >= 0 && frames_ >= limit_) ||
-      (player_ && player_->done()))
+  if (engine_.quitRequested() || (limit_ >= 0 && frames_ >= limit_) || (player_ && player_->done()))
     return false;
   Window& window = graphics_->window();
   auto& services = engine_.service<AppServices>();
@@ -192,12 +230,23 @@ bool WindowedRun::frame() {
   // A replay too draws at the window's size: its presses are stored relative to the window.
   engine_.service<RenderSystem>().setFramebufferSize(window.drawableSize());
   if (recorder_) recorder_->screenSize(window.drawableSize());
+  graphics_->applyScale();
   engine_.step(dt);
   if constexpr (kInBrowser)
     browser::frameTime(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   if (frames_ == 0) startTrace::mark("first frame built and drawn");
   if (recorder_) recorder_->frameDone(dt);
+  const Clock::time_point swapStart = Clock::now();
   window.swap();
+  // The frame's cost: the game's work and the wait for the GPU, not the pacing sleep. A GPU's
+  // swap may wait for the display, so there only the fence counts; a software rasteriser
+  // finishes drawing inside the swap.
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  const double cost = graphics_->software() ? ms(Clock::now() - start)
+                                            : ms(swapStart - start) + window.fenceWaitMs();
+  graphics_->frameCost(cost, frames_ == 0 ? 0.0 : dt);
   if (frames_ == 0) {
     startTrace::mark("first frame shown");
     browser::firstFramePresented();
@@ -207,7 +256,8 @@ bool WindowedRun::frame() {
   // Pace to the target rate whether or not the swap waits for the display; a replay keeps the
   // recorded pace.
   const double period = player_ ? dt : 1.0 / services.effectiveFrameRate();
-  nextFrame_ = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+  nextFrame_ =
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
   return true;
 }
 

@@ -9,10 +9,12 @@
 
 namespace kb {
 
-// The stored choice, else what the renderer draws with now (its own default), else medium.
+// The stored choice; for quality, else what the renderer draws with now (its own default),
+// else medium; for anything else, the first choice.
 int QualityMarks::chosen() const {
   Settings& s = settingsOf(engine());
-  if (s.hasKey(QualityChooser::kKey)) return s.getInt(QualityChooser::kKey);
+  if (s.hasKey(key)) return s.getInt(key);
+  if (key != QualityChooser::kKey) return 0;
   if (RenderSystem* rs = engine().findService<RenderSystem>())
     if (Renderer* r = rs->renderer()) return static_cast<int>(r->quality().level);
   return 1;
@@ -45,7 +47,8 @@ void ToggleStateText::update() {
 }
 
 KB_COMPONENT(QualityMarks) {
-  t.field("Buttons", &QualityMarks::Buttons)
+  t.field("key", &QualityMarks::key)
+      .field("Buttons", &QualityMarks::Buttons)
       .field("Labels", &QualityMarks::Labels)
       .field("Names", &QualityMarks::Names)
       .field("chosenColor", &QualityMarks::chosenColor)

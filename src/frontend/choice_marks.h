@@ -12,9 +12,11 @@
 
 namespace kb {
 
-// The quality buttons, low to high: the chosen one takes chosenColor and its label a tick.
+// A row of choice buttons (quality low to high, the render scale): the chosen one takes
+// chosenColor and its label a tick. The choice is read from the setting `key`.
 class QualityMarks : public Component {
  public:
+  std::string key = "RenderQuality";
   std::vector<Ref<Image>> Buttons;
   std::vector<Ref<Text>> Labels;
   std::vector<std::string> Names;  // the labels' words: "LOW", "MEDIUM", "HIGH"

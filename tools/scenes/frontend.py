@@ -40,35 +40,47 @@ def sounds_tree():
         sources[name] = o.comp("AudioSource", clip=clip, loop=loop, playOnAwake=False, outputGroup=group,
                                volume=0.6 if group == "Music" else 1.0)
     ui = canvas("SoundsCanvas", sort=30, parent=root)
-    dlg, box_ = dialog(ui, "SettingsPanel", "SETTINGS", PALETTE["info"], (560, 520))
+    dlg, box_ = dialog(ui, "SettingsPanel", "SETTINGS", PALETTE["info"], (560, 600))
     sm = root.comp("SoundsManager")
     sliders = {}
     for i, (name, text, op) in enumerate((("SoundsSlider", "SOUND", "SetSoundsLevel"),
                                           ("MusicSlider", "MUSIC", "SetMusicLevel"))):
-        y = 95 - i * 90
+        y = 140 - i * 80
         label(box_, name + "Label", text, "center", (-180, y), (140, 40), font=26, bold=True, align="MiddleLeft")
         s = Obj(name, parent=box_)
         rect(s, "center", (60, y), (320, 30))
         sliders[name] = s.comp("Slider", minValue=-80, maxValue=0, value=0,
                                 onValueChanged=[Call(sm, op)])
     # Drawing quality: shadows, anti-aliasing, how far the town is drawn.
-    label(box_, "QualityLabel", "QUALITY", "center", (-180, -55), (140, 40), font=26, bold=True, align="MiddleLeft")
-    chooser = box_.comp("QualityChooser")
-    marks = box_.comp("QualityMarks", chosenColor=PALETTE["accent"], otherColor=PALETTE["panel_light"],
-                      Names=["LOW", "MEDIUM", "HIGH"])
-    faces, captions = [], []
-    for i, (name, text) in enumerate((("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH"))):
-        q, _ = button(box_, "Quality" + name, text, [Call(chooser, "SetQuality", i), Call(marks, "Show", i)], "center",
-                      (-20 + i * 112, -55), (104, 50), PALETTE["panel_light"], font=18)  # right of the label
-        faces.append(q.components[1])
-        captions.append(q.children[0].components[-1])
-    marks.set(Buttons=faces, Labels=captions)
-    ads.consent_setting(box_, (0, -130))
+    choice_row(box_, "Quality", "QUALITY", -10, box_.comp("QualityChooser"), "SetQuality",
+               (("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")), 104, 112, 18)
+    # The 3D view's resolution: chosen by the frame rate, or fixed by the player.
+    choice_row(box_, "Scale", "SCALE", -75, box_.comp("ScaleChooser"), "SetScale",
+               (("Auto", "AUTO"), ("Half", "50%"), ("ThreeQuarters", "75%"), ("Full", "100%")), 78, 84, 16,
+               key="RenderScale")
+    ads.consent_setting(box_, (0, -145))
     ok, _ = button(box_, "OK", "OK", [Call(sm, "SettingsPanelOk")], "bottom", (0, 20), (200, 60), PALETTE["ok"])
     on_back(dlg, [Call(sm, "SettingsPanelOk")])
     sm.set(Settings=dlg, SoundsSlider=sliders["SoundsSlider"], MusicSlider=sliders["MusicSlider"],
            Audio_Mixer="Master", **sources)
     return root
+
+
+def choice_row(box_, name, caption, y, chooser, op, choices, width, spacing, font, key=None):
+    """A settings row: its caption, then one button per choice; the chosen one is marked."""
+    label(box_, name + "Label", caption, "center", (-180, y), (140, 40), font=26, bold=True, align="MiddleLeft")
+    marks = box_.comp("QualityMarks", chosenColor=PALETTE["accent"], otherColor=PALETTE["panel_light"],
+                      Names=[text for _, text in choices])
+    if key:
+        marks.set(key=key)
+    faces, captions = [], []
+    first = -72 + width // 2  # the first button's left edge stays beside the caption
+    for i, (button_name, text) in enumerate(choices):
+        b, _ = button(box_, name + button_name, text, [Call(chooser, op, i), Call(marks, "Show", i)], "center",
+                      (first + i * spacing, y), (width, 50), PALETTE["panel_light"], font=font)
+        faces.append(b.components[1])
+        captions.append(b.children[0].components[-1])
+    marks.set(Buttons=faces, Labels=captions)
 
 
 def sound_cue(parent, name, cue, on_start=False):

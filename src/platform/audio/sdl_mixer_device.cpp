@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -26,8 +27,6 @@ SdlMixerDevice::SdlMixerDevice(AudioLog log, SdlMixerOptions options) {
 SdlMixerDevice::~SdlMixerDevice() {
   if (!open_) return;
   Mix_HaltChannel(-1);
-  for (auto& [id, out] : outputs_) Mix_FreeChunk(out.chunk);
-  outputs_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -50,8 +49,42 @@ bool SdlMixerDevice::open(const SdlMixerOptions& options, std::string& error) {
     return false;
   }
   Mix_QuerySpec(&frequency_, &format_, &deviceChannels_);
-  Mix_AllocateChannels(options.channels);
+  const int channels = std::max(options.channels, 1);
+  Mix_AllocateChannels(channels);
+  // Everything a voice needs, sized once: starting a sound allocates nothing.
+  outputs_.resize(static_cast<std::size_t>(channels));
+  chunks_.resize(outputs_.size());
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    chunks_[i] = Mix_Chunk{0, nullptr, 0, MIX_MAX_VOLUME};  // allocated 0: ours, not freed
+    outputs_[i].chunk = &chunks_[i];
+  }
+  converted_.reserve(kMaxConverted);
   return true;
+}
+
+const SdlMixerDevice::Converted* SdlMixerDevice::converted(const AudioClip& clip, int built,
+                                                           const void* how) {
+  for (const Converted& c : converted_)
+    if (c.clip.bytes() == clip.bytes() && c.clip.byteCount() == clip.byteCount()) return &c;
+  if (converted_.size() == kMaxConverted) {
+    // Full: forget the conversions no channel is playing.
+    std::erase_if(converted_, [this](const Converted& c) {
+      return std::none_of(outputs_.begin(), outputs_.end(), [&](const Output& o) {
+        return o.id != kNoVoice && o.chunk->abuf == c.bytes.data();
+      });
+    });
+    if (converted_.size() == kMaxConverted) return nullptr;
+  }
+  SDL_AudioCVT cvt = *static_cast<const SDL_AudioCVT*>(how);
+  Converted c{clip, {}};
+  c.bytes.resize(clip.byteCount() * static_cast<std::size_t>(cvt.len_mult));
+  std::memcpy(c.bytes.data(), clip.bytes(), clip.byteCount());
+  cvt.buf = c.bytes.data();
+  cvt.len = static_cast<int>(clip.byteCount());
+  if (built != 1 || SDL_ConvertAudio(&cvt) != 0) return nullptr;
+  c.bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
+  converted_.push_back(std::move(c));
+  return &converted_.back();
 }
 
 bool SdlMixerDevice::prepare(const AudioClip& clip, Output& out) {
@@ -60,54 +93,66 @@ bool SdlMixerDevice::prepare(const AudioClip& clip, Output& out) {
   const int built =
       SDL_BuildAudioCVT(&cvt, source, static_cast<Uint8>(clip.channels()), clip.sampleRate(),
                         format_, static_cast<Uint8>(deviceChannels_), frequency_);
-  if (built < 0) return false;
-  auto* bytes = static_cast<Uint8*>(const_cast<void*>(clip.bytes()));
+  if (built < 0 || !clip.bytes()) return false;
+  // The voice keeps its clip, so a matching clip is played straight from its samples;
+  // anything else is converted once per clip and kept for its next voices.
+  const auto* bytes = static_cast<const Uint8*>(clip.bytes());
   auto length = static_cast<Uint32>(clip.byteCount());
   if (built == 1) {
-    // The voice keeps its clip, so a matching clip is played straight from its samples;
-    // anything else is converted once per voice.
-    out.converted.resize(clip.byteCount() * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(out.converted.data(), clip.bytes(), clip.byteCount());
-    cvt.buf = out.converted.data();
-    cvt.len = static_cast<int>(clip.byteCount());
-    if (SDL_ConvertAudio(&cvt) != 0) return false;
-    out.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
-    bytes = out.converted.data();
-    length = static_cast<Uint32>(cvt.len_cvt);
+    const Converted* c = converted(clip, built, &cvt);
+    if (!c) return false;
+    bytes = c->bytes.data();
+    length = static_cast<Uint32>(c->bytes.size());
   }
-  out.chunk = Mix_QuickLoad_RAW(bytes, length);
-  return out.chunk != nullptr;
+  out.chunk->abuf = const_cast<Uint8*>(bytes);
+  out.chunk->alen = length;
+  return true;
 }
 
 bool SdlMixerDevice::ownsChannel(const Output& out) const {
   return out.channel >= 0 && Mix_GetChunk(out.channel) == out.chunk;
 }
 
+SdlMixerDevice::Output* SdlMixerDevice::find(VoiceId id) {
+  for (Output& o : outputs_)
+    if (o.id == id && id != kNoVoice) return &o;
+  return nullptr;
+}
+
+const SdlMixerDevice::Output* SdlMixerDevice::find(VoiceId id) const {
+  return const_cast<SdlMixerDevice*>(this)->find(id);
+}
+
 void SdlMixerDevice::release(VoiceId id) {
-  auto it = outputs_.find(id);
-  if (it == outputs_.end()) return;
-  if (ownsChannel(it->second)) Mix_HaltChannel(it->second.channel);
-  Mix_FreeChunk(it->second.chunk);
-  outputs_.erase(it);
+  Output* out = find(id);
+  if (!out) return;
+  if (ownsChannel(*out)) Mix_HaltChannel(out->channel);
+  out->id = kNoVoice;
+  out->channel = -1;
 }
 
 void SdlMixerDevice::startVoice(VoiceId id, const Voice& voice, float effectiveGain) {
   if (!open_) return;
-  Output out;
-  if (!prepare(voice.clip, out)) return;
-  Mix_VolumeChunk(out.chunk, toMixVolume(effectiveGain));
-  out.channel = Mix_PlayChannel(-1, out.chunk, voice.loop ? -1 : 0);
-  if (out.channel < 0) {
-    // Every channel busy: the voice lives on in the bookkeeping only.
-    Mix_FreeChunk(out.chunk);
-    return;
+  // A free output, else one whose one-shot has finished on its own.
+  Output* out = nullptr;
+  for (Output& o : outputs_) {
+    if (o.id == kNoVoice) {
+      out = &o;
+      break;
+    }
+    if (!out && (!ownsChannel(o) || Mix_Playing(o.channel) == 0)) out = &o;
   }
-  Mix_Volume(out.channel, MIX_MAX_VOLUME);
+  if (!out) return;  // every channel busy: the voice lives on in the bookkeeping only
+  if (out->id != kNoVoice) release(out->id);
+  if (!prepare(voice.clip, *out)) return;
+  Mix_VolumeChunk(out->chunk, toMixVolume(effectiveGain));
+  out->channel = Mix_PlayChannel(-1, out->chunk, voice.loop ? -1 : 0);
+  if (out->channel < 0) return;
+  out->id = id;
+  Mix_Volume(out->channel, MIX_MAX_VOLUME);
   // A finished voice whose channel was just taken no longer owns it.
-  for (auto& [otherId, other] : outputs_) {
-    if (other.channel == out.channel) other.channel = -1;
-  }
-  outputs_.emplace(id, std::move(out));
+  for (Output& other : outputs_)
+    if (&other != out && other.channel == out->channel) other.channel = -1;
 }
 
 void SdlMixerDevice::stopVoice(VoiceId id, const Voice&) {
@@ -115,24 +160,23 @@ void SdlMixerDevice::stopVoice(VoiceId id, const Voice&) {
 }
 
 void SdlMixerDevice::pauseVoice(VoiceId id, const Voice&) {
-  auto it = outputs_.find(id);
-  if (it != outputs_.end() && ownsChannel(it->second)) Mix_Pause(it->second.channel);
+  const Output* out = find(id);
+  if (out && ownsChannel(*out)) Mix_Pause(out->channel);
 }
 
 void SdlMixerDevice::resumeVoice(VoiceId id, const Voice&) {
-  auto it = outputs_.find(id);
-  if (it != outputs_.end() && ownsChannel(it->second)) Mix_Resume(it->second.channel);
+  const Output* out = find(id);
+  if (out && ownsChannel(*out)) Mix_Resume(out->channel);
 }
 
 void SdlMixerDevice::applyGain(VoiceId id, const Voice&, float effectiveGain) {
-  auto it = outputs_.find(id);
-  if (it != outputs_.end()) Mix_VolumeChunk(it->second.chunk, toMixVolume(effectiveGain));
+  if (Output* out = find(id)) Mix_VolumeChunk(out->chunk, toMixVolume(effectiveGain));
 }
 
 bool SdlMixerDevice::outputSounding(VoiceId id) const {
-  auto it = outputs_.find(id);
-  if (it == outputs_.end()) return true;  // silent or channel-less: the clock decides
-  return ownsChannel(it->second) && Mix_Playing(it->second.channel) != 0;
+  const Output* out = find(id);
+  if (!out) return true;  // silent or channel-less: the clock decides
+  return ownsChannel(*out) && Mix_Playing(out->channel) != 0;
 }
 
 }  // namespace kb

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -32,15 +31,27 @@ class SdlMixerDevice final : public AudioDevice {
   bool isOpen() const { return open_; }
 
  private:
+  // A voice that sounds on a mixer channel. The pool holds one per channel, made when the
+  // device opens; its chunk is our own (SDL_mixer does not free it), pointing at the clip's
+  // samples or at their conversion.
   struct Output {
+    VoiceId id = kNoVoice;  // kNoVoice: free
     Mix_Chunk* chunk = nullptr;
-    std::vector<std::uint8_t> converted;  // only when the clip is not in the device format
     int channel = -1;
+  };
+  // A clip not in the device's format, converted once and kept while clips of the game use it.
+  struct Converted {
+    AudioClip clip;  // keeps the samples the key points at alive
+    std::vector<std::uint8_t> bytes;
   };
 
   bool open(const SdlMixerOptions& options, std::string& error);
+  // Points the output's chunk at the clip's samples in the device format.
   bool prepare(const AudioClip& clip, Output& out);
+  const Converted* converted(const AudioClip& clip, int built, const void* cvt);
   bool ownsChannel(const Output& out) const;
+  Output* find(VoiceId id);
+  const Output* find(VoiceId id) const;
   void release(VoiceId id);
 
   void startVoice(VoiceId id, const Voice& voice, float effectiveGain) override;
@@ -54,7 +65,10 @@ class SdlMixerDevice final : public AudioDevice {
   int frequency_ = 0;
   std::uint16_t format_ = 0;
   int deviceChannels_ = 0;
-  std::map<VoiceId, Output> outputs_;
+  std::vector<Output> outputs_;    // one per channel
+  std::vector<Mix_Chunk> chunks_;  // the outputs' chunks
+  static constexpr std::size_t kMaxConverted = 64;
+  std::vector<Converted> converted_;  // never grown past kMaxConverted: pointers stay valid
 };
 
 }  // namespace kb

@@ -31,7 +31,8 @@ struct DigitAtlas {
 
 class DigitAtlases {
  public:
-  static constexpr const char* kCharacters = "0123456789:.,-+/% ";
+  // With the metre sign, so a distance that counts down ("39 m") is a number like the others.
+  static constexpr const char* kCharacters = "0123456789:.,-+/% m";
 
   DigitAtlases(FontLibrary& fonts, TextureStore& textures) : fonts_(fonts), textures_(textures) {}
   ~DigitAtlases();

@@ -23,12 +23,48 @@ out vec4 colour;
 void main() { colour = texture(image, uv); }
 )";
 
+// The copy with a cheap edge filter in the same pass: where the four diagonal neighbours'
+// brightness says an edge crosses the pixel, it is blended with samples along the edge
+// (the well-known fast approximate anti-aliasing, its short form: five taps, four more on
+// edges). It costs a software rasteriser a fraction of what a multisampled window does.
+const char* kFilterFragment = R"(
+in vec2 uv;
+uniform sampler2D image;
+uniform vec2 texel;
+out vec4 colour;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec4 centre = texture(image, uv);
+  float nw = luma(texture(image, uv + vec2(-1.0, -1.0) * texel).rgb);
+  float ne = luma(texture(image, uv + vec2(1.0, -1.0) * texel).rgb);
+  float sw = luma(texture(image, uv + vec2(-1.0, 1.0) * texel).rgb);
+  float se = luma(texture(image, uv + vec2(1.0, 1.0) * texel).rgb);
+  float m = luma(centre.rgb);
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.05, hi * 0.125)) {
+    colour = centre;
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * texel;
+  vec3 a = 0.5 * (texture(image, uv - dir * (1.0 / 6.0)).rgb +
+                  texture(image, uv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(image, uv - dir * 0.5).rgb +
+                             texture(image, uv + dir * 0.5).rgb);
+  float lb = luma(b);
+  colour = vec4((lb < lo || lb > hi) ? a : b, centre.a);
+}
+)";
+
 }  // namespace
 
 OffscreenTarget::OffscreenTarget() = default;
 
 OffscreenTarget::~OffscreenTarget() {
   copy_.reset();
+  filter_.reset();
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (!framebuffer_) return;
   glDeleteFramebuffers(1, &framebuffer_);
@@ -60,18 +96,22 @@ bool OffscreenTarget::resize(glm::ivec2 size) {
   return true;
 }
 
-void OffscreenTarget::blitTo(GLuint target, glm::ivec4 rect, bool smooth) {
-  if (!copy_) {
-    copy_ = std::make_unique<GlProgram>(kCopyVertex, kCopyFragment, "copy");
-    copy_->use();
-    glUniform1i(copy_->uniform("image"), 0);
-    glGenVertexArrays(1, &vertexArray_);
+void OffscreenTarget::blitTo(GLuint target, glm::ivec4 rect, bool smooth, bool filterEdges) {
+  if (!vertexArray_) glGenVertexArrays(1, &vertexArray_);
+  std::unique_ptr<GlProgram>& program = filterEdges ? filter_ : copy_;
+  if (!program) {
+    program =
+        std::make_unique<GlProgram>(kCopyVertex, filterEdges ? kFilterFragment : kCopyFragment,
+                                    filterEdges ? "copy with edge filter" : "copy");
+    program->use();
+    glUniform1i(program->uniform("image"), 0);
+    texelAt_ = filterEdges ? program->uniform("texel") : texelAt_;
   }
   // What the copy changes, to put back afterwards.
-  GLint viewport[4], program = 0, vertexArray = 0, unit = 0, texture = 0;
+  GLint viewport[4], previous = 0, vertexArray = 0, unit = 0, texture = 0;
   GLboolean depthMask = GL_TRUE;
   glGetIntegerv(GL_VIEWPORT, viewport);
-  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
   glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
   glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
@@ -87,7 +127,8 @@ void OffscreenTarget::blitTo(GLuint target, glm::ivec4 rect, bool smooth) {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(rect.x, rect.y, rect.z, rect.w);
   glDepthMask(GL_FALSE);
-  copy_->use();
+  program->use();
+  if (filterEdges) glUniform2f(texelAt_, 1.0f / size_.x, 1.0f / size_.y);
   glBindVertexArray(vertexArray_);
   glBindTexture(GL_TEXTURE_2D, colour_);
   const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
@@ -98,7 +139,7 @@ void OffscreenTarget::blitTo(GLuint target, glm::ivec4 rect, bool smooth) {
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
   glActiveTexture(static_cast<GLenum>(unit));
   glBindVertexArray(static_cast<GLuint>(vertexArray));
-  glUseProgram(static_cast<GLuint>(program));
+  glUseProgram(static_cast<GLuint>(previous));
   glDepthMask(depthMask);
   for (int i = 0; i < 4; ++i)
     if (was[i]) glEnable(switches[i]);

@@ -2,11 +2,11 @@
 // at a lower resolution than the window (or a corner view less often) and copying it in.
 #pragma once
 
-#include "platform/render/gl_api.h"
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+
+#include "platform/render/gl_api.h"
 
 namespace kb {
 
@@ -27,13 +27,14 @@ class OffscreenTarget {
   // leaves `target` bound. Drawn as a textured quad rather than with glBlitFramebuffer: a
   // software rasteriser builds its blit shaders anew in every process (about 0.2 s on the first
   // frame), while our own shader comes from the driver's shader cache. The GL state the copy
-  // touches is put back.
-  void blitTo(GLuint target, glm::ivec4 rect, bool smooth);
+  // touches is put back. `filterEdges` smooths jagged edges in the same pass.
+  void blitTo(GLuint target, glm::ivec4 rect, bool smooth, bool filterEdges = false);
 
  private:
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0, vertexArray_ = 0;
   glm::ivec2 size_{0};
-  std::unique_ptr<GlProgram> copy_;
+  std::unique_ptr<GlProgram> copy_, filter_;
+  GLint texelAt_ = -1;
 };
 
 }  // namespace kb

@@ -18,7 +18,7 @@ void QualityChooser::SetQuality(int level) {
   }
   settingsOf(engine()).setInt(kKey, level);
   if (Renderer* r = engine().service<RenderSystem>().renderer())
-    r->setQuality(RenderQuality::preset(static_cast<QualityLevel>(level)));
+    r->setQuality(r->preset(static_cast<QualityLevel>(level)));
 }
 
 KB_COMPONENT(QualityChooser) {

@@ -5,7 +5,7 @@
 
 namespace kb {
 
-RenderQuality RenderQuality::preset(QualityLevel level) {
+RenderQuality RenderQuality::preset(QualityLevel level, bool software) {
   RenderQuality q;
   q.level = level;
   switch (level) {
@@ -32,11 +32,21 @@ RenderQuality RenderQuality::preset(QualityLevel level) {
       q.drawDistance = 260;
       q.smallObjectDistance = 120;
       q.msaaSamples = 4;
+      q.edgeFilter = true;
       q.anisotropy = 4;
       q.shadowTaps = 4;
       q.minimapInterval = 1;
       q.renderScale = 1.0f;
       break;
+  }
+  if (software) {
+    q.msaaSamples = 0;
+    q.anisotropy = 1;
+    q.shadowMapSize = std::min(q.shadowMapSize, 1024);
+    // High keeps its soft shadows, far view and edge filter, redrawn at medium's pace.
+    q.drawDistance = std::min(q.drawDistance, 200.0f);
+    q.shadowInterval = std::max(q.shadowInterval, 2);
+    q.minimapInterval = std::max(q.minimapInterval, 2);
   }
   return q;
 }

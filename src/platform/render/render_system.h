@@ -61,6 +61,9 @@ class RenderSystem : public EngineSystem {
   // The size frames are built for: the window's drawable size, or kDefaultFramebuffer.
   void setFramebufferSize(glm::ivec2 size) { framebufferSize_ = size; }
   glm::ivec2 framebufferSize() const { return framebufferSize_; }
+  // The player's fixed render scale (0.5..1), or 0 to let the frame rate choose it.
+  void setFixedScale(float scale) { fixedScale_ = scale; }
+  float fixedScale() const { return fixedScale_; }
 
   void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
   // A mesh built in code (a car body, a shop sign), drawn by MeshRenderers whose meshName is
@@ -119,6 +122,7 @@ class RenderSystem : public EngineSystem {
   std::size_t overlayMost_ = 0;  // the most overlay items a frame has had
   bool drawing_ = true;
   glm::ivec2 framebufferSize_ = kDefaultFramebuffer;
+  float fixedScale_ = 0.0f;
   OverlaySource overlaySource_;
   RenderFrame frame_;
   OverlayTexts overlayTexts_;

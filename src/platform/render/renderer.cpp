@@ -1,10 +1,9 @@
 #include "platform/render/renderer.h"
 
-#include "platform/render/gl_api.h"
-
 #include <algorithm>
 #include <iostream>
 
+#include "platform/render/gl_api.h"
 #include "platform/render/mesh_store.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/overlay_pass.h"
@@ -25,7 +24,10 @@ Renderer::Renderer(const FontPaths& fonts, RendererOptions options)
                                          std::move(options.sceneFragmentOverride))),
       skinned_(std::make_unique<SkinnedPass>(errors_)),
       overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)),
-      sceneTarget_(std::make_unique<OffscreenTarget>()) {
+      sceneTarget_(std::make_unique<OffscreenTarget>()),
+      software_(options.software) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_SAMPLES, &windowSamples_);
   for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
                       Primitive::Plane, Primitive::Quad}) {
     primitives_[static_cast<std::size_t>(p)] = meshes_->upload(makePrimitive(p));
@@ -59,6 +61,9 @@ MeshId Renderer::uploadMeshOrBox(const MeshData& mesh, const std::string& name) 
 void Renderer::setQuality(const RenderQuality& quality) {
   textures_.setAnisotropy(quality.anisotropy);
   scene_->setQuality(quality);
+}
+void Renderer::setRenderScale(float scale) {
+  scene_->setRenderScale(scale);
 }
 const RenderQuality& Renderer::quality() const {
   return scene_->quality();
@@ -97,7 +102,9 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   glDepthMask(GL_TRUE);
   const glm::vec4& bg = frame.backgroundColour;
   const float scale = scene_->quality().renderScale;
-  const bool scaled = scale < 0.999f && !frame.cameras.empty();
+  const bool filterEdges = scene_->quality().edgeFilter && windowSamples_ == 0;
+  // The edge filter works on the copy of the 3D view, so it draws through the target too.
+  const bool scaled = (scale < 0.999f || filterEdges) && !frame.cameras.empty();
   // A scaled 3D view is copied over the whole window, and the overlay does not test depth:
   // clearing the window first would only cost a pass over every pixel.
   if (!scaled) {
@@ -130,7 +137,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->draw(cameraOrder_, frame, size, sceneTarget_->framebuffer());
-    sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, true);
+    sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, true, filterEdges);
     glViewport(0, 0, framebufferSize.x, framebufferSize.y);
   } else {
     scene_->draw(cameraOrder_, frame, framebufferSize);

@@ -32,7 +32,7 @@ struct RenderStats {
   int sceneGlCalls = 0;    // GL calls of the scene pass
   int culled = 0;          // draws left out by frustum or distance, summed over views
   int shadowCasters = 0;
-  int mergedObjects = 0;   // of meshesDrawn, drawn from merged still geometry
+  int mergedObjects = 0;  // of meshesDrawn, drawn from merged still geometry
   std::size_t cachedTextLines = 0;
 };
 
@@ -41,6 +41,8 @@ struct RendererOptions {
   std::function<void(const std::string&)> errors;
   // Replaces the lit scene shader's fragment source; for checking the fallback.
   std::string sceneFragmentOverride;
+  // Drawing on a software rasteriser: the quality presets it gets are the ones made for it.
+  bool software = false;
 };
 
 class Renderer {
@@ -63,6 +65,11 @@ class Renderer {
   // Shadow-map size, draw distance, texture filtering, minimap rate (see render_quality.h).
   void setQuality(const RenderQuality& quality);
   const RenderQuality& quality() const;
+  // The preset of that level for this renderer (see RenderQuality::preset).
+  RenderQuality preset(QualityLevel level) const { return RenderQuality::preset(level, software_); }
+  // The 3D view's share of the window's pixels from the next frame (clamped to 0.25..1),
+  // leaving the rest of the quality as it is; setQuality puts back the preset's.
+  void setRenderScale(float scale);
   // Reports a problem through the options' error sink.
   void reportError(const std::string& message) const { errors_(message); }
   // True once a scene shader failed to build and plain colours draw instead.
@@ -97,6 +104,8 @@ class Renderer {
   std::unique_ptr<OffscreenTarget> sceneTarget_;
   std::array<MeshId, 6> primitives_{};
   std::vector<const RenderCamera*> cameraOrder_;
+  bool software_ = false;
+  int windowSamples_ = 0;  // of the window's framebuffer
   RenderStats stats_;
 };
 

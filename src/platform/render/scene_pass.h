@@ -8,6 +8,7 @@
 // frames, at a fraction of its pixels, into a framebuffer of its own and copied in between.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -52,6 +53,7 @@ class ScenePass {
 
   void setQuality(const RenderQuality& quality);
   const RenderQuality& quality() const { return quality_; }
+  void setRenderScale(float scale) { quality_.renderScale = std::clamp(scale, 0.25f, 1.0f); }
 
   // Draws every camera (already in drawing order) of the frame into `target` (a framebuffer
   // object, 0 for the window) of the given size.
@@ -59,8 +61,8 @@ class ScenePass {
             glm::ivec2 framebufferSize, GLuint target = 0);
   const ScenePassStats& stats() const { return stats_; }
   // Drawn in each camera's viewport after its solid geometry and sky, before see-through
-  // draws: called inside each camera's pass, after its solid geometry, with its Frame block bound and
-  // the shader variant (features) its meshes used; returns the number of things drawn.
+  // draws: called inside each camera's pass, after its solid geometry, with its Frame block bound
+  // and the shader variant (features) its meshes used; returns the number of things drawn.
   using CameraExtras = std::function<int(const RenderCamera&, unsigned features)>;
   void setCameraExtras(CameraExtras extras) { extras_ = std::move(extras); }
   // Drawn into the shadow map (bound, depth only, both faces) after the meshes that cast, when

@@ -31,6 +31,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vShadowCoord;  // where the sun's shadow map sees the surface (see kLighting)
 out vec2 vUv;
 flat out vec4 vColour;
 flat out vec2 vFlags;  // x unlit, y uv mode
@@ -43,6 +44,7 @@ void main() {
   vFlags = aFlags;
   vNormal = aNormal;
   vWorld = aPosition;
+  vShadowCoord = uShadowMatrix * vec4(aPosition + normalize(aNormal) * uShadow.y, 1.0);
   vUv = aUv;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
@@ -61,6 +63,7 @@ void main() {
   mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
   vWorld = world.xyz;
+  vShadowCoord = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadow.y, 1.0);
   int mode = int(vFlags.y + 0.5);
   vec2 uv = aUv;
   if (mode == 1) {
@@ -86,12 +89,15 @@ void main() {
 // ground ambient, the suns (the first one shadowed), the nearest point lights and the haze.
 const char* kLighting = R"(
 in vec3 vWorld;
+// The sun's view is orthographic, so the shadow map's coordinates are made per vertex (moved
+// along the normal, so a surface does not shadow itself) and interpolate exactly: a matrix
+// less for every pixel.
+in vec4 vShadowCoord;
 uniform sampler2DShadow uShadowMap;
 
-float sunVisibility(vec3 n) {
+float sunVisibility() {
 #ifdef SHADOWS
-  vec4 s = uShadowMatrix * vec4(vWorld + n * uShadow.y, 1.0);
-  vec3 p = s.xyz / s.w;
+  vec3 p = vShadowCoord.xyz / vShadowCoord.w;
   // Beyond the map's depth range nothing was drawn to cast.
   if (p.z > 1.0) return 1.0;
 #ifdef SOFT_SHADOWS
@@ -114,7 +120,7 @@ float sunVisibility(vec3 n) {
 // The light that reaches a surface with normal n (normalised) at vWorld.
 vec3 sceneLight(vec3 n) {
   vec3 light = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, n.y * 0.5 + 0.5);
-  float sun = max(dot(n, -uSunDirection[0].xyz), 0.0) * sunVisibility(n);
+  float sun = max(dot(n, -uSunDirection[0].xyz), 0.0) * sunVisibility();
   light += uSunColour[0].rgb * sun;
 #ifdef EXTRA_SUNS
   for (int i = 1; i < uCounts.x; ++i) {

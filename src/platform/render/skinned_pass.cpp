@@ -28,12 +28,14 @@ uniform mat4 uBones[32];
 uniform vec4 uPartColour[8];
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vShadowCoord;
 out vec4 vColour;
 void main() {
   mat4 skin = uBones[int(aBones.x)] * aWeights.x + uBones[int(aBones.y)] * aWeights.y;
   vec4 world = uModel * (skin * vec4(aPosition, 1.0));
   vWorld = world.xyz;
   vNormal = uNormalMatrix * (mat3(skin) * aNormal);
+  vShadowCoord = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadow.y, 1.0);
   vColour = uPartColour[clamp(int(aPart + 0.5), 0, 7)];
   gl_Position = uViewProjection * world;
 }

@@ -1,7 +1,11 @@
 #include "platform/render/window.h"
 
 #include <SDL.h>
+
+#include <chrono>
+
 #include "platform/render/gl_api.h"
+#include "platform/render/rasteriser_threads.h"
 
 namespace kb {
 
@@ -17,6 +21,7 @@ Window::Window(const WindowOptions& options) {
   // Sub-systems are reference counted, so input and audio may init SDL on their own.
   // A touch reaches the game as a touch only; a made-up mouse press as well would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  chooseRasteriserThreads();  // read when the first context is made
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowError(sdlError("cannot start SDL video (no display?)"));
   }
@@ -51,8 +56,8 @@ Window::Window(const WindowOptions& options) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    std::string message =
-        sdlError(kGlEs ? "cannot create a WebGL2 context" : "cannot create an OpenGL 3.3 core context");
+    std::string message = sdlError(kGlEs ? "cannot create a WebGL2 context"
+                                         : "cannot create an OpenGL 3.3 core context");
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(message);
@@ -63,6 +68,8 @@ Window::Window(const WindowOptions& options) {
 }
 
 Window::~Window() {
+  if constexpr (!kGlEs)
+    if (pendingFence_) glDeleteSync(static_cast<GLsync>(pendingFence_));
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -85,17 +92,22 @@ void Window::swap() {
   // The browser shows the frame when the animation frame returns, and WebGL2 cannot wait on a
   // fence with a timeout.
   if constexpr (kGlEs) return;
-  // Wait for the frame to be finished, so frames never queue up behind a slow rasteriser
-  // (an offscreen swap does not wait for anything). Bounded, so a lost device cannot hang us.
-  GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  if (!fence) return;
-  GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
-  for (int i = 0; i < 20; ++i) {
-    const GLenum r = glClientWaitSync(fence, flags, 100'000'000);  // 0.1 s
-    if (r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED || r == GL_WAIT_FAILED) break;
-    flags = 0;
+  // Wait for the frame before this one to be finished, so frames never queue up behind a slow
+  // rasteriser (an offscreen swap does not wait for anything) while the next frame's game work
+  // still overlaps this frame's drawing. Bounded, so a lost device cannot hang us.
+  const auto waitStart = std::chrono::steady_clock::now();
+  if (auto* previous = static_cast<GLsync>(pendingFence_)) {
+    for (int i = 0; i < 20; ++i) {
+      const GLenum r = glClientWaitSync(previous, 0, 100'000'000);  // 0.1 s
+      if (r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED || r == GL_WAIT_FAILED) break;
+    }
+    glDeleteSync(previous);
   }
-  glDeleteSync(fence);
+  fenceWaitMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart)
+          .count();
+  pendingFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // so the fence is on its way before we wait on it
 }
 
 void Window::setFullScreen(bool on) {

@@ -40,8 +40,11 @@ class Window {
   glm::ivec2 size() const;
   // Size of the default framebuffer in pixels (differs from size() on high-DPI screens).
   glm::ivec2 drawableSize() const;
-  // Shows the frame and waits until the GPU has finished drawing it.
+  // Shows the frame and waits until the GPU has finished drawing the one before it.
   void swap();
+  // How long the last swap waited for the frame before it: the GPU's share of a frame, apart
+  // from a wait for the display.
+  double fenceWaitMs() const { return fenceWaitMs_; }
   void setFullScreen(bool on);
   bool isFullScreen() const;
   void toggleFullScreen() { setFullScreen(!isFullScreen()); }
@@ -57,6 +60,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool vsyncActive_ = false;
+  void* pendingFence_ = nullptr;  // GLsync of the last frame shown
+  double fenceWaitMs_ = 0;
 };
 
 }  // namespace kb

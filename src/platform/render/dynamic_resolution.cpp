@@ -1,0 +1,60 @@
+#include "platform/render/dynamic_resolution.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kb {
+
+DynamicResolution::DynamicResolution(float start, Tuning tuning)
+    : tuning_(tuning), scale_(std::clamp(start, tuning.lowest, tuning.highest)) {}
+
+bool DynamicResolution::frame(double costMs, double seconds) {
+  // A stall (loading, a window dragged) says nothing about the view's cost.
+  if (!(costMs >= 0) || !(seconds > 0) || seconds >= 0.25) return false;
+  windowSeconds_ += seconds;
+  windowCost_ += costMs;
+  ++windowFrames_;
+  sinceDrop_ += seconds;
+  if (windowSeconds_ < tuning_.settle) return false;
+  const double mean = windowCost_ / windowFrames_;
+  windowSeconds_ = windowCost_ = 0;
+  windowFrames_ = 0;
+
+  const double budget = tuning_.budgetMs;
+  float next = scale_;
+  if (mean > budget) {
+    next = scale_ - tuning_.step * (mean > budget * 1.3 ? 2.0f : 1.0f);
+  } else if (sinceDrop_ >= tuning_.holdAfterDrop) {
+    const float up = std::min(scale_ + tuning_.step, tuning_.highest);
+    const bool failedLately = up >= failedScale_ - 1e-4f && sinceDrop_ < tuning_.retryFailed;
+    if (!failedLately && predictedCost(up, mean) <= budget * tuning_.headroom) next = up;
+  }
+  // Rounded to whole steps, so a long run never drifts off the grid.
+  next = std::round(next / tuning_.step) * tuning_.step;
+  next = std::clamp(next, tuning_.lowest, tuning_.highest);
+  if (std::abs(next - scale_) < 1e-4f) return false;
+  if (next < scale_) {
+    sinceDrop_ = 0;
+    failedScale_ = scale_;
+  }
+  lastScale_ = scale_;
+  lastMean_ = mean;
+  scale_ = next;
+  return true;
+}
+
+// A frame's cost is some fixed work plus the pixels (the square of the scale). With costs
+// measured at two scales the two parts are known; before that, half of it is taken as pixels
+// (a rise that proves too costly falls back and is not tried again for a while).
+double DynamicResolution::predictedCost(float up, double mean) const {
+  const double s2 = double(scale_) * scale_, u2 = double(up) * up;
+  const double l2 = double(lastScale_) * lastScale_;
+  if (lastScale_ > 0 && std::abs(s2 - l2) > 0.01) {
+    const double perPixel = (mean - lastMean_) / (s2 - l2);
+    const double fixed = mean - perPixel * s2;
+    if (perPixel > 0 && fixed >= 0) return fixed + perPixel * u2;
+  }
+  return mean * (0.5 + 0.5 * u2 / s2);
+}
+
+}  // namespace kb

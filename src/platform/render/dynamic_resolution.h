@@ -1,0 +1,51 @@
+// Chooses the 3D view's render scale from the frames' own costs: the highest scale between
+// `lowest` and `highest` whose frames fit the frame budget. Costs are averaged over a window
+// of at least `settle` seconds before anything changes; the scale falls a small step when the
+// average is over the budget (two when far over) and rises one step only when the cost it
+// predicts for the bigger view leaves room (fixed work plus pixels, the square of the scale,
+// fitted from the costs seen at two scales), the frames have fit for `holdAfterDrop` seconds
+// since the last fall, and the scale it would rise to did not fail in the last
+// `retryFailed` seconds, so it does not pump between two scales. A plain value: no clock and no GL,
+// fed one frame at a time.
+#pragma once
+
+namespace kb {
+
+struct ResolutionTuning {
+  double budgetMs = 1000.0 / 60.0;
+  float lowest = 0.5f, highest = 1.0f;
+  float step = 0.05f;
+  double settle = 0.5;         // seconds of frames averaged before a change
+  double holdAfterDrop = 3.0;  // seconds before rising again after a fall
+  double retryFailed = 20.0;   // seconds before trying again a scale that was too costly
+  double headroom = 0.9;       // a rise must keep the predicted cost under this share
+};
+
+class DynamicResolution {
+ public:
+  using Tuning = ResolutionTuning;
+
+  DynamicResolution() = default;
+  explicit DynamicResolution(float start, Tuning tuning = {});
+
+  // One frame: `costMs` is what it cost to make (work and the wait for the rasteriser, not
+  // the wait for the next frame's turn), `seconds` how long it lasted. True when the scale
+  // changed.
+  bool frame(double costMs, double seconds);
+  float scale() const { return scale_; }
+  const Tuning& tuning() const { return tuning_; }
+
+ private:
+  Tuning tuning_;
+  float scale_ = 1.0f;
+  double windowSeconds_ = 0, windowCost_ = 0;
+  int windowFrames_ = 0;
+  double predictedCost(float up, double mean) const;
+
+  double sinceDrop_ = 1e9;
+  float failedScale_ = 2.0f;  // the last scale that was too costly
+  float lastScale_ = 0;       // the scale before the last change, and its mean cost there
+  double lastMean_ = 0;
+};
+
+}  // namespace kb
