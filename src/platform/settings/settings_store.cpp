@@ -46,15 +46,18 @@ bool columnIs(sqlite3_stmt* statement, int column, const char* text) {
   return value && std::strcmp(reinterpret_cast<const char*>(value), text) == 0;
 }
 
-float columnFloat(sqlite3_stmt* statement, int column) {
+float columnFloat(sqlite3_stmt* statement, int column, std::string* problem) {
   // SQLite cannot hold a NaN; it is written as NULL and comes back as NaN.
   if (sqlite3_column_type(statement, column) == SQLITE_NULL)
     return std::numeric_limits<float>::quiet_NaN();
   // A file whose table lacks our checks may hold anything: a value no float can hold reads as
-  // the missing-key default.
+  // the missing-key default, and `problem` says what was there.
   const double v = sqlite3_column_double(statement, column);
   if (std::isinf(v)) return static_cast<float>(v);
-  if (std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
+  if (std::fabs(v) > std::numeric_limits<float>::max()) {
+    *problem = "holds " + std::to_string(v) + ", beyond what a real setting can hold";
+    return 0.0f;
+  }
   return static_cast<float>(v);
 }
 
@@ -249,7 +252,10 @@ float SettingsStore::getFloat(const std::string& key) const {
   ResetOnExit reset(select_.get());
   sqlite3_stmt* row = lookUp(key);
   if (!row || !columnIs(row, 0, kFloatType)) return 0.0f;
-  return columnFloat(row, 1);
+  std::string problem;
+  const float value = columnFloat(row, 1, &problem);
+  if (!problem.empty()) reportRead(key, 0, problem);
+  return value;
 }
 
 bool SettingsStore::hasKey(const std::string& key) const {
@@ -394,7 +400,9 @@ SettingEntry SettingsStore::readEntry(sqlite3_stmt* row, int typeColumn, std::st
     entry.intValue = read.value;
   } else {
     entry.type = SettingType::Float;
-    entry.floatValue = columnFloat(row, typeColumn + 1);
+    std::string problem;
+    entry.floatValue = columnFloat(row, typeColumn + 1, &problem);
+    if (!problem.empty()) reportRead(entry.key, 0, problem);
   }
   return entry;
 }

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // An integer setting another program wrote beyond 32 bits, as a real or as text reads as the
-// nearest value the game can hold, with one line per key however often it is read.
+// nearest value the game can hold, with one line per key however often it is read; a real
+// setting beyond a float's range reads as 0, with its line.
 TEST(KeptFileOddValues, IntegersTheGameCannotHoldReadAsTheNearestWithOneLineEach) {
   struct Case {
     const char* key;
@@ -130,7 +131,13 @@ TEST(KeptFileOddValues, IntegersTheGameCannotHoldReadAsTheNearestWithOneLineEach
   auto store =
       SettingsStore::open(dir.path(), [&](const std::string& line) { errors.push_back(line); });
   ASSERT_TRUE(errors.empty()) << errors.front();
-  EXPECT_EQ(store->getFloat("Huge"), 0.0f);
+  for (int read = 0; read < 3; ++read) EXPECT_EQ(store->getFloat("Huge"), 0.0f);
+  EXPECT_EQ(store->find("Huge")->floatValue, 0.0f);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"Huge\" holds 1000000"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("beyond what a real setting can hold; it reads as 0"),
+            std::string::npos)
+      << errors[0];
   for (const Case& c : cases) {
     errors.clear();
     for (int read = 0; read < 3; ++read) EXPECT_EQ(store->getInt(c.key), c.reads) << c.key;
