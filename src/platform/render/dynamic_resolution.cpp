@@ -10,14 +10,15 @@ DynamicResolution::DynamicResolution(float start, Tuning tuning)
 
 bool DynamicResolution::frame(double costMs, double seconds) {
   // A stall (loading, a window dragged) says nothing about the view's cost.
-  if (!(costMs >= 0) || !(seconds > 0) || seconds >= 0.25) return false;
+  constexpr double kStall = 0.25;
+  if (!(costMs >= 0) || !(seconds > 0) || seconds >= kStall || costMs >= kStall * 1000)
+    return false;
   windowSeconds_ += seconds;
-  windowCost_ += costMs;
-  ++windowFrames_;
+  windowCosts_[windowFrames_++ % windowCosts_.size()] = static_cast<float>(costMs);
   sinceDrop_ += seconds;
   if (windowSeconds_ < tuning_.settle) return false;
-  const double mean = windowCost_ / windowFrames_;
-  windowSeconds_ = windowCost_ = 0;
+  const double mean = windowCost();
+  windowSeconds_ = 0;
   windowFrames_ = 0;
 
   const double budget = tuning_.budgetMs;
@@ -41,6 +42,15 @@ bool DynamicResolution::frame(double costMs, double seconds) {
   lastMean_ = mean;
   scale_ = next;
   return true;
+}
+
+// The cost 80 % of the window's frames stay under.
+double DynamicResolution::windowCost() const {
+  std::array<float, 256> costs = windowCosts_;
+  const std::size_t n = std::min(windowFrames_, costs.size());
+  const auto at = costs.begin() + static_cast<std::ptrdiff_t>((n * 4) / 5);
+  std::nth_element(costs.begin(), at, costs.begin() + static_cast<std::ptrdiff_t>(n));
+  return *at;
 }
 
 // A frame's cost is some fixed work plus the pixels (the square of the scale). With costs

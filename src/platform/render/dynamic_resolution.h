@@ -1,13 +1,17 @@
 // Chooses the 3D view's render scale from the frames' own costs: the highest scale between
-// `lowest` and `highest` whose frames fit the frame budget. Costs are averaged over a window
-// of at least `settle` seconds before anything changes; the scale falls a small step when the
-// average is over the budget (two when far over) and rises one step only when the cost it
+// `lowest` and `highest` whose frames fit the frame budget. Costs are gathered over a window
+// of at least `settle` seconds before anything changes, and the window's cost is the one 80 %
+// of its frames stay under: sustained cost counts, a few frames of shader compiles or uploads
+// (the first frames of a scene) do not. The scale falls a small step when that cost is over
+// the budget (two when far over) and rises one step only when the cost it
 // predicts for the bigger view leaves room (fixed work plus pixels, the square of the scale,
 // fitted from the costs seen at two scales), the frames have fit for `holdAfterDrop` seconds
 // since the last fall, and the scale it would rise to did not fail in the last
 // `retryFailed` seconds, so it does not pump between two scales. A plain value: no clock and no GL,
 // fed one frame at a time.
 #pragma once
+#include <array>
+#include <cstddef>
 
 namespace kb {
 
@@ -38,8 +42,10 @@ class DynamicResolution {
  private:
   Tuning tuning_;
   float scale_ = 1.0f;
-  double windowSeconds_ = 0, windowCost_ = 0;
-  int windowFrames_ = 0;
+  double windowSeconds_ = 0;
+  std::array<float, 256> windowCosts_{};  // the latest frames of the window
+  std::size_t windowFrames_ = 0;
+  double windowCost() const;
   double predictedCost(float up, double mean) const;
 
   double sinceDrop_ = 1e9;

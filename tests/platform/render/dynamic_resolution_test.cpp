@@ -100,6 +100,18 @@ TEST(DynamicResolution, FollowsNoisyFramesWithoutChasingEachSpike) {
   EXPECT_LE(run.changes, 6) << "5 steps up, and no fall for single spikes";
 }
 
+TEST(DynamicResolution, AScenesFirstCostlyFramesDoNotLowerTheScale) {
+  // The first frames of a scene compile shaders and upload meshes: one of 270 ms (in a run
+  // whose clock steps 1/60 s) and a few of 60-100 ms, then 9 ms a frame at full size.
+  DynamicResolution d(1.0f);
+  int frame = 0;
+  const double first[] = {270, 80, 95, 60};
+  const Trace run = drive(
+      d, [&](float s) { return frame < 4 ? first[frame++] : (++frame, 1 + 8 * s * s); }, 10);
+  EXPECT_EQ(run.changes, 0);
+  EXPECT_FLOAT_EQ(d.scale(), 1.0f);
+}
+
 TEST(DynamicResolution, IgnoresStallsAndNonsense) {
   DynamicResolution d(0.75f);
   for (double bad : {-1.0, 1e9}) EXPECT_FALSE(d.frame(bad, 0.5)) << bad;
