@@ -35,6 +35,10 @@ struct RewardedFlow : ::testing::Test, AdsWorld {
     ASSERT_TRUE(w.loadAssetScene("GamePlay"));
     w.frames(1);
     initialiseAndLoad();
+    failPastItsAdvert();
+  }
+  // The level fails; the failure's interstitial, where the network shows one, is closed.
+  void failPastItsAdvert() {
     gameManager::instance->OnLevelFail();
     w.seconds(3.2);
     if (net().fullScreen()) {
@@ -167,13 +171,7 @@ TEST_F(RewardedFlow, ARewardForAnotherLevelUnlocksNothingAndTheUnlockedDialogOff
   gameManager::instance->Retry();
   w.seconds(1.0);
   EXPECT_FALSE(shown("UnlockLevelPopup"));
-  gameManager::instance->OnLevelFail();
-  w.seconds(3.2);
-  if (net().fullScreen()) {
-    w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
-    net().viewerClose();
-    deliver();
-  }
+  failPastItsAdvert();
   ASSERT_TRUE(shown("UnlockLevelPopup"));
   manager().RewardSuccessfull();
   ASSERT_TRUE(shown("YourRewardIsHere"));

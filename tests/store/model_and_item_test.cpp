@@ -10,14 +10,9 @@
 
 using namespace kb;
 using namespace kb::test;
+using namespace kb::test::store_paths;
 
 namespace {
-
-const std::string M = "MenuCanvas/ModelPanel/";
-const std::string MRow = M + "Hud/BottomPanel/Content/Buttons/";
-const std::string Showroom = "MenuCanvas/StorePanel/";
-const std::string I = "ItemCanvas/";
-const std::string IRow = I + "BottomPanel/Content/Buttons/";
 
 struct Models : StoreScreen {
   void openModels(int levelNumber) {

@@ -6,15 +6,9 @@
 
 using namespace kb;
 using namespace kb::test;
+using namespace kb::test::store_paths;
 
 namespace {
-
-const std::string Showroom = "MenuCanvas/StorePanel/";
-const std::string SRow = Showroom + "BottomPanel/Content/Buttons/";
-const std::string I = "ItemCanvas/";
-const std::string IRow = I + "BottomPanel/Content/Buttons/";
-const std::string M = "MenuCanvas/ModelPanel/";
-const std::string MRow = M + "Hud/BottomPanel/Content/Buttons/";
 
 struct Ownership : StoreScreen {
   void buyItem1() {
@@ -22,6 +16,12 @@ struct Ownership : StoreScreen {
     click(I + "Next");  // the beanie, 800
     click(IRow + "Buy");
     click(I + "ConfirmBuy/Panel/Yes");
+  }
+  void buyCar1() {
+    openShowroom();
+    click(Showroom + "Next");  // the saloon, 1500
+    click(SRow + "Buy");
+    click(Showroom + "ConfirmBuy/Panel/Yes");
   }
 };
 
@@ -45,10 +45,7 @@ TEST_F(Ownership, BuyingItemOneLeavesCarOneAndModelOneForSale) {
 
 TEST_F(Ownership, BuyingCarOneLeavesItemOneForSale) {
   store().setInt("Cash", 1500);
-  openShowroom();
-  click(Showroom + "Next");
-  click(SRow + "Buy");
-  click(Showroom + "ConfirmBuy/Panel/Yes");
+  buyCar1();
   ASSERT_EQ(store().getInt("BuyItem_1"), 1);
   openItemStore();
   click(I + "Next");
@@ -85,10 +82,7 @@ TEST_F(OldStore, TheFirstStoreOpenedKeepsEveryPurchaseAsCarModelAndItemOnce) {
 
   // From now on a purchase owns only its own thing, and later openings copy nothing again.
   store().setInt("Cash", 2000);
-  openShowroom();
-  click(Showroom + "Next");
-  click(SRow + "Buy");
-  click(Showroom + "ConfirmBuy/Panel/Yes");
+  buyCar1();
   ASSERT_EQ(store().getInt("BuyItem_1"), 1);
   openItemStore();
   EXPECT_EQ(store().getInt("ItemOwned_1"), 0);

@@ -10,6 +10,16 @@
 
 namespace kb::test {
 
+// The paths of the stores' controls.
+namespace store_paths {
+inline const std::string Showroom = "MenuCanvas/StorePanel/";
+inline const std::string SRow = Showroom + "BottomPanel/Content/Buttons/";
+inline const std::string I = "ItemCanvas/";
+inline const std::string IRow = I + "BottomPanel/Content/Buttons/";
+inline const std::string M = "MenuCanvas/ModelPanel/";
+inline const std::string MRow = M + "Hud/BottomPanel/Content/Buttons/";
+}  // namespace store_paths
+
 struct StoreScreen : ::testing::Test {
   World world;
   void SetUp() override;
