@@ -17,18 +17,18 @@ bool DynamicResolution::frame(double costMs, double seconds) {
   windowCosts_[windowFrames_++ % windowCosts_.size()] = static_cast<float>(costMs);
   sinceDrop_ += seconds;
   if (windowSeconds_ < tuning_.settle) return false;
-  const double mean = windowCost();
+  const double cost = windowCost();
   windowSeconds_ = 0;
   windowFrames_ = 0;
 
   const double budget = tuning_.budgetMs;
   float next = scale_;
-  if (mean > budget) {
-    next = scale_ - tuning_.step * (mean > budget * 1.3 ? 2.0f : 1.0f);
+  if (cost > budget) {
+    next = scale_ - tuning_.step * (cost > budget * 1.3 ? 2.0f : 1.0f);
   } else if (sinceDrop_ >= tuning_.holdAfterDrop) {
     const float up = std::min(scale_ + tuning_.step, tuning_.highest);
     const bool failedLately = up >= failedScale_ - 1e-4f && sinceDrop_ < tuning_.retryFailed;
-    if (!failedLately && predictedCost(up, mean) <= budget * tuning_.headroom) next = up;
+    if (!failedLately && predictedCost(up, cost) <= budget * tuning_.headroom) next = up;
   }
   // Rounded to whole steps, so a long run never drifts off the grid.
   next = std::round(next / tuning_.step) * tuning_.step;
@@ -39,7 +39,7 @@ bool DynamicResolution::frame(double costMs, double seconds) {
     failedScale_ = scale_;
   }
   lastScale_ = scale_;
-  lastMean_ = mean;
+  lastCost_ = cost;
   scale_ = next;
   return true;
 }
@@ -56,15 +56,15 @@ double DynamicResolution::windowCost() const {
 // A frame's cost is some fixed work plus the pixels (the square of the scale). With costs
 // measured at two scales the two parts are known; before that, half of it is taken as pixels
 // (a rise that proves too costly falls back and is not tried again for a while).
-double DynamicResolution::predictedCost(float up, double mean) const {
+double DynamicResolution::predictedCost(float up, double cost) const {
   const double s2 = double(scale_) * scale_, u2 = double(up) * up;
   const double l2 = double(lastScale_) * lastScale_;
   if (lastScale_ > 0 && std::abs(s2 - l2) > 0.01) {
-    const double perPixel = (mean - lastMean_) / (s2 - l2);
-    const double fixed = mean - perPixel * s2;
+    const double perPixel = (cost - lastCost_) / (s2 - l2);
+    const double fixed = cost - perPixel * s2;
     if (perPixel > 0 && fixed >= 0) return fixed + perPixel * u2;
   }
-  return mean * (0.5 + 0.5 * u2 / s2);
+  return cost * (0.5 + 0.5 * u2 / s2);
 }
 
 }  // namespace kb

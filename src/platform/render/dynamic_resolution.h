@@ -46,12 +46,12 @@ class DynamicResolution {
   std::array<float, 256> windowCosts_{};  // the latest frames of the window
   std::size_t windowFrames_ = 0;
   double windowCost() const;
-  double predictedCost(float up, double mean) const;
+  double predictedCost(float up, double cost) const;
 
   double sinceDrop_ = 1e9;
   float failedScale_ = 2.0f;  // the last scale that was too costly
-  float lastScale_ = 0;       // the scale before the last change, and its mean cost there
-  double lastMean_ = 0;
+  float lastScale_ = 0;       // the scale before the last change, and its window cost there
+  double lastCost_ = 0;
 };
 
 }  // namespace kb
