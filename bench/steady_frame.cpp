@@ -54,7 +54,7 @@ struct FrameAllocations {
 void BM_SteadyFrameAllocations(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const bool rendered = state.range(1) != 0;
-  // Drawn frames play their sounds through the real mixer device as well.
+  // Drawn frames play their sounds through the real audio device as well.
   kb::LevelSession session(
       {.level = level, .autoplay = true, .rendered = rendered, .sound = rendered});
   if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
@@ -93,7 +93,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     if (trace) kb::alloc::stopTracing(stderr);
   }
   const std::string name = "level " + std::to_string(level) +
-                           (rendered ? ", rendered, sound through the mixer device" : ", headless");
+                           (rendered ? ", rendered, sound through the audio device" : ", headless");
   if (all.steadyAllocating > 0)
     std::fprintf(stderr, "%s: %d steady frames allocated (frame:count)%s%s\n", name.c_str(),
                  all.steadyAllocating, all.steadyWhere.c_str(),

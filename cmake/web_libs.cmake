@@ -9,10 +9,10 @@ set(_kb_inc "${KB_WEB_PREFIX}/include")
 set(_kb_lib "${KB_WEB_PREFIX}/lib")
 
 foreach(_kb_file
-    include/SDL2/SDL.h include/SDL2/SDL_ttf.h include/SDL2/SDL_mixer.h include/sqlite3.h
+    include/SDL2/SDL.h include/SDL2/SDL_ttf.h include/sqlite3.h
     include/bullet/btBulletDynamicsCommon.h include/recastnavigation/DetourCrowd.h
     include/glm/glm.hpp include/nlohmann/json.hpp include/CLI/CLI.hpp include/stb/stb_image.h
-    lib/libSDL2.a lib/libSDL2_ttf.a lib/libSDL2_mixer.a lib/libfreetype.a lib/libsqlite3.a
+    lib/libSDL2.a lib/libSDL2_ttf.a lib/libfreetype.a lib/libsqlite3.a
     lib/libBulletDynamics.a lib/libBulletCollision.a lib/libLinearMath.a
     lib/libRecast.a lib/libDetour.a lib/libDetourCrowd.a)
   if(NOT EXISTS "${KB_WEB_PREFIX}/${_kb_file}")
@@ -51,7 +51,6 @@ _kb_web_static(SDL2::SDL2 libSDL2.a "${_kb_inc}/SDL2;${_kb_inc}")
 set_property(TARGET SDL2::SDL2 PROPERTY INTERFACE_LINK_OPTIONS "@${_kb_sdl_rsp}")
 _kb_web_static(SDL2_ttf::SDL2_ttf libSDL2_ttf.a "${_kb_inc}/SDL2;${_kb_inc}"
   SDL2::SDL2 "${_kb_lib}/libfreetype.a")
-_kb_web_static(SDL2_mixer::SDL2_mixer libSDL2_mixer.a "${_kb_inc}/SDL2;${_kb_inc}" SDL2::SDL2)
 
 _kb_web_static(SQLite::SQLite3 libsqlite3.a "${_kb_inc}")
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-ttf-dev
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-dev libgl-dev
   libcli11-dev libtinygltf-dev libmeshoptimizer-dev fonts-dejavu-core xdg-utils

@@ -179,14 +179,6 @@ build_sdl2_ttf() {
     -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
 }
 
-# No codecs: the game plays chunks it synthesises in memory (WAV stays, it costs nothing).
-build_sdl2_mixer() {
-  cmake_build sdl2_mixer "$src_dir/libsdl2-mixer/tree" -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
-    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
-}
-
 # Only the three libraries the game links (soft bodies and the rest are most of the build),
 # installed by their own directories' install scripts into the usual include/bullet layout.
 build_bullet() {
@@ -227,9 +219,9 @@ build_sqlite() {
 # library name -> source package ("" for the header copies) and the libraries it builds on.
 declare -A source_of=(
   [headers]="" [sdl2]=libsdl2 [freetype]=freetype [sdl2_ttf]=libsdl2-ttf
-  [sdl2_mixer]=libsdl2-mixer [bullet]=bullet [recast]=recastnavigation [sqlite]=sqlite3
+  [bullet]=bullet [recast]=recastnavigation [sqlite]=sqlite3
 )
-declare -A deps_of=([sdl2_ttf]="sdl2 freetype" [sdl2_mixer]="sdl2")
+declare -A deps_of=([sdl2_ttf]="sdl2 freetype")
 
 declare -A key
 compute_key() {
@@ -290,7 +282,7 @@ main() {
   emcc_version=$(emcc --version | head -1)
 
   update_source_lists
-  local lib pkg all=(headers sdl2 freetype sqlite recast bullet sdl2_ttf sdl2_mixer)
+  local lib pkg all=(headers sdl2 freetype sqlite recast bullet sdl2_ttf)
   local wanted=()
   for pkg in "${source_of[@]}"; do [[ -n $pkg ]] && wanted+=("$pkg"); done
   read_source_versions "${wanted[@]}"
@@ -316,7 +308,6 @@ main() {
   wait "$other_pid" || ok=0
   ((ok)) || exit 1
   build_one sdl2_ttf
-  build_one sdl2_mixer
   say "prefix $prefix ready in $((SECONDS - start)) s"
 }
 

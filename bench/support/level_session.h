@@ -18,8 +18,8 @@ struct SessionOptions {
   int level = 1;
   bool autoplay = true;
   bool rendered = false;
-  // The real mixer device (SDL's dummy driver unless SDL_AUDIODRIVER names one): voices are
-  // started, mixed and stopped as in play, with nothing heard.
+  // The real audio device (SDL's dummy driver unless SDL_AUDIODRIVER names one): voices are
+  // started, mixed on SDL's audio thread and stopped as in play, with nothing heard.
   bool sound = false;
 };
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/browser.h"
 #include "platform/audio/device_backend.h"
 #include "platform/audio/headless_audio_device.h"
-#include "platform/audio/sdl_mixer_device.h"
+#include "platform/audio/sdl_audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/threads.h"
-#include "app/browser.h"
 
 namespace kb {
 
@@ -59,7 +59,7 @@ void installAudio(Engine& engine, bool real) {
   }
   if (real) {
     Log& log = engine.log();
-    device = std::make_unique<SdlMixerDevice>(
+    device = std::make_unique<SdlAudioDevice>(
         [&log](std::string_view line) { log.plain(std::string(line)); });
   } else {
     // Nobody reads a game run's sound history: keeping it would grow for the whole run.

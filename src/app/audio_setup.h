@@ -1,4 +1,5 @@
-// Plugs a sound output into the engine: SDL_mixer for play, the headless device otherwise.
+// Plugs a sound output into the engine: SDL's audio output for play, the headless device
+// otherwise.
 #pragma once
 
 namespace kb {

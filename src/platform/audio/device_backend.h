@@ -1,4 +1,4 @@
-// The AudioSystem's backend over a real AudioDevice (SDL_mixer, or the headless device in tests
+// The AudioSystem's backend over a real AudioDevice (SDL's output, or the headless device in tests
 // and headless runs): clip names found in a SoundBank, the game's mixer groups ("Master" with
 // "Music" and "SFX" under it, exposed as "Music" and "BG_Sound"), the listener volume as the
 // master gain, and the device clock advanced once a frame.
@@ -43,7 +43,9 @@ class DeviceBackend : public AudioBackend, public EngineSystem {
   void pause(int handle, bool paused) override;
   void setListenerVolume(float volume) override;
   // The exposed parameters ("BG_Sound", "Music") of the device's mixer.
-  bool setMixerFloat(const std::string& parameter, float dB) override { return mixer().setFloat(parameter, dB); }
+  bool setMixerFloat(const std::string& parameter, float dB) override {
+    return mixer().setFloat(parameter, dB);
+  }
   bool getMixerFloat(const std::string& parameter, float& out) const override {
     return device_->mixer().getFloat(parameter, &out);
   }

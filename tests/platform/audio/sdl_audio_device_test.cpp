@@ -1,4 +1,4 @@
-#include "platform/audio/sdl_mixer_device.h"
+#include "platform/audio/sdl_audio_device.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace kb {
 namespace {
 
 // Chooses the SDL audio driver for one test and puts the environment back afterwards.
-class SdlMixerDeviceTest : public ::testing::Test {
+class SdlAudioDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved_ = old;
@@ -37,9 +37,9 @@ class SdlMixerDeviceTest : public ::testing::Test {
   std::optional<std::string> saved_;
 };
 
-TEST_F(SdlMixerDeviceTest, DummyDriverOpensAndPlays) {
+TEST_F(SdlAudioDeviceTest, DummyDriverOpensAndPlays) {
   useDriver("dummy");
-  SdlMixerDevice device(logInto());
+  SdlAudioDevice device(logInto());
   ASSERT_TRUE(device.isOpen());
   EXPECT_TRUE(lines.empty());
 
@@ -69,21 +69,27 @@ TEST_F(SdlMixerDeviceTest, DummyDriverOpensAndPlays) {
   EXPECT_EQ(device.voiceCount(), 2u);
 }
 
-TEST_F(SdlMixerDeviceTest, MoreVoicesThanChannelsStillKeepTheirBookkeeping) {
+TEST_F(SdlAudioDeviceTest, MoreVoicesThanChannelsStillKeepTheirBookkeeping) {
   useDriver("dummy");
-  SdlMixerDevice device(logInto(), SdlMixerOptions{44100, 1024, 2});
+  SdlAudioDevice device(logInto(), SdlAudioOptions{44100, 1024, 2});
   ASSERT_TRUE(device.isOpen());
   const AudioClip hum = SoundSynth::engine();
   std::vector<VoiceId> ids;
   for (int i = 0; i < 4; ++i) ids.push_back(device.play(hum, 1.0f, true));
   for (VoiceId id : ids) EXPECT_TRUE(device.isPlaying(id));
+  // Once the output has taken the stop of one, a new voice gets its place.
+  device.stop(ids[0]);
+  SDL_Delay(100);
+  const VoiceId late = device.play(SoundSynth::click(), 1.0f, false);
+  for (int i = 0; i < 300 && device.isPlaying(late); ++i) SDL_Delay(10);
+  EXPECT_FALSE(device.isPlaying(late)) << "the output, not the clock, ended it";
   device.stopAll();
   EXPECT_EQ(device.voiceCount(), 0u);
 }
 
-TEST_F(SdlMixerDeviceTest, ImpossibleDriverRunsSilentWithOneLogLine) {
+TEST_F(SdlAudioDeviceTest, ImpossibleDriverRunsSilentWithOneLogLine) {
   useDriver("nonexistent");
-  SdlMixerDevice device(logInto());
+  SdlAudioDevice device(logInto());
   EXPECT_FALSE(device.isOpen());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("running silent"), std::string::npos) << lines[0];
@@ -103,24 +109,28 @@ TEST_F(SdlMixerDeviceTest, ImpossibleDriverRunsSilentWithOneLogLine) {
   EXPECT_EQ(lines.size(), 1u);
 }
 
-TEST_F(SdlMixerDeviceTest, SecondDeviceWhileOneIsOpenStaysSilent) {
+TEST_F(SdlAudioDeviceTest, ClosingASecondDeviceLeavesTheFirstPlaying) {
   useDriver("dummy");
-  SdlMixerDevice first(logInto());
+  SdlAudioDevice first(logInto());
   ASSERT_TRUE(first.isOpen());
+  const VoiceId hum = first.play(SoundSynth::engine(), 1.0f, true);
   {
-    SdlMixerDevice second(logInto());
-    EXPECT_FALSE(second.isOpen());
-    EXPECT_EQ(lines.size(), 1u);
+    // Each device mixes its own voices; the second may open or run silent, as the driver can.
+    SdlAudioDevice second(logInto());
+    const VoiceId tick = second.play(SoundSynth::click(), 1.0f, false);
+    EXPECT_TRUE(second.isPlaying(tick));
+    EXPECT_FALSE(second.isPlaying(hum + 1000));
   }
-  // Closing the silent one must not have closed the real output.
-  VoiceId hum = first.play(SoundSynth::engine(), 1.0f, true);
+  // Closing the second must not have closed the first's output.
+  SDL_Delay(50);
   EXPECT_TRUE(first.isPlaying(hum));
+  EXPECT_TRUE(first.isOpen());
 }
 
-TEST_F(SdlMixerDeviceTest, ReopensAfterClose) {
+TEST_F(SdlAudioDeviceTest, ReopensAfterClose) {
   useDriver("dummy");
-  { SdlMixerDevice first(logInto()); }
-  SdlMixerDevice again(logInto());
+  { SdlAudioDevice first(logInto()); }
+  SdlAudioDevice again(logInto());
   EXPECT_TRUE(again.isOpen());
   EXPECT_TRUE(lines.empty());
 }
