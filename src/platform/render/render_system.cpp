@@ -98,7 +98,18 @@ const RenderFrame& RenderSystem::buildFrame() {
   if (settings) settings->applyTo(frame_.lighting);
   addOverlay();
   sources_.resize(sourceCount_);
+  reserveDraws();
   return frame_;
+}
+
+void RenderSystem::reserveDraws() {
+  // Sized once, from the first frame that draws anything, with room for the scene to get
+  // busier (cars and people coming into view): a steady frame never grows the lists.
+  if (drawsReserved_ || sourceCount_ == 0) return;
+  drawsReserved_ = true;
+  const std::size_t room = std::max<std::size_t>(2 * sourceCount_, kMinDrawRoom);
+  sources_.reserve(room);
+  frame_.draws.reserve(room);
 }
 
 void RenderSystem::addCameras() {
@@ -215,8 +226,9 @@ void RenderSystem::fillDraw(const MeshRenderer& m, MeshDraw& d, bool withModel) 
   d.layers = layerBit(m.layer);
   if (resources_) {
     if (withModel && !m.model.empty()) {
-      const MeshData* fromModel = modelMesh(m.model);
-      d.mesh = fromModel ? resources_->namedMesh("model:" + m.model, fromModel) : kNoMesh;
+      // The mesh's name is kept with the model: a moving model's draw builds no string.
+      const std::string* name = modelMeshName(m.model);
+      d.mesh = name ? resources_->namedMesh(*name, registeredMesh(*name)) : kNoMesh;
     } else {
       d.mesh = m.meshName.empty() ? resources_->mesh(m.mesh)
                                   : resources_->namedMesh(m.meshName, registeredMesh(m.meshName));
@@ -320,16 +332,21 @@ ModelMeshSource& modelMeshSource() {
   return source;
 }
 
-const MeshData* RenderSystem::modelMesh(const std::string& model) {
-  const std::string name = "model:" + model;
+const std::string* RenderSystem::modelMeshName(const std::string& model) {
   auto made = modelMeshes_.find(model);
   if (made == modelMeshes_.end()) {
     std::optional<MeshData> mesh;
     if (ModelMeshSource source = modelMeshSource()) mesh = source(engine_, model);
-    made = modelMeshes_.emplace(model, mesh.has_value()).first;
+    std::string name = mesh ? "model:" + model : std::string();
     if (mesh) meshes_[name] = std::move(*mesh);
+    made = modelMeshes_.emplace(model, std::move(name)).first;
   }
-  return made->second ? registeredMesh(name) : nullptr;
+  return made->second.empty() ? nullptr : &made->second;
+}
+
+const MeshData* RenderSystem::modelMesh(const std::string& model) {
+  const std::string* name = modelMeshName(model);
+  return name ? registeredMesh(*name) : nullptr;
 }
 
 const MeshData* RenderSystem::registeredMesh(const std::string& name) const {

@@ -101,6 +101,8 @@ class RenderSystem : public EngineSystem {
                             glm::ivec2 framebufferSize);
 
  private:
+  void reserveDraws();
+  const std::string* modelMeshName(const std::string& model);
   void addCameras();
   void settleStillMeshes();
   void queueAllMeshes();
@@ -128,6 +130,8 @@ class RenderSystem : public EngineSystem {
   OverlayTexts overlayTexts_;
   std::vector<DrawSource> sources_;
   std::size_t sourceCount_ = 0;
+  static constexpr std::size_t kMinDrawRoom = 256;
+  bool drawsReserved_ = false;
   std::vector<const Camera*> cameras_;
   // The meshes whose kept draws open frame_.draws (and sources_), index for index; null marks
   // a dropped one until the next frame closes the gap. Then the meshes to build again.
@@ -137,7 +141,8 @@ class RenderSystem : public EngineSystem {
   bool checkKept_ = false;
   glm::vec4 sky_{0.56f, 0.77f, 0.91f, 1.0f};
   std::map<std::string, MeshData> meshes_;
-  std::map<std::string, bool> modelMeshes_;  // by model name: whether its mesh was made
+  // By model name: its mesh's name ("model:<model>"), empty when it could not be made.
+  std::map<std::string, std::string> modelMeshes_;
 };
 
 }  // namespace kb

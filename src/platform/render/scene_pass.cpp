@@ -464,6 +464,12 @@ int ScenePass::drawMerged(const BatchView& view, bool shadowPass) {
     const StaticMaterial& material = materials[m];
     if ((material.layers & view.mask) == 0 || material.chunks.empty()) continue;
     if (shadowPass && !material.castsShadow) continue;
+    // Room for every chunk as a range of its own, made the first time the material is drawn:
+    // a view that sees more chunks than before grows nothing.
+    if (mergedCounts_.capacity() < material.chunks.size()) {
+      mergedCounts_.reserve(material.chunks.size());
+      mergedOffsets_.reserve(material.chunks.size());
+    }
     objects += still_.gather(static_cast<int>(m), view, frustum, mergedCounts_, mergedOffsets_,
                              stats_.culled);
     if (mergedCounts_.empty()) continue;
