@@ -121,6 +121,34 @@ try {
     await done(log);
   });
 
+  await check('the game is heard: its mixer fills Web Audio with sound', async () => {
+    const log = await newPage(browser);
+    await log.page.goto(url + '?' + BASE);
+    await waitForFirstFrame(log.page);
+    await sleep(1500);
+    // SDL's output calls the game's mixer from its ScriptProcessorNode: listen to it for 2 s.
+    const heard = await log.page.evaluate(async () => {
+      const node = window.Module && Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+      if (!node || !node.onaudioprocess) return { open: false };
+      const play = node.onaudioprocess;
+      let buffers = 0;
+      let peak = 0;
+      node.onaudioprocess = (e) => {
+        play(e);
+        buffers++;
+        for (const v of e.outputBuffer.getChannelData(0)) peak = Math.max(peak, Math.abs(v));
+      };
+      await new Promise((r) => setTimeout(r, 2000));
+      node.onaudioprocess = play;
+      return { open: true, state: Module.SDL2.audioContext.state, buffers, peak };
+    });
+    expect(heard.open, 'no sound output was opened');
+    expect(heard.state === 'running', 'the audio context is ' + heard.state);
+    expect(heard.buffers >= 20, 'the mixer filled ' + heard.buffers + ' buffers in 2 s');
+    expect(heard.peak > 0.01, 'the main menu is silent (peak ' + heard.peak + ')');
+    await done(log);
+  });
+
   await check('a tap on PLAY reaches the game', async () => {
     const log = await newPage(browser);
     await log.page.goto(url + '?' + BASE + '&verbose');
