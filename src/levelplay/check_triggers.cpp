@@ -133,8 +133,23 @@ Routine CheckTriggers::Completed(Ref<GameObject> zone) {
   if ((gm = gameManager::instance.get())) gm->OnLevelComplete();
 }
 
+// Stops the walk, faces the car and starts the getting-in state. The state comes before the
+// gait's in the walker's list, so it plays once the stopped character's walk has faded out.
+void CheckTriggers::beginGettingIn() {
+  if (Component* control = walkControl.get()) control->setEnabled(false);
+  if (GameObject* target = car.get()) {
+    const glm::vec3 from = transform().position();
+    glm::vec3 to = target->transform().position();
+    to.y = from.y;
+    if (glm::distance(from, to) > 0.1f) transform().lookAt(to);
+  }
+  if (auto* anim = gameObject().getComponentInChildren<Animator>())
+    anim->SetBool(getInParameter, true);
+}
+
 Routine CheckTriggers::EnterCar(Ref<GameObject> zone) {
   if (gameManager* gm = levelController(log())) gm->startFade();
+  beginGettingIn();
   co_await WaitForSeconds{kZoneWait};
   MissionController* missions = MissionController::instance.get();
   if (!missions) {
@@ -185,7 +200,11 @@ Routine CheckTriggers::Collide() {
 }
 
 KB_COMPONENT(CheckTriggers) {
-  t.field("IsCollide", &CheckTriggers::IsCollide).op("Collide", &CheckTriggers::Collide);
+  t.field("IsCollide", &CheckTriggers::IsCollide)
+      .field("car", &CheckTriggers::car)
+      .field("walkControl", &CheckTriggers::walkControl)
+      .field("getInParameter", &CheckTriggers::getInParameter)
+      .op("Collide", &CheckTriggers::Collide);
 }
 
 }  // namespace kb
