@@ -1,5 +1,8 @@
 """The stores: the car showroom and model selection panels of the main menu, the item store scene
 "ItemStore" and the "LevelSelection" scene; and the car and item tables the levels share."""
+import json
+import os
+
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen, on_back
 from visuals import mesh
@@ -268,16 +271,22 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
 
 # ---- the character's items -------------------------------------------------------------------
 
-# Each item's model: its hat in assets/models/items/hats.glb (tools/art/items.py), part by part
-# in the part's colour.
-HAT_FILE = "items/hats.glb"
-HAT_PARTS = [
-    ("Cap", [("Crown", "#E2493B"), ("Peak", "#E2493B"), ("Button", "#FFFFFF")]),
-    ("Beanie", [("Crown", "#34B36A"), ("Band", "#2A8C52"), ("Bobble", "#FFFFFF")]),
-    ("Cowboy Hat", [("Brim", "#8B5A2B"), ("Crown", "#8B5A2B"), ("Band", "#3B2412")]),
-    ("Hard Hat", [("Shell", "#F5D33D"), ("Rim", "#F5D33D"), ("Ridge", "#E0BC22")]),
-    ("Top Hat", [("Brim", "#1E1F22"), ("Crown", "#1E1F22"), ("Band", "#B03A48")]),
-]
+# Each item's model: its hat in assets/models/items/hats.glb, part by part in the part's colour.
+# tools/art/items.py owns the parts and their colours and lists them in the folder's manifest.
+HAT_MODELS = ["Cap", "Beanie", "Cowboy Hat", "Hard Hat", "Top Hat"]  # in the order of ITEMS
+
+
+def _hat_parts():
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "models", "items")
+    with open(os.path.join(folder, "manifest.json")) as f:
+        manifest = json.load(f)
+    parts = []
+    for model in HAT_MODELS:
+        parts.append((model, [(p["node"][len(model) + 1:], p["color"]) for p in manifest["hats"][model]]))
+    return manifest["file"], parts
+
+
+HAT_FILE, HAT_PARTS = _hat_parts()
 
 
 def hat(parent, i, name="Hat"):
