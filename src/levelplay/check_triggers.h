@@ -10,8 +10,8 @@
 // seconds later at the earliest.
 //
 // Entering a car-entry zone on foot, the character gets in: its walking control stops, it turns
-// to face the car and its animator plays the getting-in state for the second the screen takes
-// to fade, then the next mission starts.
+// side-on with the car on its left and its animator plays the getting-in state for the second
+// the screen takes to fade, then the next mission starts.
 #pragma once
 #include <string>
 
@@ -25,7 +25,7 @@ class CarController;
 class CheckTriggers : public Component {
  public:
   bool IsCollide = false;
-  Ref<GameObject> car;         // the car a car-entry zone leads into: faced while getting in
+  Ref<GameObject> car;         // the car a car-entry zone leads into: on the left getting in
   Ref<Component> walkControl;  // stopped while getting in, so the character stands still
   std::string getInParameter = "GetIn";  // the animator's bool for the getting-in state
 

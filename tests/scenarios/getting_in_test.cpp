@@ -1,6 +1,6 @@
 // Getting into the car in the real gameplay scene, headless: the character who walks into the
-// car-entry zone stops, turns to the car and plays its getting-in state while the screen fades,
-// then leaves play for the driving mission. Levels with the door on either side of the car.
+// car-entry zone stops, turns side-on to the car and plays its getting-in state as the screen
+// fades, then leaves play for the driving mission. Levels with the door on either side of the car.
 #include <gtest/gtest.h>
 
 #include "levelplay/game_manager.h"
@@ -17,7 +17,7 @@ namespace {
 
 struct GettingIn : ::testing::TestWithParam<int> {};
 
-TEST_P(GettingIn, StopsTurnsToTheCarAndPlaysTheStateUntilTheMissionSwitches) {
+TEST_P(GettingIn, StopsTurnsSideOnToTheCarAndPlaysTheStateUntilTheMissionSwitches) {
   World world;
   gameManager* gm = startLevel(world, GetParam());
   ASSERT_NE(gm, nullptr);
@@ -44,9 +44,10 @@ TEST_P(GettingIn, StopsTurnsToTheCarAndPlaysTheStateUntilTheMissionSwitches) {
   const glm::vec3 stoppedAt = player->transform().position();
   glm::vec3 toCar = car->transform().position() - stoppedAt;
   toCar.y = 0.0f;
-  glm::vec3 facing = player->transform().forward();
-  facing.y = 0.0f;
-  EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toCar)), 0.99f);
+  glm::vec3 left = -player->transform().right();
+  left.y = 0.0f;
+  EXPECT_GT(glm::dot(glm::normalize(left), glm::normalize(toCar)), 0.99f)
+      << "the car is not on the character's left, as the getting-in clip steps";
 
   // The gait's state ends as the stopped character's speed dies away and getting in follows at
   // once: no slower gait comes between, though the gait's parameters may still be set.
