@@ -1,6 +1,7 @@
 """The stores: the car showroom and model selection panels of the main menu, the item store scene
 "ItemStore" and the "LevelSelection" scene; and the car and item tables the levels share."""
 import json
+import math
 import os
 
 from scenelib import Obj, Call, show
@@ -315,12 +316,16 @@ def player_items(player):
 def item_store_scene():
     import actors
     # The camera circles the character slowly and turns under a drag (pitch kept near level), far
-    # enough back that the hat clears the top bar between it and the item panel.
-    look_at = Obj("Camera Target", pos=[0, 0.6, 0])
-    cam = Obj("Camera", pos=[0, 1.44, -7.96], rot=[6, 0, 0])
+    # enough back and aimed low enough that the tallest hat (the top hat's crown, 2.35 m up) clears
+    # the top bar and the feet the item panel, on a wide screen (a view 356 px high between them
+    # at 1280x720) and a tall one.
+    aim, distance, pitch = 0.75, 9.2, 6.0
+    look_at = Obj("Camera Target", pos=[0, aim, 0])
+    cam = Obj("Camera", pos=[0, round(aim + distance * math.sin(math.radians(pitch)), 2),
+                             round(-distance * math.cos(math.radians(pitch)), 2)], rot=[pitch, 0, 0])
     cam.comp("Camera", clearFlags="SolidColor", clearColor="#1B2330", fieldOfView=34)
     cam.comp("FitViewWidth", verticalFov=34, minHorizontalFov=24)
-    cam.comp("RG_RotateAround", target=look_at, distance=8.0, xSpeed=250, ySpeed=120, yMinLimit=-2,
+    cam.comp("RG_RotateAround", target=look_at, distance=distance, xSpeed=250, ySpeed=120, yMinLimit=-2,
              yMaxLimit=35, rotationSpeed=1.5)
     sun = Obj("Sun", rot=[45, -25, 0])
     sun.comp("Light", lightType="Directional", color="#FFFFFF", intensity=1.0)
