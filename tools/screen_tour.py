@@ -73,6 +73,7 @@ SHOTS = {
     "loading": ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Play", MENU + "ModeSelection/Panel/Career",
                                                 LEVELS + "Level 1", LEVELS + "Next", "tail:2")),
     "showcase": ["--scene", "Showcase", "--seconds", "2"],
+    "people": ["--scene", "People", "--seconds", "3"],
     "ads_test": ["--scene", "AdsTest", "--seconds", "2"],
     # Pausing shows an interstitial first: with none to show, the pause dialog.
     "pause": ("GamePlay", 1, ACCEPTED, ["wait:90", OK, "wait:60", "key:%d" % ESCAPE], ["--ads", "nofill"]),
