@@ -17,6 +17,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ESCAPE = 27
+UP_ARROW = 273
 MENU = "MenuCanvas/"
 LEVELS = MENU + "LevelSelection/Panel/"
 OK = "GameCanvas/Objective_Dialouge/Panel/OK"
@@ -63,11 +64,16 @@ SHOTS = {
     "items_buy": ("Splash", 0, ACCEPTED + [("Cash", 4200)],
                   to_menu(MENU + "MenuButtons/Store", "wait:60", MENU + "StorePanel/Links/Items", "wait:90",
                           "ItemCanvas/Next", "ItemCanvas/BottomPanel/Content/Buttons/Buy")),
+    # The tallest item, the top hat, on the character: clear of the top bar.
+    "items_top_hat": ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Store", "wait:60", MENU + "StorePanel/Links/Items",
+                                                      "wait:90", "ItemCanvas/Next", "ItemCanvas/Next", "ItemCanvas/Next",
+                                                      "ItemCanvas/Next", "wait:30")),
     "store_owned": ("Splash", 0, ACCEPTED + [("Cash", 4200), ("BuyItem_1", 1)],
                     to_menu(MENU + "MenuButtons/Store", "wait:60", MENU + "StorePanel/Next", "wait:60")),
     "loading": ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Play", MENU + "ModeSelection/Panel/Career",
                                                 LEVELS + "Level 1", LEVELS + "Next", "tail:2")),
     "showcase": ["--scene", "Showcase", "--seconds", "2"],
+    "people": ["--scene", "People", "--seconds", "3"],
     "ads_test": ["--scene", "AdsTest", "--seconds", "2"],
     # Pausing shows an interstitial first: with none to show, the pause dialog.
     "pause": ("GamePlay", 1, ACCEPTED, ["wait:90", OK, "wait:60", "key:%d" % ESCAPE], ["--ads", "nofill"]),
@@ -77,6 +83,9 @@ SHOTS = {
     # The outcome dialogs, without the interstitial that follows them.
     "level_complete": ["--level", "1", "--autoplay", "--seconds", "40", "--ads", "nofill"],
     "game_complete": ["--level", "10", "--autoplay", "--seconds", "75", "--ads", "nofill"],
+    # Level 1: a few steps up the street bring the guard patrolling the far sidewalk into view of
+    # the player; it turns and runs at them.
+    "guard_chase": ("GamePlay", 1, ACCEPTED, ["wait:90", OK, "wait:30", "hold:%d:30" % UP_ARROW, "wait:650"]),
     "level_failed": ("GamePlay", 9, ACCEPTED, ["wait:90", OK, "wait:4440"], ["--ads", "nofill"]),  # 70 s
 }
 for n in range(1, 11):
@@ -94,6 +103,11 @@ def session(path, scene, level, steps, size):
             frame += int(step[5:])
         elif step.startswith("tail:"):
             tail = int(step[5:])
+        elif step.startswith("hold:"):  # hold:KEY:FRAMES
+            key, frames = (int(v) for v in step[5:].split(":"))
+            lines.append({"frame": frame, "kind": "key", "key": key, "down": True})
+            lines.append({"frame": frame + frames, "kind": "key", "key": key, "down": False})
+            frame += frames
         elif step.startswith("key:"):
             for down, f in ((True, frame), (False, frame + 2)):
                 lines.append({"frame": f, "kind": "key", "key": int(step[4:]), "down": down})

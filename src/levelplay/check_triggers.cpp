@@ -133,8 +133,25 @@ Routine CheckTriggers::Completed(Ref<GameObject> zone) {
   if ((gm = gameManager::instance.get())) gm->OnLevelComplete();
 }
 
+// Stops the walk, turns the character side-on to the car (the getting-in clip steps into a car
+// on its left and sits down) and starts the getting-in state. The state comes before the gait's
+// in the walker's list, so it plays once the stopped character's walk has faded out.
+void CheckTriggers::beginGettingIn() {
+  if (Component* control = walkControl.get()) control->setEnabled(false);
+  if (GameObject* target = car.get()) {
+    const glm::vec3 from = transform().position();
+    const glm::vec3 to = target->transform().position() - from;
+    // Facing this way, x to the right, the car lies to the left.
+    const glm::vec3 facing(to.z, 0.0f, -to.x);
+    if (glm::length(facing) > 0.1f) transform().lookAt(from + facing);
+  }
+  if (auto* anim = gameObject().getComponentInChildren<Animator>())
+    anim->SetBool(getInParameter, true);
+}
+
 Routine CheckTriggers::EnterCar(Ref<GameObject> zone) {
   if (gameManager* gm = levelController(log())) gm->startFade();
+  beginGettingIn();
   co_await WaitForSeconds{kZoneWait};
   MissionController* missions = MissionController::instance.get();
   if (!missions) {
@@ -185,7 +202,11 @@ Routine CheckTriggers::Collide() {
 }
 
 KB_COMPONENT(CheckTriggers) {
-  t.field("IsCollide", &CheckTriggers::IsCollide).op("Collide", &CheckTriggers::Collide);
+  t.field("IsCollide", &CheckTriggers::IsCollide)
+      .field("car", &CheckTriggers::car)
+      .field("walkControl", &CheckTriggers::walkControl)
+      .field("getInParameter", &CheckTriggers::getInParameter)
+      .op("Collide", &CheckTriggers::Collide);
 }
 
 }  // namespace kb

@@ -8,8 +8,15 @@
 // A hit is the car's body meeting a wall, post, vehicle or other obstacle faster than walking
 // pace; a wheel touching or mounting a kerb is driving. After a hit the next one counts two
 // seconds later at the earliest.
+//
+// Entering a car-entry zone on foot, the character gets in: its walking control stops, it turns
+// side-on with the car on its left and its animator plays the getting-in state for the second
+// the screen takes to fade, then the next mission starts.
 #pragma once
+#include <string>
+
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 
 namespace kb {
 
@@ -18,6 +25,9 @@ class CarController;
 class CheckTriggers : public Component {
  public:
   bool IsCollide = false;
+  Ref<GameObject> car;         // the car a car-entry zone leads into: on the left getting in
+  Ref<Component> walkControl;  // stopped while getting in, so the character stands still
+  std::string getInParameter = "GetIn";  // the animator's bool for the getting-in state
 
   void onTriggerEnter(const Contact& col) override;
   void onCollisionEnter(const Contact& col) override;
@@ -30,6 +40,7 @@ class CheckTriggers : public Component {
   Routine Parked(Ref<GameObject> zone);
   Routine Completed(Ref<GameObject> zone);
   Routine EnterCar(Ref<GameObject> zone);
+  void beginGettingIn();
 
   Ref<GameObject> watchedBay_;  // the bay volume being watched for the car to stop in it
 };

@@ -17,13 +17,16 @@ GUARD_SHIRT = "#2F3542"
 # Levels with an advert column beside the road: level number -> (x, z, yaw facing the approach).
 ADVERT_LEVELS = {3: (11.5, -8.0, 35)}
 
+# An animator stays in its state while that state's parameter holds and then enters the first
+# state in this list whose parameter is set: getting into the car comes before the gait, so it
+# plays as soon as the stopped character's walk ends, whatever the gait says meanwhile.
 WALKER_STATES = [
     {"name": "Die", "parameter": "IsDie", "clip": "Die"},
+    {"name": "GetIn", "parameter": "GetIn", "clip": "GetIn"},
     {"name": "Jump", "parameter": "Jump", "clip": "Jump"},
     {"name": "Fall", "parameter": "Fall", "clip": "Fall"},
     {"name": "Run", "parameter": "Run", "clip": "Run"},
     {"name": "Walk", "parameter": "Walk", "clip": "Walk"},
-    {"name": "GetIn", "parameter": "GetIn", "clip": "GetIn"},
 ]
 # Guards are told "Run" and "Idle" by their patrol logic.
 GUARD_STATES = [

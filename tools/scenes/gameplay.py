@@ -350,8 +350,8 @@ class Scene:
         player.comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9, 0], slopeLimit=45, stepOffset=0.3)
         glow = Obj("HealFX", active=False, pos=[0, 0, 0], parent=root)
         mesh(glow, "Sphere", "#7CFFB2")
-        player.comp("Controller", healFX=glow, moveSpeed=5)
-        player.comp("CheckTriggers")
+        walk_control = player.comp("Controller", healFX=glow, moveSpeed=5)
+        foot_triggers = player.comp("CheckTriggers", walkControl=walk_control)
         player.comp("UsingThirdPerson", onThirdPersonStart=[Call(link, "UsingThirdPerson")])
         actors.player_body(player, COLORS["shirt"])
         import store
@@ -361,7 +361,7 @@ class Scene:
         foot_cam = camera(foot, "FootCamera", pos=[sx, 6, sz - 9], depth=0)
         foot_cam.comp("SmoothFollowCamera", target=player, distance=7, height=4.5, heightDamping=2, rotationDamping=3)
         cx, cz, yaw = lv["car"]
-        car_model(foot, "ParkedCar", [cx, 0.75, cz], yaw, with_physics=False)
+        foot_triggers.set(car=car_model(foot, "ParkedCar", [cx, 0.75, cz], yaw, with_physics=False))
         dzx, dzz = lv["drive_zone"]
         entry = Obj("CarEntry", pos=[dzx, 0.16, dzz], rot=[0, yaw, 0], parent=foot)
         ring = Obj("Ring", scale=[1.8, 0.02, 2.6], parent=entry)

@@ -21,6 +21,7 @@ import ads  # noqa: E402
 import frontend  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
+import people_scene  # noqa: E402
 import pictures  # noqa: E402
 import showcase  # noqa: E402
 import store  # noqa: E402
@@ -49,6 +50,7 @@ def generate(out):
     write_scene(os.path.join(scenes, "ItemStore.json"), store.item_store_scene())
     write_scene(os.path.join(scenes, "LevelSelection.json"), store.level_selection_scene())
     write_scene(os.path.join(scenes, "Showcase.json"), showcase.scene(os.path.join(out, "sprites")))
+    write_scene(os.path.join(scenes, "People.json"), people_scene.scene())
     return scenes
 
 

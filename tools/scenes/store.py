@@ -1,5 +1,9 @@
 """The stores: the car showroom and model selection panels of the main menu, the item store scene
 "ItemStore" and the "LevelSelection" scene; and the car and item tables the levels share."""
+import json
+import math
+import os
+
 from scenelib import Obj, Call, show
 from ui import PALETTE, canvas, panel, full, label, button, dialog, rect, stretch, loading_screen, on_back
 from visuals import mesh
@@ -268,16 +272,22 @@ def car_showroom(ui, ctrl, loader, menu_group, fx):
 
 # ---- the character's items -------------------------------------------------------------------
 
-# Each item's model: its hat in assets/models/items/hats.glb (tools/art/items.py), part by part
-# in the part's colour.
-HAT_FILE = "items/hats.glb"
-HAT_PARTS = [
-    ("Cap", [("Crown", "#E2493B"), ("Peak", "#E2493B"), ("Button", "#FFFFFF")]),
-    ("Beanie", [("Crown", "#34B36A"), ("Band", "#2A8C52"), ("Bobble", "#FFFFFF")]),
-    ("Cowboy Hat", [("Brim", "#8B5A2B"), ("Crown", "#8B5A2B"), ("Band", "#3B2412")]),
-    ("Hard Hat", [("Shell", "#F5D33D"), ("Rim", "#F5D33D"), ("Ridge", "#E0BC22")]),
-    ("Top Hat", [("Brim", "#1E1F22"), ("Crown", "#1E1F22"), ("Band", "#B03A48")]),
-]
+# Each item's model: its hat in assets/models/items/hats.glb, part by part in the part's colour.
+# tools/art/items.py owns the parts and their colours and lists them in the folder's manifest.
+HAT_MODELS = ["Cap", "Beanie", "Cowboy Hat", "Hard Hat", "Top Hat"]  # in the order of ITEMS
+
+
+def _hat_parts():
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "models", "items")
+    with open(os.path.join(folder, "manifest.json")) as f:
+        manifest = json.load(f)
+    parts = []
+    for model in HAT_MODELS:
+        parts.append((model, [(p["node"][len(model) + 1:], p["color"]) for p in manifest["hats"][model]]))
+    return manifest["file"], parts
+
+
+HAT_FILE, HAT_PARTS = _hat_parts()
 
 
 def hat(parent, i, name="Hat"):
@@ -306,12 +316,16 @@ def player_items(player):
 def item_store_scene():
     import actors
     # The camera circles the character slowly and turns under a drag (pitch kept near level), far
-    # enough back that the hat clears the top bar between it and the item panel.
-    look_at = Obj("Camera Target", pos=[0, 0.6, 0])
-    cam = Obj("Camera", pos=[0, 1.44, -7.96], rot=[6, 0, 0])
+    # enough back and aimed low enough that the tallest hat (the top hat's crown, 2.35 m up) clears
+    # the top bar and the feet the item panel, on a wide screen (a view 356 px high between them
+    # at 1280x720) and a tall one.
+    aim, distance, pitch = 0.75, 9.2, 6.0
+    look_at = Obj("Camera Target", pos=[0, aim, 0])
+    cam = Obj("Camera", pos=[0, round(aim + distance * math.sin(math.radians(pitch)), 2),
+                             round(-distance * math.cos(math.radians(pitch)), 2)], rot=[pitch, 0, 0])
     cam.comp("Camera", clearFlags="SolidColor", clearColor="#1B2330", fieldOfView=34)
     cam.comp("FitViewWidth", verticalFov=34, minHorizontalFov=24)
-    cam.comp("RG_RotateAround", target=look_at, distance=8.0, xSpeed=250, ySpeed=120, yMinLimit=-2,
+    cam.comp("RG_RotateAround", target=look_at, distance=distance, xSpeed=250, ySpeed=120, yMinLimit=-2,
              yMaxLimit=35, rotationSpeed=1.5)
     sun = Obj("Sun", rot=[45, -25, 0])
     sun.comp("Light", lightType="Directional", color="#FFFFFF", intensity=1.0)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/load_context.h"
+#include "platform/core/model_field_check.h"
 #include "platform/core/type_builder.h"
 
 namespace kb {
@@ -77,6 +79,35 @@ void Animator::update() {
     leave();
 }
 
+namespace {
+
+// With the assets folder at hand (validate): the clips the states and the default name must be
+// in the model file the avatar's clips come from. Without that file the game falls back to the
+// avatar's built-in clips; a clip the file lacks would quietly play one of those, or none.
+std::string checkClips(const Animator& a, const LoadContext& ctx) {
+  const char* file = avatarModelFile(a.avatar);
+  const ModelClipReader read = modelClipReader();
+  if (!file || !read || ctx.assetRoot().empty()) return {};
+  const std::string relative = std::string("models/") + file;
+  std::vector<std::string> clips;
+  if (std::string problem = read(ctx.assetRoot() / relative, clips); !problem.empty())
+    return "avatar: the model of \"" + a.avatar + "\", " + relative + ", cannot be used (" +
+           problem + ")";
+  auto lacks = [&](const std::string& clip) {
+    return !clip.empty() && std::find(clips.begin(), clips.end(), clip) == clips.end();
+  };
+  auto says = [&](const std::string& field, const std::string& clip) {
+    return field + ": names the clip \"" + clip + "\", which " + relative + " lacks";
+  };
+  for (std::size_t i = 0; i < a.states.size(); ++i)
+    if (lacks(a.states[i].clip))
+      return says("states[" + std::to_string(i) + "].clip", a.states[i].clip);
+  if (lacks(a.defaultClip)) return says("defaultClip", a.defaultClip);
+  return {};
+}
+
+}  // namespace
+
 KB_RECORD(AnimatorState) {
   t.field("name", &AnimatorState::name)
       .field("parameter", &AnimatorState::parameter)
@@ -93,7 +124,8 @@ KB_COMPONENT(Animator) {
       .field("defaultClip", &Animator::defaultClip)
       .field("blendTime", &Animator::blendTime)
       .field("clipSpeed", &Animator::clipSpeed)
-      .field("trueParameters", &Animator::trueParameters);
+      .field("trueParameters", &Animator::trueParameters)
+      .check(checkClips);
 }
 
 }  // namespace kb

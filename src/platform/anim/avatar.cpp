@@ -11,6 +11,10 @@ const AnimationClip* Avatar::clip(const std::string& clipName) const {
   return nullptr;
 }
 
+const char* avatarModelFile(const std::string& avatarName) {
+  return avatarName == "Humanoid" ? "people/humanoid.glb" : nullptr;
+}
+
 const std::array<std::array<const char*, 3>, kIKGoalCount>& limbBoneNames() {
   static const std::array<std::array<const char*, 3>, kIKGoalCount> names{{
       {"UpperLeg.L", "LowerLeg.L", "Foot.L"},

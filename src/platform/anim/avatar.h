@@ -32,6 +32,10 @@ struct Avatar {
   const AnimationClip* clip(const std::string& clipName) const;
 };
 
+// The model file (under assets/models/) whose look and clips dress the avatar of this name,
+// "people/humanoid.glb" for the built-in "Humanoid"; null for any other name.
+const char* avatarModelFile(const std::string& avatarName);
+
 // The bone names each goal's limb is made of: upper, lower, end.
 const std::array<std::array<const char*, 3>, kIKGoalCount>& limbBoneNames();
 

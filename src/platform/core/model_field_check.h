@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/field_checks.h"
 
@@ -27,6 +28,14 @@ using ModelInspector = std::string (*)(const std::filesystem::path& file, const 
 inline ModelInspector& modelInspector() {
   static ModelInspector inspector = nullptr;
   return inspector;
+}
+
+// Reads the names of a model file's clips; "" when it could, else what is wrong with the file.
+using ModelClipReader = std::string (*)(const std::filesystem::path& file,
+                                        std::vector<std::string>& clips);
+inline ModelClipReader& modelClipReader() {
+  static ModelClipReader reader = nullptr;
+  return reader;
 }
 
 namespace fieldcheck {

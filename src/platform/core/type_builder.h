@@ -112,7 +112,15 @@ class TypeBuilder {
 
   // A check of the whole instance after loading (see TypeInfo::check).
   TypeBuilder& check(std::string (*fn)(const T&)) {
-    info_.check = [fn](const void* self) { return fn(*static_cast<const T*>(self)); };
+    info_.check = [fn](const void* self, const LoadContext&) {
+      return fn(*static_cast<const T*>(self));
+    };
+    return *this;
+  }
+  TypeBuilder& check(std::string (*fn)(const T&, const LoadContext&)) {
+    info_.check = [fn](const void* self, const LoadContext& ctx) {
+      return fn(*static_cast<const T*>(self), ctx);
+    };
     return *this;
   }
 

@@ -62,8 +62,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   // A whole-instance check run once every field and reference of a loaded scene is read:
-  // empty when the instance is sound, else the problem (fields that must agree with each other).
-  std::function<std::string(const void* self)> check;
+  // empty when the instance is sound, else the problem (fields that must agree with each other,
+  // or with the files they name where the context has the assets folder).
+  std::function<std::string(const void* self, const LoadContext& ctx)> check;
   // A problem the instance can live with (it leaves one part unused): `validate` reports it as a
   // problem, while a game loading the scene logs it as one error line and carries on.
   std::function<std::string(const void* self)> flaw;

@@ -1,4 +1,5 @@
-// Installs the model loader as the inspector of model fields (core/model_field_check.h).
+// Installs the model loader as the inspector of model fields and the reader of the clips an
+// avatar's states name (core/model_field_check.h).
 #include "platform/core/model_field_check.h"
 #include "platform/model/gltf_loader.h"
 
@@ -15,7 +16,15 @@ std::string inspect(const std::filesystem::path& file, const std::string& node, 
   return {};
 }
 
-[[maybe_unused]] const bool installed = (modelInspector() = &inspect, true);
+std::string readClips(const std::filesystem::path& file, std::vector<std::string>& clips) {
+  ModelLoad load = loadModelFile(file);
+  if (!load.model) return load.error;
+  for (const AnimationClip& clip : load.model->clips) clips.push_back(clip.name);
+  return {};
+}
+
+[[maybe_unused]] const bool installed =
+    (modelInspector() = &inspect, modelClipReader() = &readClips, true);
 
 }  // namespace
 

@@ -9,7 +9,8 @@
 namespace kb {
 
 void ModelWardrobe::dressHumanoid(Avatar& humanoid, Log& log) {
-  const char* file = "people/humanoid.glb";
+  const char* file = avatarModelFile(humanoid.name);
+  if (!file) return;
   const Model* model = engine_.service<ModelCache>().get(file);
   if (!model) return;
   std::string error;
@@ -19,8 +20,8 @@ void ModelWardrobe::dressHumanoid(Avatar& humanoid, Log& log) {
     log.error(std::string("model ") + file + ": " + error + "; the humanoid keeps its boxes");
 }
 
-std::unique_ptr<SkinnedMeshData> ModelWardrobe::look(const Avatar& avatar,
-                                                     const std::string& file, Log& log) {
+std::unique_ptr<SkinnedMeshData> ModelWardrobe::look(const Avatar& avatar, const std::string& file,
+                                                     Log& log) {
   const Model* model = engine_.service<ModelCache>().get(file);
   if (!model) return nullptr;
   std::string error;

@@ -55,7 +55,7 @@ class Builder {
       for (auto& f : ctx_.takeFixups())
         if (auto err = f.resolve()) fail(f.place + err->where, err->message);
       for (auto& c : checks_)
-        if (std::string problem = c.info->check(c.info->self(*c.component)); !problem.empty())
+        if (std::string problem = c.info->check(c.info->self(*c.component), ctx_); !problem.empty())
           fail(c.place, problem);
       for (auto& c : flaws_)
         if (std::string problem = c.info->flaw(c.info->self(*c.component)); !problem.empty()) {

@@ -180,7 +180,7 @@ TEST(SemanticChecks, AFileHoldsAFewDozenMovingBodiesAtMost) {
 }
 
 // A model a scene names is read by the validator: the file must be there, load, and have the
-// node the name picks and the skin a skinned body needs.
+// node the name picks, the skin a skinned body needs and the clips an animator's states play.
 TEST(SemanticChecks, NamedModelsMustLoadWithTheNodesAndSkinsTheFieldsNeed) {
   test::TempDir dir;
   const auto assets = dir.path() / "assets";
@@ -209,6 +209,21 @@ TEST(SemanticChecks, NamedModelsMustLoadWithTheNodesAndSkinsTheFieldsNeed) {
        "MeshRenderer.model: must name a file inside the assets folder"},
       {R"({"type": "MeshRenderer", "model": "#Cap Crown"})",
        "MeshRenderer.model: names a node but no model file"},
+      // An animator's clips are the avatar's model's: the humanoid's come from humanoid.glb.
+      {R"({"type": "Animator", "avatar": "Humanoid", "states": [
+           {"name": "Walk", "parameter": "Walk", "clip": "Walk"},
+           {"name": "GetIn", "parameter": "GetIn", "clip": "GetIn"}, {"name": "Plain"}]})",
+       nullptr},
+      {R"({"type": "Animator", "avatar": "Humanoid", "states": [
+           {"name": "Walk", "parameter": "Walk", "clip": "Walk"},
+           {"name": "Dance", "parameter": "Dance", "clip": "Dance"}]})",
+       "M.json: Thing: Animator: states[1].clip: names the clip \"Dance\", which "
+       "models/people/humanoid.glb lacks"},
+      {R"({"type": "Animator", "avatar": "Humanoid", "defaultClip": "idle"})",
+       "Thing: Animator: defaultClip: names the clip \"idle\", which models/people/humanoid.glb "
+       "lacks"},
+      {R"({"type": "Animator", "states": [{"name": "Fade", "parameter": "IsFade", "clip": "x"}]})",
+       nullptr},
   };
   for (const Case& c : cases) {
     const auto file = assets / "scenes/M.json";
@@ -219,6 +234,14 @@ TEST(SemanticChecks, NamedModelsMustLoadWithTheNodesAndSkinsTheFieldsNeed) {
     else
       EXPECT_NE(problem.find(c.says), std::string::npos) << c.component << "\n" << problem;
   }
+  // Without a sound humanoid model there are no clips to check the states against.
+  std::ofstream(assets / "models/people/humanoid.glb", std::ios::trunc) << "not a model";
+  std::ofstream(assets / "scenes/M.json")
+      << R"({"objects": [)" + withComponent(R"({"type": "Animator", "avatar": "Humanoid"})") + "]}";
+  EXPECT_NE(validateSceneFile(assets / "scenes/M.json")
+                .find("Thing: Animator: avatar: the model of \"Humanoid\", "
+                      "models/people/humanoid.glb, cannot be used"),
+            std::string::npos);
 }
 
 // A file of thousands of heavy objects would take the machine with it before any copy is made.
