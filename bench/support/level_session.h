@@ -10,6 +10,14 @@
 
 namespace kb {
 
+namespace bench {
+// The level whose headless frame costs most (the steady-frame benchmark finds it), and the
+// steady stretch of its driver's run: the walk, the cut scene and the mission start are over,
+// the car is on the road, and the bay, whose trigger starts a timed routine, is not yet reached.
+constexpr int kBusiestLevel = 7;
+constexpr long kSteadyFirst = 600, kSteadyLast = 1100;
+}  // namespace bench
+
 class Renderer;
 class Window;
 
@@ -34,6 +42,15 @@ class LevelSession {
   // Drawn sessions: the renderer, at the quality the game picks for this GL renderer.
   Renderer* renderer() { return renderer_.get(); }
   Window* window() { return window_.get(); }
+  // What the session's sounds play through, and whether that output is running: the real
+  // mixer device with an open SDL audio device that plays, or a silent stand-in.
+  struct SoundOutput {
+    std::string name;
+    bool mixerPlaying = false;
+  };
+  SoundOutput soundOutput() const;
+  // Voices sounding now (allocates nothing: for counted frames).
+  std::size_t voicesSounding() const;
   // One frame of 1/60 s: window events, the engine's step, the swap.
   void frame();
   long frames() const { return frames_; }
