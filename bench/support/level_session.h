@@ -12,10 +12,11 @@ namespace kb {
 
 namespace bench {
 // The level whose headless frame costs most (the steady-frame benchmark finds it), and the
-// steady stretch of its driver's run: the walk, the cut scene and the mission start are over,
-// the car is on the road, and the bay, whose trigger starts a timed routine, is not yet reached.
-constexpr int kBusiestLevel = 7;
-constexpr long kSteadyFirst = 600, kSteadyLast = 1100;
+// stretch of its driver's run in which the car is driven on its own: the walk to the car is over
+// (the car is on the road from about frame 300), and the routine that moves the car once it is
+// parked (after about frame 1600) has not begun.
+constexpr int kBusiestLevel = 9;
+constexpr long kSteadyFirst = 300, kSteadyLast = 1600;
 }  // namespace bench
 
 class Renderer;
