@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle.h"
+#include "support/alloc_counter.h"
 #include "support/goals.h"
 #include "support/level_session.h"
 
@@ -114,8 +116,10 @@ double percentile99(std::vector<double> v) {
 // timed; stepped by PhysicsWorld::step (`ours`) or by Bullet's stepSimulation.
 struct Replay {
   glm::vec3 end{0};
-  float driven = 0;  // metres along the car's path
-  int awake = 0, manifolds = 0;
+  float driven = 0;              // metres along the car's path
+  int awake = 0, manifolds = 0;  // the most in any step
+  std::uint64_t allocations = 0;
+  int allocatingSteps = 0;
 };
 
 Replay replay(const Drive& drive, bool ours, std::vector<double>& ms, std::string& error) {
@@ -128,6 +132,7 @@ Replay replay(const Drive& drive, bool ours, std::vector<double>& ms, std::strin
   btDiscreteDynamicsWorld& bullet = world.bulletWorld();
   for (const DriverInput& in : drive.steps) {
     car.setInput(in.throttle, in.steer, in.handBrake);
+    const alloc::Scope scope;
     const double t0 = threadCpuMs();
     if (ours) {
       world.step(kStep);
@@ -136,15 +141,20 @@ Replay replay(const Drive& drive, bool ours, std::vector<double>& ms, std::strin
       bullet.stepSimulation(kStep, 1, kStep);
     }
     ms.push_back(threadCpuMs() - t0);
+    const std::uint64_t n = scope.counted().allocations;
+    out.allocations += n;
+    out.allocatingSteps += n > 0 ? 1 : 0;
     const glm::vec3 at = car.chassisTransform().position;
     out.driven += glm::distance(at, out.end);
     out.end = at;
+    int awake = 0;
+    for (int i = 0; i < bullet.getNumCollisionObjects(); ++i) {
+      const btCollisionObject* o = bullet.getCollisionObjectArray()[i];
+      awake += o->isActive() && !o->isStaticObject() ? 1 : 0;
+    }
+    out.awake = std::max(out.awake, awake);
+    out.manifolds = std::max(out.manifolds, bullet.getDispatcher()->getNumManifolds());
   }
-  for (int i = 0; i < bullet.getNumCollisionObjects(); ++i) {
-    const btCollisionObject* o = bullet.getCollisionObjectArray()[i];
-    out.awake += o->isActive() && !o->isStaticObject() ? 1 : 0;
-  }
-  out.manifolds = bullet.getDispatcher()->getNumManifolds();
   return out;
 }
 
@@ -196,8 +206,16 @@ void BM_DrivingStepPhysicsWorldAgainstBullet(benchmark::State& state) {
   const float fromGame = glm::distance(oursEnd, drive.end);
   report("  the replay's car from the game's own at the end", fmt("%.2f m", fromGame), "<= 0.5 m",
          fromGame <= 0.5f);
-  report("  awake bodies / contact manifolds at the end",
+  report("  awake bodies / contact manifolds, the most in a step",
          std::to_string(awake) + " / " + std::to_string(manifolds), "", true);
+  report("  allocations in our steps",
+         std::to_string(oursRun.allocations) + " in " + std::to_string(oursRun.allocatingSteps) +
+             " of " + std::to_string(drive.steps.size()),
+         "0", oursRun.allocations == 0);
+  report("  of them Bullet's own (in its stepSimulation alone)",
+         std::to_string(rawRun.allocations) + " in " + std::to_string(rawRun.allocatingSteps) +
+             " of " + std::to_string(drive.steps.size()),
+         "", true);
 }
 BENCHMARK(BM_DrivingStepPhysicsWorldAgainstBullet)->Iterations(1)->Unit(benchmark::kMillisecond);
 
