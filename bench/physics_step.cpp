@@ -4,11 +4,13 @@
 // tracking costs.
 //
 // The game's own driver drives the level once, and the throttle, steering and hand brake the car
-// read at each physics step of the steady stretch are recorded. Two more copies of the level are
-// run to the start of that stretch; from there each replays the recorded input at every step, one
-// stepped by PhysicsWorld::step and the other by stepSimulation, in turns, so both see the same
-// moment of the machine. Contact tracking reads the world and changes nothing in it, so the two
-// cars must end where the other does.
+// reads at each physics step of the driven stretch are recorded. The level is then run to the
+// start of that stretch again, and from there the recorded input is replayed at every step, the
+// world stepped directly: by PhysicsWorld::step in one replay, by stepSimulation in the other, in
+// rounds that alternate which goes first. Contact tracking reads the world and changes nothing in
+// it, so every replay's car must end where the others' do, and where the game's own drive ended.
+// The cars' path, the awake bodies and contact manifolds, and the steps' allocations are
+// reported beside the times.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
