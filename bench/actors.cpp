@@ -1,4 +1,5 @@
-// Characters: 50 navigation agents walking to and fro on a level's real mesh, the mesh's build,
+// Characters: 50 navigation agents walking to and fro on a level's real mesh, each on a route of
+// its own between two points drawn at random on the mesh, the mesh's build,
 // 30 skinned humanoids animated (headless) and animated and drawn (offscreen GL), and the
 // busiest level's whole headless frame with 50 agents of which 30 are skinned humanoids. The
 // figures are printed at the end beside their goals; allocations are counted by the shared
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,6 +37,7 @@
 #include "support/alloc_counter.h"
 #include "support/goals.h"
 #include "support/level_session.h"
+#include "support/nav_routes.h"
 
 namespace {
 
@@ -66,7 +69,9 @@ struct StepAllocations {
   void step(F&& f) {
     const alloc::Scope scope;
     f();
-    const auto n = scope.counted().allocations;
+    add(scope.counted().allocations);
+  }
+  void add(std::uint64_t n) {
     total.allocations += n;
     if (n > 0 && ++allocating <= 8) where += " " + std::to_string(steps) + ":" + std::to_string(n);
     ++steps;
@@ -94,15 +99,25 @@ struct Characters {
   std::vector<glm::vec3> ends[2];
 };
 
-// `agents` walkers from ends(i).first to ends(i).second and back; the first `skinned` of them
-// skinned humanoids playing their walk.
-template <class Ends>
-Characters addCharacters(Engine& engine, int agents, int skinned, Ends ends) {
+// `agents` walkers, each to and fro on a route of its own through the engine's navigation mesh
+// (at least 15 m long, no two starting within 1.5 m); the first `skinned` of them skinned
+// humanoids playing their walk. Reports the routes beside their goal; empty when the mesh has
+// not room for them all.
+Characters addCharacters(Engine& engine, int agents, int skinned, const std::string& where) {
+  auto& nav = engine.service<NavSystem>();
+  if (!nav.mesh().ready()) nav.rebuild();
+  const bench::Routes routes = bench::distinctRoutes(nav.mesh(), agents, 15.0f, 1.5f, 24);
+  const int n = static_cast<int>(routes.routes.size());
+  report("walkers' routes of their own, " + where + ", length min / mean / max",
+         std::to_string(n) + ", " + fmt("%.0f", routes.shortest) + " / " +
+             fmt("%.0f", routes.mean) + " / " + fmt("%.0f m", routes.longest),
+         std::to_string(agents) + ", >= 15 m", n == agents && routes.shortest >= 15.0f);
   Characters c;
+  if (n < agents) return c;
   for (int i = 0; i < agents; ++i) {
-    const auto [from, to] = ends(i);
+    const bench::Route& route = routes.routes[static_cast<std::size_t>(i)];
     GameObject& o = engine.createObject("Walker " + std::to_string(i));
-    o.transform().setPosition(from);
+    o.transform().setPosition(route.from);
     if (i < skinned) {
       auto& a = o.addComponent<Animator>();
       a.avatar = "Humanoid";
@@ -115,8 +130,8 @@ Characters addCharacters(Engine& engine, int agents, int skinned, Ends ends) {
     auto& agent = o.addComponent<NavMeshAgent>();
     agent.speed = 3.0f + static_cast<float>(i % 3) * 0.5f;
     c.agents.push_back(&agent);
-    c.ends[0].push_back(from);
-    c.ends[1].push_back(to);
+    c.ends[0].push_back(route.from);
+    c.ends[1].push_back(route.to);
   }
   return c;
 }
@@ -149,15 +164,13 @@ void keepWalking(Characters& c) {
   }
 }
 
-// 50 agents walking between the two sidewalks and up and down the main street of level 1,
-// steering round each other and sent back when they arrive; one crowd step per iteration.
+// 50 agents walking level 1, each its own route, steering round each other and sent back when
+// they arrive; one crowd step per iteration.
 void BM_Crowd50AgentsOnALevelMesh(benchmark::State& state) {
   auto engine = level(1);
   if (!engine) return state.SkipWithError("GamePlay does not load");
-  Characters c = addCharacters(*engine, 50, 0, [](int i) {
-    const glm::vec3 from{i % 2 ? 7.5f : -7.5f, 0.15f, -40.0f + static_cast<float>(i) * 1.6f};
-    return std::pair{from, glm::vec3{-from.x, 0.1f, -from.z * 0.8f}};
-  });
+  Characters c = addCharacters(*engine, 50, 0, "level 1");
+  if (c.agents.empty()) return state.SkipWithError("level 1's mesh has not room for 50 routes");
   engine->runFrames(3);
   auto& nav = engine->service<NavSystem>();
   for (int i = 0; i < 200; ++i) {
@@ -186,32 +199,23 @@ void BM_Crowd50AgentsOnALevelMesh(benchmark::State& state) {
 BENCHMARK(BM_Crowd50AgentsOnALevelMesh)->Unit(benchmark::kMicrosecond);
 
 // The busiest level's whole headless frame (the game's own driver at the wheel) with 50 more
-// agents walking to and fro across the yard, 30 of them skinned humanoids animated as they go.
-// The driver's steady stretch is timed and counted; the agents are sent back when they
-// arrive, just before the frame (counted, not timed).
-constexpr int kBusiest = 7;  // the dearest level in the steady-frame benchmark
-// The driver's steady stretch of that level: the walk, the cut scene and the mission start are
-// over (they allocate as they open their texts and switch their objects), and the bay, whose
-// trigger starts a timed routine, is not yet reached.
-constexpr long kFirst = 600, kLast = 1100;
+// agents walking to and fro across the level, each its own route, 30 of them skinned humanoids
+// animated as they go. The driver's steady stretch is timed and counted; the agents are sent
+// back when they arrive, just before the frame (counted, not timed).
+constexpr int kBusiest = bench::kBusiestLevel;
+constexpr long kFirst = bench::kSteadyFirst, kLast = bench::kSteadyLast;
 
 void BM_BusiestLevelFrameWith50AgentsAnd30Humanoids(benchmark::State& state) {
   LevelSession session({.level = kBusiest, .autoplay = true, .rendered = false});
   if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
   session.frame();
-  // Two open stretches of the yard, its south-east and its north-west, each walked to its middle.
-  Characters c = addCharacters(session.engine(), 50, 30, [](int i) {
-    const bool east = i % 2 == 0;
-    const float u = static_cast<float>(i / 2 % 5), v = static_cast<float>(i / 10);
-    const glm::vec3 from = east ? glm::vec3{9.0f + u * 3.0f, 0.1f, -28.0f + v * 1.5f}
-                                : glm::vec3{-28.0f + u * 3.0f, 0.1f, 27.0f - v * 1.5f};
-    const glm::vec3 to = east ? glm::vec3{-6.0f + u * 2.0f, 0.1f, 6.0f + v * 1.5f}
-                              : glm::vec3{-10.0f + u * 2.0f, 0.1f, 13.0f - v * 1.5f};
-    return std::pair{from, to};
-  });
+  Characters c = addCharacters(session.engine(), 50, 30, "level " + std::to_string(kBusiest));
+  if (c.agents.empty()) return state.SkipWithError("the level's mesh has not room for 50 routes");
   std::vector<double> ms;
   ms.reserve(kLast - kFirst);
-  StepAllocations allocs;
+  // Steady frames, and frames where something happened (an object made or switched, a routine
+  // started: Engine::changeCount), which may allocate, as in the steady-frame benchmark.
+  StepAllocations allocs, events;
   for (auto _ : state) {
     while (session.frames() < kFirst) {
       keepWalking(c);
@@ -219,16 +223,18 @@ void BM_BusiestLevelFrameWith50AgentsAnd30Humanoids(benchmark::State& state) {
     }
     traceIfAsked();
     while (session.frames() < kLast) {
-      allocs.step([&] {
-        keepWalking(c);
-        const double t0 = threadCpuMs();
-        session.frame();
-        ms.push_back(threadCpuMs() - t0);
-      });
+      const std::uint64_t changes = session.engine().changeCount();
+      const alloc::Scope scope;
+      keepWalking(c);
+      const double t0 = threadCpuMs();
+      session.frame();
+      ms.push_back(threadCpuMs() - t0);
+      (session.engine().changeCount() == changes ? allocs : events)
+          .add(scope.counted().allocations);
     }
     stopTrace();
   }
-  allocs.explain("busiest level with characters, from its first steady frame");
+  allocs.explain("busiest level with characters, steady frames");
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2], p99 = ms[ms.size() * 99 / 100];
   state.counters["median_ms"] = median;
@@ -236,8 +242,10 @@ void BM_BusiestLevelFrameWith50AgentsAnd30Humanoids(benchmark::State& state) {
   const std::string at = " (level " + std::to_string(kBusiest) + " + 50 agents, 30 skinned)";
   report("headless frame CPU, median" + at, fmt("%.3f ms", median), "<= 1 ms", median <= 1.0);
   report("headless frame CPU, p99" + at, fmt("%.3f ms", p99), "<= 2 ms", p99 <= 2.0);
-  report("  allocations, frames " + std::to_string(kFirst) + "-" + std::to_string(kLast),
+  report("  allocations in steady frames, frames " + std::to_string(kFirst) + "-" +
+             std::to_string(kLast),
          allocs.text(), "0", allocs.total.allocations == 0);
+  report("  in frames where something happened", events.text(), "may allocate", true);
   reportAgents(c, kBusiest);
 }
 BENCHMARK(BM_BusiestLevelFrameWith50AgentsAnd30Humanoids)

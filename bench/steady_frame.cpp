@@ -1,7 +1,9 @@
 // A steady gameplay frame of the real game: heap allocations over frames 300-900 of levels 1, 5
-// and 10 (headless, and drawn into an offscreen window), steady frames apart from those where
-// something happened (Engine::changeCount), and the CPU cost of a
-// headless frame in every level (median and p99 of frames 300-900, the busiest level reported).
+// and 10 (headless, and drawn into an offscreen window with its sounds played through the mixer
+// device on SDL's dummy driver: the report says whether that device was open and playing),
+// steady frames apart from those where something happened (Engine::changeCount), and the CPU
+// cost of a headless frame in every level (median and p99 of frames 300-900, the busiest level
+// reported).
 //
 // KB_ALLOC_TRACE=N prints the call stacks of the first N allocations of each counted run
 // (from frame KB_ALLOC_TRACE_FROM on, when given).
@@ -54,7 +56,7 @@ struct FrameAllocations {
 void BM_SteadyFrameAllocations(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const bool rendered = state.range(1) != 0;
-  // Drawn frames play their sounds through the real audio device as well.
+  // Drawn frames play their sounds through the real mixer device as well.
   kb::LevelSession session(
       {.level = level, .autoplay = true, .rendered = rendered, .sound = rendered});
   if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
@@ -62,6 +64,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   FrameAllocations all;   // every allocation of the frame
   FrameAllocations game;  // drawn frames: the game's own, outside the OpenGL driver
   kb::alloc::Counts driver;
+  std::size_t mostVoices = 0;  // drawn frames: sounding at once, at a frame's end
   for (auto _ : state) {
     while (session.frames() < kFirst) session.frame();
     const char* trace = std::getenv("KB_ALLOC_TRACE");
@@ -82,8 +85,10 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
       const bool changed = session.engine().changeCount() != changesBefore;
       const long at = session.frames() - 1;
       all.add(at, changed, n);
-      if (rendered)
+      if (rendered) {
         game.add(at, changed, n - (kb::alloc::attributedThisThread().allocations - driverBefore));
+        mostVoices = std::max(mostVoices, session.voicesSounding());
+      }
     }
     counted = scope.counted();
     if (rendered) {
@@ -92,8 +97,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     }
     if (trace) kb::alloc::stopTracing(stderr);
   }
+  // Drawn frames are named for their sound only when it did go through the mixer device.
+  const kb::LevelSession::SoundOutput sound = session.soundOutput();
+  const bool mixed = sound.mixerPlaying && mostVoices > 0;
   const std::string name = "level " + std::to_string(level) +
-                           (rendered ? ", rendered, sound through the audio device" : ", headless");
+                           (!rendered ? ", headless"
+                            : mixed   ? ", rendered, sound through the mixer device"
+                                      : ", rendered, NOT through the mixer device");
   if (all.steadyAllocating > 0)
     std::fprintf(stderr, "%s: %d steady frames allocated (frame:count)%s%s\n", name.c_str(),
                  all.steadyAllocating, all.steadyWhere.c_str(),
@@ -124,6 +134,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
                     all.steady == 0);
   kb::bench::report("  of them in the game, outside the OpenGL driver" + levelTag,
                     steadyFigure(game), "0", game.steady == 0);
+  kb::bench::report("  sound output" + levelTag,
+                    sound.name + ", up to " + std::to_string(mostVoices) + " voices",
+                    "mixer device playing", mixed);
   kb::bench::report("  in the OpenGL driver" + levelTag,
                     fmt("%.1f a frame", static_cast<double>(driver.allocations) / frames), "0",
                     driver.allocations == 0);

@@ -10,7 +10,8 @@
 #include "app/audio_setup.h"
 #include "app/game_app.h"
 #include "app/systems.h"
-#include "progress/progress_keys.h"
+#include "platform/audio/device_backend.h"
+#include "platform/audio/headless_audio_device.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -75,6 +76,29 @@ LevelSession::~LevelSession() {
   window_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
+}
+
+LevelSession::SoundOutput LevelSession::soundOutput() const {
+  SoundOutput out;
+  auto* backend = engine_->findService<DeviceBackend>();
+  if (!backend) return {"no sound output"};
+  if (dynamic_cast<HeadlessAudioDevice*>(&backend->device())) {
+    out.name = "the headless device (silent)";
+    return out;
+  }
+  // The mixer device opens an SDL audio device of its own (ids from 2; 1 is SDL's legacy one).
+  for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+    out.mixerPlaying = out.mixerPlaying || SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  out.name = std::string("the mixer device on ") +
+             (driver ? std::string("SDL's ") + driver + " driver" : "no SDL audio driver") +
+             (out.mixerPlaying ? ", playing" : ", not playing");
+  return out;
+}
+
+std::size_t LevelSession::voicesSounding() const {
+  auto* backend = engine_->findService<DeviceBackend>();
+  return backend ? backend->device().voiceCount() : 0;
 }
 
 void LevelSession::frame() {

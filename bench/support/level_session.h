@@ -10,6 +10,15 @@
 
 namespace kb {
 
+namespace bench {
+// The level whose headless frame costs most (the steady-frame benchmark finds it), and the
+// stretch of its driver's run in which the car is driven on its own: the walk to the car is over
+// (the car is on the road from about frame 300), and the routine that moves the car once it is
+// parked (after about frame 1600) has not begun.
+constexpr int kBusiestLevel = 9;
+constexpr long kSteadyFirst = 300, kSteadyLast = 1600;
+}  // namespace bench
+
 class Renderer;
 class Window;
 
@@ -34,6 +43,15 @@ class LevelSession {
   // Drawn sessions: the renderer, at the quality the game picks for this GL renderer.
   Renderer* renderer() { return renderer_.get(); }
   Window* window() { return window_.get(); }
+  // What the session's sounds play through, and whether that output is running: the real
+  // mixer device with an open SDL audio device that plays, or a silent stand-in.
+  struct SoundOutput {
+    std::string name;
+    bool mixerPlaying = false;
+  };
+  SoundOutput soundOutput() const;
+  // Voices sounding now (allocates nothing: for counted frames).
+  std::size_t voicesSounding() const;
   // One frame of 1/60 s: window events, the engine's step, the swap.
   void frame();
   long frames() const { return frames_; }
