@@ -33,6 +33,7 @@ std::optional<RgbaImage> proceduralImage(const std::string& name) {
   if (name == "stripes")
     return stripeImage(64, 64, 32, 16, {0.95f, 0.95f, 0.95f, 1}, {0.23f, 0.24f, 0.26f, 1});
   if (name == "road") return roadImage();
+  if (auto palette = paletteImage(name)) return palette;
   return materialImage(name);
 }
 
@@ -41,7 +42,7 @@ std::optional<RgbaImage> proceduralImage(const std::string& name) {
 // The validator asks for every textured object: answered from the names, no image is made.
 bool isMadeInCode(const std::string& textureName) {
   return textureName == "checker" || textureName == "stripes" || textureName == "road" ||
-         isMaterialImage(textureName);
+         isMaterialImage(textureName) || paletteImage(textureName).has_value();
 }
 
 RenderResources::RenderResources(Renderer& renderer, std::filesystem::path assetDir, Log& log)
