@@ -33,7 +33,6 @@ std::optional<RgbaImage> proceduralImage(const std::string& name) {
   if (name == "stripes")
     return stripeImage(64, 64, 32, 16, {0.95f, 0.95f, 0.95f, 1}, {0.23f, 0.24f, 0.26f, 1});
   if (name == "road") return roadImage();
-  if (auto palette = paletteImage(name)) return palette;
   return materialImage(name);
 }
 
@@ -71,6 +70,11 @@ MeshId RenderResources::namedMesh(const std::string& name, const MeshData* data)
 TextureId RenderResources::texture(const std::string& name) {
   if (name.empty()) return kNoTexture;
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (auto img = paletteImage(name)) {
+    // Sampled swatch by swatch: filtering or mip-maps would blend neighbouring swatches.
+    return textures_[name] = renderer_.createTexture(img->width, img->height, img->rgba,
+                                                     {.smooth = false, .mipmaps = false});
+  }
   if (auto img = proceduralImage(name)) {
     const TextureId id = renderer_.createTexture(img->width, img->height, img->rgba);  // mip-mapped
     textures_[name] = id;

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "platform/core/log.h"
 #include "platform/render/procedural_images.h"
+#include "platform/render/render_resources.h"
 #include "platform/render/screenshot.h"
 #include "render_fixture.h"
 
@@ -134,18 +136,19 @@ TEST(Palette, NamesItsSwatchesAndRefusesMalformedNames) {
 
 // One mesh in several colours: each quad samples its own swatch, the tinted one takes the
 // draw's colour (so two draws of the mesh in two paints are two instances of one batch), the
-// others keep theirs, through the filtering and mip-maps every texture of the scene gets.
+// others keep theirs exactly, as the scene's textures by name make palettes.
 TEST_F(TextureRender, APaletteMeshTakesTheDrawsColourOnlyWhereItsSwatchIsTinted) {
-  const std::vector<std::uint32_t> swatches = {0xFFFFFFFFu, 0x00FF0000u, 0x80808000u};
-  const std::optional<RgbaImage> image = paletteImage(paletteName(swatches));
-  ASSERT_TRUE(image);
-  TextureId texture = renderer().createTexture(image->width, image->height, image->rgba);
+  Log log;
+  kb::RenderResources resources(renderer(), std::filesystem::temp_directory_path(), log);
+  const TextureId texture = resources.texture(paletteName({0xFFFFFFFFu, 0x00FF0000u, 0x80808000u}));
+  EXPECT_EQ(log.errorCount(), 0);
   MeshData mesh;
   for (int i = 0; i < 3; ++i) {
     const float x0 = -1.5f + static_cast<float>(i), x1 = x0 + 1.0f;
     const auto base = static_cast<std::uint32_t>(mesh.positions.size());
     mesh.positions.insert(mesh.positions.end(),
                           {{x0, -0.5f, 3}, {x0, 0.5f, 3}, {x1, 0.5f, 3}, {x1, -0.5f, 3}});
+    mesh.normals.insert(mesh.normals.end(), 4, {0, 0, -1});
     mesh.uvs.insert(mesh.uvs.end(), 4, paletteUv(i, 3));
     mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
@@ -163,12 +166,11 @@ TEST_F(TextureRender, APaletteMeshTakesTheDrawsColourOnlyWhereItsSwatchIsTinted)
   }
   RgbaImage shot = draw(frame);
   renderer().releaseMesh(id);
-  renderer().releaseTexture(texture);
-  EXPECT_TRUE(near(pixel(shot, 108, 90), kRed8));
-  EXPECT_TRUE(near(pixel(shot, 160, 90), kGreen8));
-  EXPECT_TRUE(near(pixel(shot, 212, 90), {128, 128, 128, 255}));
-  EXPECT_TRUE(near(pixel(shot, 108, 142), kYellow8));
-  EXPECT_TRUE(near(pixel(shot, 160, 142), kGreen8));
+  EXPECT_TRUE(near(pixel(shot, 108, 90), kRed8, 2));
+  EXPECT_TRUE(near(pixel(shot, 160, 90), kGreen8, 2));
+  EXPECT_TRUE(near(pixel(shot, 212, 90), {128, 128, 128, 255}, 2));
+  EXPECT_TRUE(near(pixel(shot, 108, 142), kYellow8, 2));
+  EXPECT_TRUE(near(pixel(shot, 160, 142), kGreen8, 2));
 }
 
 }  // namespace
