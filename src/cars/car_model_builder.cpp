@@ -48,9 +48,10 @@ std::vector<std::string> materialsOf(const Model& m) {
   return {names.begin(), names.end()};
 }
 
+// A swatch the draw's colour leaves as it is (alpha 0).
 std::uint32_t opaqueSwatch(std::uint32_t rgb) {
   return rgb << 8;
-}  // alpha 0: kept as it is
+}
 
 std::uint32_t swatchOf(const glm::vec4& c) {
   auto byte = [](float v) {
