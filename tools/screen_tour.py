@@ -88,6 +88,13 @@ SHOTS = {
     "guard_chase": ("GamePlay", 1, ACCEPTED, ["wait:90", OK, "wait:30", "hold:%d:30" % UP_ARROW, "wait:650"]),
     "level_failed": ("GamePlay", 9, ACCEPTED, ["wait:90", OK, "wait:4440"], ["--ads", "nofill"]),  # 70 s
 }
+# Each car of the store and of the model selection, reached by pressing Next.
+for n in range(2, 6):
+    SHOTS["store_car%d" % n] = ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Store", "wait:60",
+                                                              *[MENU + "StorePanel/Next"] * (n - 1), "wait:90"))
+    SHOTS["models_car%d" % n] = ("Splash", 0, ACCEPTED, to_menu(MENU + "MenuButtons/Store", "wait:60",
+                                                               MENU + "StorePanel/Links/Models", "wait:60",
+                                                               *[MENU + "ModelPanel/Hud/Next"] * (n - 1), "wait:90"))
 for n in range(1, 11):
     SHOTS["level%d_objective" % n] = ["--level", str(n), "--seconds", "3"]
     SHOTS["level%d_start" % n] = ["--level", str(n), "--autoplay", "--seconds", "3.5"]

@@ -53,7 +53,7 @@ void CarBody::onCreate() {
   if (paint.a > 0.0f) shape.paint = paintHex(paint);
   CarController* car = gameObject().getComponent<CarController>();
   const float groundY = standOnOrigin ? 0.0f : groundBelowChassis(shape.wheelRadius);
-  lamps_ = buildCarBody(engine(), gameObject(), shape, groundY);
+  lamps_ = buildCarBody(engine(), gameObject(), shape, groundY, car != nullptr);
   if (!car) return;
   car_ = Ref<CarController>(car);
   log().plain("CarBody: driving car " + std::to_string(index) + " (" + shape.name + ")");

@@ -85,8 +85,10 @@ void buildWheel(Engine& engine, PartMaker& make, const char* name, glm::vec3 pos
 
 }  // namespace
 
-CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& s, float groundY) {
-  if (std::optional<CarLamps> lamps = buildCarFromModel(engine, car, s, groundY)) return *lamps;
+CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& s, float groundY,
+                      bool driven) {
+  if (std::optional<CarLamps> lamps = buildCarFromModel(engine, car, s, groundY, driven))
+    return *lamps;
   return buildCarFromPrimitives(engine, car, s, groundY);
 }
 

@@ -17,8 +17,10 @@ struct CarLamps {
 };
 
 // groundY: where the ground lies in the car object's frame (0 stands the car on its origin).
-// The car's model (car_model_builder.h) where it loads, else the shape in primitives.
-CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& shape, float groundY);
+// The car's model (car_model_builder.h) where it loads, else the shape in primitives. Only a
+// driven car has lamps to switch: a model's other cars have theirs in the body's one mesh.
+CarLamps buildCarBody(Engine& engine, GameObject& car, const CarShape& shape, float groundY,
+                      bool driven);
 CarLamps buildCarFromPrimitives(Engine& engine, GameObject& car, const CarShape& shape,
                                 float groundY);
 

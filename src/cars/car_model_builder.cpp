@@ -1,14 +1,17 @@
 #include "cars/car_model_builder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/model/model_cache.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/procedural_images.h"
 #include "platform/render/render_system.h"
 
 namespace kb {
@@ -24,53 +27,83 @@ int topOf(const Model& m, int node) {
   return node;
 }
 
-// What is drawn as one mesh: the body's parts of one material (the lamps the game switches apart
-// from the rest), or a wheel's parts of one material; few meshes keep the draw calls few.
-struct Group {
-  std::string name, material;
-  glm::vec4 colour{1.0f};
-};
-
 bool isWheel(const std::string& name) {
   for (const char* w : kWheels)
     if (name == w) return true;
   return false;
 }
 
-std::string groupName(const Model& m, const ModelPart& p) {
+// The lamps a driven car switches, drawn apart from its body; "" for the rest.
+std::string switchedLamps(const Model& m, const ModelPart& p) {
   const std::string& node = m.nodes[static_cast<std::size_t>(p.node)].name;
   if (node.rfind("Brake Lamp", 0) == 0) return "Brake Lamps";
   if (node.rfind("Reverse Lamp", 0) == 0) return "Reverse Lamps";
-  if (p.material == "HeadLamp") return "Head Lamps";
-  return p.material;
+  return "";
 }
 
-// The body's groups, or those of the first wheel (every wheel is drawn with its meshes).
-std::vector<Group> groupsOf(const Model& m, bool wheel) {
-  std::vector<Group> out;
-  for (const ModelPart& p : m.parts) {
-    const std::string& top = m.nodes[static_cast<std::size_t>(topOf(m, p.node))].name;
-    if (wheel ? top != kWheels[0] : isWheel(top)) continue;
-    const std::string name = wheel ? "Wheel " + p.material : groupName(m, p);
-    bool known = false;
-    for (const Group& g : out) known = known || g.name == name;
-    if (!known) out.push_back({name, p.material, p.colour});
+// The model's materials by name: the swatches of its palette, in this order.
+std::vector<std::string> materialsOf(const Model& m) {
+  std::set<std::string> names;
+  for (const ModelPart& p : m.parts) names.insert(p.material);
+  return {names.begin(), names.end()};
+}
+
+// A swatch the draw's colour leaves as it is (alpha 0).
+std::uint32_t opaqueSwatch(std::uint32_t rgb) {
+  return rgb << 8;
+}
+
+std::uint32_t swatchOf(const glm::vec4& c) {
+  auto byte = [](float v) {
+    return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  return opaqueSwatch(byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b));
+}
+
+// The car's palette: the paint white and tinted by the draw's colour (so one mesh serves every
+// paint), the trim in the shape's colour, the rest in the model's.
+std::string paletteOf(const Model& m, const CarShape& shape) {
+  std::vector<std::uint32_t> swatches;
+  for (const std::string& material : materialsOf(m)) {
+    std::uint32_t swatch = 0xFFFFFFFFu;
+    if (material == "Trim") {
+      swatch = opaqueSwatch(shape.trim);
+    } else if (material != "Paint") {
+      for (const ModelPart& p : m.parts)
+        if (p.material == material) {
+          swatch = swatchOf(p.colour);
+          break;
+        }
+    }
+    swatches.push_back(swatch);
   }
-  return out;
+  return paletteName(swatches);
 }
 
-// Merges each group's parts into one mesh, in the car's frame (a wheel's about its centre).
-void registerGroups(RenderSystem& rs, const Model& m, const std::string& prefix) {
+// Merges the parts into few meshes in the car's frame, each vertex on its material's swatch:
+// "Body" (all of the body), "Body Driven" (without the switched lamps), the switched lamps,
+// and "Wheel" (the first wheel's parts about its centre; every wheel is drawn with it).
+void registerMeshes(RenderSystem& rs, const Model& m, const std::string& prefix) {
+  const std::vector<std::string> materials = materialsOf(m);
+  const int count = static_cast<int>(materials.size());
   std::map<std::string, MeshData> meshes;
   for (const ModelPart& p : m.parts) {
     const int top = topOf(m, p.node);
     const std::string& topName = m.nodes[static_cast<std::size_t>(top)].name;
     const bool wheel = topName == kWheels[0];
     if (!wheel && isWheel(topName)) continue;
-    const std::string name = wheel ? "Wheel " + p.material : groupName(m, p);
+    const int slot = static_cast<int>(std::find(materials.begin(), materials.end(), p.material) -
+                                      materials.begin());
+    MeshData part = p.mesh;
+    part.uvs.assign(part.positions.size(), paletteUv(slot, count));
     glm::mat4 place = m.nodeMatrix(p.node);
-    if (wheel) place = glm::inverse(m.nodeMatrix(top)) * place;
-    appendPlaced(meshes[name], p.mesh, place);
+    if (wheel) {
+      appendPlaced(meshes["Wheel"], part, glm::inverse(m.nodeMatrix(top)) * place);
+      continue;
+    }
+    appendPlaced(meshes["Body"], part, place);
+    const std::string lamps = switchedLamps(m, p);
+    appendPlaced(meshes[lamps.empty() ? "Body Driven" : lamps], part, place);
   }
   for (auto& [name, mesh] : meshes) rs.registerMesh(prefix + name, std::move(mesh));
 }
@@ -95,34 +128,43 @@ glm::vec3 carWheelPlace(const CarShape& s, int wheel) {
 }
 
 std::optional<CarLamps> buildCarFromModel(Engine& engine, GameObject& car, const CarShape& shape,
-                                          float groundY) {
+                                          float groundY, bool switchedLampsApart) {
   const char* file = carModelFile(shape);
   const Model* model = file ? engine.service<ModelCache>().get(file) : nullptr;
   if (!model) return std::nullopt;
   RenderSystem& rs = engine.service<RenderSystem>();
   const std::string prefix = std::string("model:") + file + "#";
-  if (!rs.registeredMesh(prefix + "Paint")) registerGroups(rs, *model, prefix);
+  if (!rs.registeredMesh(prefix + "Body")) registerMeshes(rs, *model, prefix);
+  const std::string palette = paletteOf(*model, shape);
 
-  CarLamps lamps;
-  auto draw = [&](GameObject& parent, const Group& g, glm::vec3 at) {
-    GameObject& o = engine.createObject(g.name, &parent);
+  auto draw = [&](GameObject& parent, const std::string& name, const std::string& mesh,
+                  glm::vec3 at) -> MeshRenderer* {
+    if (!rs.registeredMesh(prefix + mesh)) return nullptr;
+    GameObject& o = engine.createObject(name, &parent);
     o.transform().setLocalPosition(at);
     MeshRenderer& m = o.addComponent<MeshRenderer>();
-    m.meshName = prefix + g.name;
-    m.color = g.material == "Paint"  ? Color::hex(shape.paint)
-              : g.material == "Trim" ? Color::hex(shape.trim)
-                                     : Color::rgb(g.colour.r, g.colour.g, g.colour.b);
-    m.unlit = g.material == "HeadLamp";
-    if (g.name == "Brake Lamps") lamps.brake[0] = Ref(&m);
-    if (g.name == "Reverse Lamps") lamps.reverse[0] = Ref(&m);
+    m.meshName = prefix + mesh;
+    m.texture = palette;
+    m.color = Color::hex(shape.paint);
+    return &m;
   };
-  for (const Group& g : groupsOf(*model, false))
-    if (rs.registeredMesh(prefix + g.name)) draw(car, g, glm::vec3(0, groundY, 0));
-  const std::vector<Group> wheel = groupsOf(*model, true);
+  const glm::vec3 ground(0, groundY, 0);
+  CarLamps lamps;
+  if (switchedLampsApart) {
+    draw(car, "Body", "Body Driven", ground);
+    // The lamps' own colours, not the palette's: lit and unlit they are the draw's colour.
+    for (const char* name : {"Brake Lamps", "Reverse Lamps"})
+      if (MeshRenderer* m = draw(car, name, name, ground)) {
+        m->texture.clear();
+        (name[0] == 'B' ? lamps.brake : lamps.reverse)[0] = Ref(m);
+      }
+  } else {
+    draw(car, "Body", "Body", ground);
+  }
   for (int i = 0; i < 4; ++i) {
     GameObject& w = engine.createObject(kWheels[i], &car);
-    w.transform().setLocalPosition(carWheelPlace(shape, i) + glm::vec3(0, groundY, 0));
-    for (const Group& g : wheel) draw(w, g, glm::vec3(0.0f));
+    w.transform().setLocalPosition(carWheelPlace(shape, i) + ground);
+    draw(w, "Wheel", "Wheel", glm::vec3(0.0f));
   }
   lightBrakeLamps(lamps, false);
   lightReverseLamps(lamps, false);

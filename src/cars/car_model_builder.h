@@ -1,7 +1,9 @@
-// Builds a car from its model in assets/models/cars (written by tools/art/cars.py): one child
-// object per material of the body (the brake and reverse lamps apart, for the game to switch),
-// and the four wheels where the car physics puts them, sharing one set of meshes. Paint and trim
-// take the car's colours; the rest keeps the model's.
+// Builds a car from its model in assets/models/cars (written by tools/art/cars.py): the body as
+// one mesh (child "Body") and the four wheels where the car physics puts them, each one mesh
+// ("Wheel") shared by all four. Every part takes its colour from a small palette texture (the
+// trim in the shape's colour, the rest in the model's), and the paint is the draw's colour, so
+// the cars of one model draw in one batch whatever their paint. A driven car has its brake and
+// reverse lamps apart ("Brake Lamps", "Reverse Lamps"), for the game to switch.
 #pragma once
 #include <glm/vec3.hpp>
 #include <optional>
@@ -16,7 +18,7 @@ const char* carModelFile(const CarShape& shape);
 // Nothing is built, and nothing returned, when the shape's model is missing or broken (the
 // model cache has said why, once); the caller then builds the car from primitives.
 std::optional<CarLamps> buildCarFromModel(Engine& engine, GameObject& car, const CarShape& shape,
-                                          float groundY);
+                                          float groundY, bool switchedLampsApart);
 
 // Where the car physics puts a wheel's centre at rest, on the ground frame of the car.
 glm::vec3 carWheelPlace(const CarShape& shape, int wheel);  // FL, FR, RL, RR

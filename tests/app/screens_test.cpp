@@ -78,7 +78,9 @@ TEST_F(Screens, DrivingShowsTheDrivingControlsAndCompletionItsDialog) {
   if (skip) GTEST_SKIP() << "no OpenGL context can be made here";
   EXPECT_TRUE(looksLike(driving, 20, 160, info));  // the camera button of the driving controls
   const kb::RgbaImage done = shot("complete", "--level 1 --autoplay --seconds 40");
-  EXPECT_TRUE(looksLike(done, 640, 180, ok));  // "LEVEL COMPLETE!"
+  // "LEVEL COMPLETE!" on the title of the results at the foot of the screen (the parked car
+  // shows above them).
+  EXPECT_TRUE(looksLike(done, 640, 240, ok));
 }
 
 }  // namespace

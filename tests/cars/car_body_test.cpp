@@ -10,6 +10,7 @@
 #include "levelplay/game_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/procedural_images.h"
 #include "platform/render/sprite.h"
 #include "platform/settings/settings.h"
 #include "platform/vehicle/car_controller.h"
@@ -41,7 +42,7 @@ void expectFiveCars(World& w, std::initializer_list<const char*> parts) {
     // Standing on its origin: the tyres touch the ground, and the wheel has something to spin.
     const GameObject* wheel = car->findChild("Wheel FL");
     EXPECT_NEAR(wheel->transform().position().y, carShape(i).wheelRadius, 1e-4f) << i;
-    EXPECT_GE(wheel->children().size(), 2u) << i;
+    EXPECT_GE(wheel->children().size(), 1u) << i;
     for (int j = 0; j < i; ++j)
       EXPECT_FALSE(carShape(i).length == carShape(j).length &&
                    carShape(i).roofTop == carShape(j).roofTop &&
@@ -52,10 +53,12 @@ void expectFiveCars(World& w, std::initializer_list<const char*> parts) {
 
 TEST(CarShapes, FiveModelsOfDifferentSizesEachWithFourWheelsAndItsLamps) {
   World w;
-  // One mesh per material (and the switched lamps apart), so a car costs few draw calls.
-  expectFiveCars(w,
-                 {"Paint", "Trim", "Glass", "Plate", "Head Lamps", "Brake Lamps", "Reverse Lamps"});
-  EXPECT_LE(w.find("C0")->children().size(), 12u);
+  // The body is one mesh and each wheel one more, so a car costs two draw calls.
+  expectFiveCars(w, {"Body"});
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(w.find("C" + std::to_string(i))->children().size(), 5u) << i;
+    EXPECT_NE(w.find("C" + std::to_string(i))->findChild("Wheel FL")->findChild("Wheel"), nullptr);
+  }
   EXPECT_EQ(w.log().errorCount(), 0);
 }
 
@@ -73,20 +76,42 @@ TEST(CarShapes, WithoutTheirModelsCarsAreBuiltFromPrimitives) {
       << w.log().entries().back().text;
 }
 
-// Parked and passing cars are the game's models in a paint of their own; the trim and the
-// rest keep the model's colours, and a car without a paint keeps its model's.
-TEST(CarShapes, AStillCarTakesThePaintItIsGiven) {
+// Parked and passing cars are the game's models in a paint of their own. Every car of a model
+// draws the same mesh with the same palette whatever its paint (so they batch together): the
+// paint is the draw's colour, and the palette tints one swatch only; the trim and the rest keep
+// their colours.
+TEST(CarShapes, StillCarsOfOneModelShareTheirMeshAndPaletteWhateverTheirPaint) {
   World w;
   w.addScene("Street", R"({"objects": [
     {"name": "Parked", "components": [{"type": "CarBody", "model": 1, "paint": "#3366CC"}]},
-    {"name": "Own", "components": [{"type": "CarBody", "model": 1}]}]})");
+    {"name": "Own", "components": [{"type": "CarBody", "model": 1}]},
+    {"name": "Other", "components": [{"type": "CarBody", "model": 0, "paint": "#3366CC"}]}]})");
   ASSERT_TRUE(w.loadScene("Street"));
-  auto colourOf = [&](const char* car, const char* part) {
-    return w.find(car)->findChild(part)->getComponent<MeshRenderer>()->color;
+  auto bodyOf = [&](const char* car) {
+    return w.find(car)->findChild("Body")->getComponent<MeshRenderer>();
   };
-  EXPECT_EQ(colourOf("Parked", "Paint"), Color::hex(0x3366CC));
-  EXPECT_EQ(colourOf("Own", "Paint"), Color::hex(carShape(1).paint));
-  EXPECT_EQ(colourOf("Parked", "Trim"), colourOf("Own", "Trim"));
+  EXPECT_EQ(bodyOf("Parked")->color, Color::hex(0x3366CC));
+  EXPECT_EQ(bodyOf("Own")->color, Color::hex(carShape(1).paint));
+  EXPECT_EQ(bodyOf("Parked")->meshName, bodyOf("Own")->meshName);
+  EXPECT_EQ(bodyOf("Parked")->texture, bodyOf("Own")->texture);
+  EXPECT_NE(bodyOf("Parked")->meshName, bodyOf("Other")->meshName);
+  const std::optional<RgbaImage> palette = paletteImage(bodyOf("Own")->texture);
+  ASSERT_TRUE(palette) << bodyOf("Own")->texture;
+  const std::size_t swatches = (bodyOf("Own")->texture.size() - 8 + 1) / 9;  // "palette:" …
+  int tinted = 0;
+  bool trim = false;
+  for (std::size_t i = 0; i < swatches * 4; i += 4) {
+    const std::uint8_t* p = &palette->rgba[i];
+    tinted += p[3] == 255;
+    EXPECT_TRUE(p[3] == 0 || p[3] == 255) << i / 4;
+    trim = trim || (p[3] == 0 && (std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]) ==
+                                     carShape(1).trim);
+  }
+  EXPECT_EQ(tinted, 1);  // the paint, and nothing else
+  EXPECT_TRUE(trim);
+  const MeshRenderer* wheel =
+      w.find("Parked")->findChild("Wheel RR")->findChild("Wheel")->getComponent<MeshRenderer>();
+  EXPECT_EQ(wheel->texture, bodyOf("Parked")->texture);
   EXPECT_EQ(w.log().errorCount(), 0);
 }
 

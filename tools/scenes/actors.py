@@ -98,18 +98,6 @@ def _van_body(van):
     van.comp("CarBody", model=VAN_MODEL, standOnOrigin=True, paint="#F4F1EA")
 
 
-def _boxed_van_body(van):
-    """A van of a few boxes: the looping delivery van of the busiest level keeps these, as the
-    van model's ten meshes would take that level past its draw-call budget (55 a frame today)."""
-    mesh(Obj("Body", pos=[0, 1.05, 0], scale=[2.0, 1.6, 4.6], parent=van), "Box", "#F4F1EA")
-    mesh(Obj("Cab", pos=[0, 0.85, 2.55], scale=[1.9, 1.2, 0.5], parent=van), "Box", "#F4F1EA")
-    mesh(Obj("Windscreen", pos=[0, 1.2, 2.81], scale=[1.7, 0.45, 0.04], parent=van), "Box", COLORS["car_glass"])
-    mesh(Obj("Stripe", pos=[0, 1.0, 0], scale=[2.02, 0.25, 4.0], parent=van), "Box", "#E17055")
-    for name, wx, wz in (("FL", -0.95, 1.6), ("FR", 0.95, 1.6), ("RL", -0.95, -1.5), ("RR", 0.95, -1.5)):
-        w = Obj("Wheel " + name, pos=[wx, 0.38, wz], parent=van)
-        mesh(Obj("Tyre", rot=[0, 0, 90], scale=[0.76, 0.13, 0.76], parent=w), "Cylinder", COLORS["tyre"])
-
-
 def _delivery_van(root, lv):
     """A van looping a stretch of road the player does not drive on."""
     if lv["number"] not in VAN_LEVELS:
@@ -122,7 +110,7 @@ def _delivery_van(root, lv):
         a = 2 * math.pi * i / n
         Obj("V%d" % i, pos=[round(cx + rx * math.cos(a), 2), 0, round(cz - rz * math.sin(a), 2)], parent=loop)
     van = Obj("Delivery Van", pos=[cx + rx, 0, cz], rot=[0, 180, 0], parent=traffic)
-    _boxed_van_body(van)
+    _van_body(van)
     van.comp("WayPoints", wayPointsRoot=loop, Stop=1.5, speed=6)
 
 

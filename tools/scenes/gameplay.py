@@ -258,7 +258,7 @@ class Scene:
         button(b, "Menu", "MAIN MENU", [Call(gm, "Menu")], "center", (0, -120), (300, 64), PALETTE["accent"])
         self.dialogs.append(d)
         # After an outcome the back key leaves for the menu, as the dialogs' Menu buttons do.
-        d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"], (560, 480))
+        d, b = dialog(ui, "LevelCompleteDialog", "LEVEL COMPLETE!", PALETTE["ok"], (560, 480), low=True)
         level_results = b
         button(b, "Next", "NEXT LEVEL", [Call(gm, "Next")], "center", (0, -95), (300, 70), PALETTE["ok"])
         button(b, "Retry", "RETRY", [Call(gm, "Retry")], "bottom-left", (40, 30), (220, 60), PALETTE["info"])
@@ -266,7 +266,7 @@ class Scene:
         d.comp("LifecycleEvents", onEnabled=[Call(self.cues, "PlayCue", 5)])
         on_back(d, [Call(gm, "Menu")])
         self.dialogs.append(d)
-        d, b = dialog(ui, "GameCompleteDialog", "ALL LEVELS DONE!", PALETTE["accent"], (560, 480))
+        d, b = dialog(ui, "GameCompleteDialog", "ALL LEVELS DONE!", PALETTE["accent"], (560, 480), low=True)
         self.roots.append(rewards.completion_results([level_results, b], L.LEVELS))
         button(b, "Retry", "PLAY AGAIN", [Call(gm, "Retry")], "center", (0, -95), (300, 70), PALETTE["ok"])
         button(b, "Menu", "MENU", [Call(gm, "Menu")], "bottom", (0, 30), (220, 60), PALETTE["accent"])
@@ -461,10 +461,11 @@ class Scene:
         car_model(cs, "ParkedCar", [bx, 0.75 + by, bz], byaw, with_physics=False)
         rig = Obj("Rig", pos=[bx, by, bz], parent=cs)
         rig.comp("Spinner", degreesPerSecond=25)
-        # Circling the parked car 7 m out, aimed at the middle of its body, and wide enough on a
-        # tall phone for the whole car.
-        circle = camera(rig, "CircleCamera", pos=[0, 3.2, -7], rot=[19, 0, 0], fov=50, depth=3)
-        circle.comp("FitViewWidth", verticalFov=50, minHorizontalFov=48)
+        # Circling the parked car 9.5 m out (clear of the buildings), 20 degrees above it, wide
+        # enough on a tall phone for the whole car. Aimed below it, so the car stands in the top
+        # of the view, above the results panel at the foot of the screen (on a wide screen too).
+        circle = camera(rig, "CircleCamera", pos=[0, 4.2, -9.5], rot=[42, 0, 0], fov=60, depth=3)
+        circle.comp("FitViewWidth", verticalFov=60, minHorizontalFov=48)
         actors.completion_cut_scene(cs, bay, circle)
         return self.file_placeholder(cs, "CutScene%d" % n, show_place=place)
 

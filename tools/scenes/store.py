@@ -66,7 +66,8 @@ def showroom():
         rim = Obj("Rim", pos=[0, 0.01, 0], scale=[6.8, 0.02, 6.8], parent=bay)
         mesh(rim, "Cylinder", PALETTE["accent"], unlit=True)
         lamp = Obj("Spot", pos=[0, 6, -2], parent=bay)
-        lamp.comp("Light", lightType="Point", color="#FFF2D8", intensity=0.7, range=10)
+        # Soft: on top of the sun, a brighter lamp would wash the paint out on roofs and bonnets.
+        lamp.comp("Light", lightType="Point", color="#FFF2D8", intensity=0.25, range=10)
         car = Obj("Car %d" % i, pos=[x, 0.1, z], rot=[0, 145, 0], parent=room)
         car_body(car, model=i, standOnOrigin=True)
     return room

@@ -102,12 +102,14 @@ def on_back(obj, calls=()):
     return obj
 
 
-def dialog(parent, name, title, title_color, size=(560, 380), active=False):
-    """A centred modal: a shade over the screen and a panel with a title bar."""
+def dialog(parent, name, title, title_color, size=(560, 380), active=False, low=False):
+    """A modal: a shade over the screen and a centred panel with a title bar. low: the panel sits
+    at the foot of the screen over a clear shade, leaving the view above it to the scene (the
+    completion shot's car)."""
     root = Obj(name, parent=parent, active=active)
     stretch(root)
-    root.comp("Image", color=PALETTE["shade"])
-    box = panel(root, "Panel", size=size, fit=True)
+    root.comp("Image", color="#00000000" if low else PALETTE["shade"])
+    box = panel(root, "Panel", "bottom" if low else "center", (0, 12) if low else (0, 0), size, fit=True)
     bar = panel(box, "TitleBar", "top", (0, 0), (size[0], 70), color=title_color)
     label(bar, "Title", title, size=(size[0] - 40, 60), font=34, bold=True)
     return root, box

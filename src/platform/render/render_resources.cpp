@@ -41,7 +41,7 @@ std::optional<RgbaImage> proceduralImage(const std::string& name) {
 // The validator asks for every textured object: answered from the names, no image is made.
 bool isMadeInCode(const std::string& textureName) {
   return textureName == "checker" || textureName == "stripes" || textureName == "road" ||
-         isMaterialImage(textureName);
+         isMaterialImage(textureName) || paletteImage(textureName).has_value();
 }
 
 RenderResources::RenderResources(Renderer& renderer, std::filesystem::path assetDir, Log& log)
@@ -70,6 +70,11 @@ MeshId RenderResources::namedMesh(const std::string& name, const MeshData* data)
 TextureId RenderResources::texture(const std::string& name) {
   if (name.empty()) return kNoTexture;
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (auto img = paletteImage(name)) {
+    // Sampled swatch by swatch: filtering or mip-maps would blend neighbouring swatches.
+    return textures_[name] = renderer_.createTexture(img->width, img->height, img->rgba,
+                                                     {.smooth = false, .mipmaps = false});
+  }
   if (auto img = proceduralImage(name)) {
     const TextureId id = renderer_.createTexture(img->width, img->height, img->rgba);  // mip-mapped
     textures_[name] = id;

@@ -28,7 +28,8 @@ class RenderResources {
   // Made in code: "checker" (light greys), "stripes" (white bars on asphalt, for crossings),
   // "road" (asphalt with a dashed centre line along V), and the surfaces of
   // material_images.h ("asphalt", "paint", "kerb", "paving", "grass", "concrete", "roof",
-  // "facade"). Any other name is assets/textures/<name>.png. Empty: no texture.
+  // "facade"), and palettes ("palette:...", procedural_images.h). Any other name is
+  // assets/textures/<name>.png. Empty: no texture.
   TextureId texture(const std::string& name);
   // assets/sprites/<name>.png, clamped at the edges.
   TextureId sprite(const std::string& name);

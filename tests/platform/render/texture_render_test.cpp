@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "platform/core/log.h"
 #include "platform/render/procedural_images.h"
+#include "platform/render/render_resources.h"
 #include "platform/render/screenshot.h"
 #include "render_fixture.h"
 
@@ -112,6 +114,63 @@ TEST_F(TextureRender, CustomMeshWithoutNormalsDrawsFlat) {
   RgbaImage shot = draw(frame);
   renderer().releaseMesh(id);
   EXPECT_TRUE(near(pixel(shot, 160, 100), kRed8));
+}
+
+// A palette's names: its swatches in order; anything else is not a palette (drawn as a
+// missing texture, not guessed at).
+TEST(Palette, NamesItsSwatchesAndRefusesMalformedNames) {
+  const std::string name = paletteName({0xFFFFFFFFu, 0x12AB3400u, 0x80808000u});
+  EXPECT_EQ(name, "palette:FFFFFFFF,12AB3400,80808000");
+  std::optional<RgbaImage> image = paletteImage(name);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 4);  // up to a power of two, the last swatch repeated
+  EXPECT_EQ(image->height, 1);
+  EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{255, 255, 255, 255, 0x12, 0xAB, 0x34, 0, 128,
+                                                    128, 128, 0, 128, 128, 128, 0}));
+  EXPECT_EQ(paletteImage("palette:0000ff80")->rgba, (std::vector<std::uint8_t>{0, 0, 255, 128}));
+  EXPECT_EQ(paletteUv(1, 3), glm::vec2(0.375f, 0.5f));
+  for (const char* bad : {"palette:", "palette:FFFFFFF", "palette:FFFFFFFFF", "palette:FFFFFFFF,",
+                          "palette:FFFFFFFF;00000000", "palette:GGGGGGGG", "checker", "palettes"})
+    EXPECT_FALSE(paletteImage(bad)) << bad;
+}
+
+// One mesh in several colours: each quad samples its own swatch, the tinted one takes the
+// draw's colour (so two draws of the mesh in two paints are two instances of one batch), the
+// others keep theirs exactly, as the scene's textures by name make palettes.
+TEST_F(TextureRender, APaletteMeshTakesTheDrawsColourOnlyWhereItsSwatchIsTinted) {
+  Log log;
+  kb::RenderResources resources(renderer(), std::filesystem::temp_directory_path(), log);
+  const TextureId texture = resources.texture(paletteName({0xFFFFFFFFu, 0x00FF0000u, 0x80808000u}));
+  EXPECT_EQ(log.errorCount(), 0);
+  MeshData mesh;
+  for (int i = 0; i < 3; ++i) {
+    const float x0 = -1.5f + static_cast<float>(i), x1 = x0 + 1.0f;
+    const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+    mesh.positions.insert(mesh.positions.end(),
+                          {{x0, -0.5f, 3}, {x0, 0.5f, 3}, {x1, 0.5f, 3}, {x1, -0.5f, 3}});
+    mesh.normals.insert(mesh.normals.end(), 4, {0, 0, -1});
+    mesh.uvs.insert(mesh.uvs.end(), 4, paletteUv(i, 3));
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  MeshId id = renderer().uploadMesh(mesh);
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  for (const auto& [y, colour] : {std::pair{0.0f, kRed}, std::pair{-1.0f, kYellow}}) {
+    MeshDraw d;
+    d.mesh = id;
+    d.texture = texture;
+    d.colour = colour;
+    d.unlit = true;
+    d.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, y, 0));
+    frame.draws.push_back(d);
+  }
+  RgbaImage shot = draw(frame);
+  renderer().releaseMesh(id);
+  EXPECT_TRUE(near(pixel(shot, 108, 90), kRed8, 2));
+  EXPECT_TRUE(near(pixel(shot, 160, 90), kGreen8, 2));
+  EXPECT_TRUE(near(pixel(shot, 212, 90), {128, 128, 128, 255}, 2));
+  EXPECT_TRUE(near(pixel(shot, 108, 142), kYellow8, 2));
+  EXPECT_TRUE(near(pixel(shot, 160, 142), kGreen8, 2));
 }
 
 }  // namespace
