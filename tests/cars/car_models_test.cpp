@@ -62,9 +62,9 @@ std::string bytesOf(const std::filesystem::path& file) {
 // Where Blender is installed, the scripts write exactly the committed files.
 TEST(ArtScripts, TheScriptsRegenerateTheCommittedFiles) {
   if (std::system("command -v blender >/dev/null 2>&1") != 0) GTEST_SKIP() << "no blender";
+  const test::TempDir scratch;  // a folder of this run's own: suites may run side by side
   for (const char* family : {"cars", "people", "items"}) {
-    const auto out = std::filesystem::temp_directory_path() / "kerbside-models" / family;
-    std::filesystem::remove_all(out);
+    const auto out = scratch.path() / family;
     const auto script =
         test::assetDir().parent_path() / "tools" / "art" / (family + std::string(".py"));
     const std::string command = "blender -b --factory-startup --python '" + script.string() +
@@ -73,7 +73,6 @@ TEST(ArtScripts, TheScriptsRegenerateTheCommittedFiles) {
     for (const auto& e : std::filesystem::directory_iterator(test::assetDir() / "models" / family))
       EXPECT_TRUE(bytesOf(e.path()) == bytesOf(out / e.path().filename()))
           << e.path().filename() << " differs from what " << script.filename() << " writes";
-    std::filesystem::remove_all(out);
   }
 }
 
