@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/physics/body_tag.h"
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/pair_filter.h"
@@ -15,6 +16,9 @@
 namespace kb {
 
 namespace {
+
+// Before main, so no block of Bullet's comes from anywhere else.
+[[maybe_unused]] const bool kBulletMemoryInstalled = (installBulletMemory(), true);
 
 // Bullet's pools hold 4096 manifolds and as many algorithms by default, a few megabytes written
 // through at start-up; a town has a few dozen pairs in contact, and a full pool falls back on
