@@ -137,7 +137,12 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->draw(cameraOrder_, frame, size, sceneTarget_->framebuffer());
-    sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, true, filterEdges);
+    // At exactly half size every view pixel becomes a 2x2 block of the window: copied without
+    // blending neighbours it stays as sharp as it can be, and a software rasteriser's copy
+    // costs little more than half of a smooth one (this is the slowest machines' scale).
+    const bool doubled = size * 2 == framebufferSize;
+    sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, !doubled || filterEdges,
+                         filterEdges);
     glViewport(0, 0, framebufferSize.x, framebufferSize.y);
   } else {
     scene_->draw(cameraOrder_, frame, framebufferSize);
