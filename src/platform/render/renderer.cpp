@@ -155,6 +155,8 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   stats_.culled = s.culled;
   stats_.shadowCasters = s.shadowCasters;
   stats_.mergedObjects = s.mergedObjects;
+  stats_.targetSwitches = s.targetSwitches + (scaled ? 2 : 0);  // to the 3D view's target and back
+  stats_.fullWindowPasses = scaled ? 1 : 0;
   stats_.overlayBatches = overlay_->draw(frame.overlay, framebufferSize);
   text_->endFrame();
   stats_.cachedTextLines = text_->size();
