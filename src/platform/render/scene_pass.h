@@ -37,7 +37,8 @@ struct ScenePassStats {
   int shadowCasters = 0;
   int cachedCameras = 0;  // corner cameras copied from their last drawing
   int mergedObjects = 0;  // of meshesDrawn, those drawn from the merged still geometry
-  int targetSwitches = 0;  // binds of another render target (shadow map, corner camera, back)
+  // Binds of another render target: the shadow map's, a corner camera's, and back.
+  int targetSwitches = 0;
   bool shadowRedrawn = false;
 };
 
