@@ -133,6 +133,7 @@ void BM_RenderFrame(benchmark::State& state) {
   renderer.setRenderScale(1.0f);
 
   double cpu = 0, wait = 0, draws = 0, glCalls = 0, merged = 0, meshes = 0, scales = 0;
+  double switches = 0, passes = 0;
   float lowest = 1.0f, highest = 0.0f;
   int changes = 0;
   std::vector<double> frameMs;
@@ -162,6 +163,8 @@ void BM_RenderFrame(benchmark::State& state) {
     draws += st.sceneDrawCalls + st.overlayBatches;
     glCalls += st.sceneGlCalls + st.overlayBatches * 4;
     merged += st.mergedObjects;
+    switches += st.targetSwitches;
+    passes += st.fullWindowPasses;
     meshes += st.meshesDrawn;
   };
   // Walk to the car and start driving (the automatic scale settles meanwhile): the frames
@@ -208,6 +211,8 @@ void BM_RenderFrame(benchmark::State& state) {
                     fmt("<= %.0f", kDrawCallGoal), draws / n <= kDrawCallGoal);
   kb::bench::report("  GL calls per frame" + at, fmt("%.0f", glCalls / n),
                     fmt("<= %.0f", kGlCallGoal), glCalls / n <= kGlCallGoal);
+  kb::bench::report("  render-target switches per frame (full-window copies)" + at,
+                    fmt("%.2f", switches / n) + " (" + fmt("%.2f", passes / n) + ")", "-", true);
   kb::bench::report("  objects drawn (merged still geometry)" + at,
                     fmt("%.0f", meshes / n) + " (" + fmt("%.0f", merged / n) + ")", "-", true);
   kb::bench::report("  machine load average during the run" + at, fmt("%.1f", load), "-", true);

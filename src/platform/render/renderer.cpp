@@ -137,7 +137,12 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->draw(cameraOrder_, frame, size, sceneTarget_->framebuffer());
-    sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, true, filterEdges);
+    // At exactly half size every view pixel becomes a 2x2 block of the window: copied without
+    // blending neighbours it stays as sharp as it can be, and a software rasteriser's copy
+    // costs little more than half of a smooth one (this is the slowest machines' scale).
+    const bool doubled = size * 2 == framebufferSize;
+    sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, !doubled || filterEdges,
+                         filterEdges);
     glViewport(0, 0, framebufferSize.x, framebufferSize.y);
   } else {
     scene_->draw(cameraOrder_, frame, framebufferSize);
@@ -150,6 +155,8 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   stats_.culled = s.culled;
   stats_.shadowCasters = s.shadowCasters;
   stats_.mergedObjects = s.mergedObjects;
+  stats_.targetSwitches = s.targetSwitches + (scaled ? 2 : 0);  // to the 3D view's target and back
+  stats_.fullWindowPasses = scaled ? 1 : 0;
   stats_.overlayBatches = overlay_->draw(frame.overlay, framebufferSize);
   text_->endFrame();
   stats_.cachedTextLines = text_->size();

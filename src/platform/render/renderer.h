@@ -33,6 +33,10 @@ struct RenderStats {
   int culled = 0;          // draws left out by frustum or distance, summed over views
   int shadowCasters = 0;
   int mergedObjects = 0;  // of meshesDrawn, drawn from merged still geometry
+  // Binds of another render target, and passes over the whole window before the overlay (the
+  // copy of a scaled 3D view): each costs a software rasteriser a flush or a full pass.
+  int targetSwitches = 0;
+  int fullWindowPasses = 0;
   std::size_t cachedTextLines = 0;
 };
 

@@ -276,6 +276,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
       glBindFramebuffer(GL_FRAMEBUFFER, cache.target.framebuffer());
       drawCamera(camera, plan, frame, framebufferSize, {0, 0, size.x, size.y}, true);
       cache.drawnFrame = frameNumber_;
+      stats_.targetSwitches += 2;  // to the corner's target and, for its copy, back
     } else {
       ++stats_.cachedCameras;
     }
@@ -329,6 +330,7 @@ void ScenePass::drawShadows(const BatchRange& range, const BatchView& view) {
   glEnable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   stats_.glCalls += 4;
+  stats_.targetSwitches += 2;
 }
 
 void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,

@@ -37,6 +37,8 @@ struct ScenePassStats {
   int shadowCasters = 0;
   int cachedCameras = 0;  // corner cameras copied from their last drawing
   int mergedObjects = 0;  // of meshesDrawn, those drawn from the merged still geometry
+  // Binds of another render target: the shadow map's, a corner camera's, and back.
+  int targetSwitches = 0;
   bool shadowRedrawn = false;
 };
 

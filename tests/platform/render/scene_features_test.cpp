@@ -133,6 +133,43 @@ TEST_F(SceneFeatures, LowResolutionViewKeepsTheSamePicture) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 3) << "edge " << i;
 }
 
+// A view at exactly half the window's size is copied up in whole 2x2 blocks (nothing blended
+// between neighbours); any other fraction is copied up smoothly.
+TEST_F(SceneFeatures, HalfSizeViewIsCopiedUpInWholeBlocks) {
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  MeshDraw box = unlitBox(renderer(), {0, 0, 5}, kRed, glm::vec3(2.0f));
+  box.model = box.model * glm::rotate(glm::mat4(1.0f), 0.35f, glm::vec3(0, 0, 1));
+  frame.draws.push_back(box);
+  struct Case {
+    float scale;
+    bool blocks;
+  };
+  for (const Case& c : {Case{0.5f, true}, Case{0.75f, false}}) {
+    RenderQuality q;
+    q.renderScale = c.scale;
+    renderer().setQuality(q);
+    const RgbaImage image = draw(frame);
+    const int all = image.width * image.height;
+    const int mixed = all - countNear(image, kRed8, 24) - countNear(image, kBlue8, 24);
+    int unevenBlocks = 0;
+    for (int y = 0; y + 1 < image.height; y += 2)
+      for (int x = 0; x + 1 < image.width; x += 2) {
+        const glm::ivec4 p = pixel(image, x, y);
+        if (pixel(image, x + 1, y) != p || pixel(image, x, y + 1) != p ||
+            pixel(image, x + 1, y + 1) != p)
+          ++unevenBlocks;
+      }
+    if (c.blocks) {
+      EXPECT_EQ(mixed, 0) << "scale " << c.scale;
+      EXPECT_EQ(unevenBlocks, 0) << "scale " << c.scale;
+    } else {
+      EXPECT_GT(mixed, 50) << "scale " << c.scale << ": the edge is blended";
+    }
+  }
+  renderer().setQuality(RenderQuality{});
+}
+
 TEST_F(SceneFeatures, ShaderTheDriverRefusesIsNamedAndPlainColoursDrawInstead) {
   std::vector<std::string> errors;
   RendererOptions options;
