@@ -17,11 +17,7 @@ int blended(const RgbaImage& image) {
 }
 
 TEST_F(EdgeFilter, SoftensSlantedEdgesAndKeepsFlatColour) {
-  RenderFrame frame;
-  frame.cameras.push_back(blueCamera());
-  MeshDraw box = unlitBox(renderer(), {0, 0, 5}, kRed, glm::vec3(2.0f));
-  box.model = box.model * glm::rotate(glm::mat4(1.0f), 0.35f, glm::vec3(0, 0, 1));
-  frame.draws.push_back(box);
+  const RenderFrame frame = slantedRedBoxFrame(renderer());
   const RenderQuality saved = renderer().quality();
   struct Case {
     const char* what;

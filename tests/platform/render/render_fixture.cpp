@@ -54,6 +54,15 @@ MeshDraw unlitBox(Renderer& renderer, glm::vec3 position, glm::vec4 colour, glm:
   return draw;
 }
 
+RenderFrame slantedRedBoxFrame(Renderer& renderer) {
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  MeshDraw box = unlitBox(renderer, {0, 0, 5}, kRed, glm::vec3(2.0f));
+  box.model = box.model * glm::rotate(glm::mat4(1.0f), 0.35f, glm::vec3(0, 0, 1));
+  frame.draws.push_back(box);
+  return frame;
+}
+
 glm::ivec4 pixel(const RgbaImage& image, int x, int y) {
   const std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
   return {p[0], p[1], p[2], p[3]};

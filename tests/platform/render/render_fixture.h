@@ -34,6 +34,9 @@ class RenderTest : public ::testing::Test {
 RenderCamera blueCamera();
 MeshDraw unlitBox(Renderer& renderer, glm::vec3 position, glm::vec4 colour,
                   glm::vec3 scale = glm::vec3(1.0f));
+// blueCamera() looking at a 2 m red box turned 0.35 rad about the view axis: slanted edges
+// between two flat colours, for the tests of how edges are filtered and scaled.
+RenderFrame slantedRedBoxFrame(Renderer& renderer);
 
 glm::ivec4 pixel(const RgbaImage& image, int x, int y);
 // Every channel within `tolerance` of the 0..255 colour.

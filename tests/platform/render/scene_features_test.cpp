@@ -136,11 +136,7 @@ TEST_F(SceneFeatures, LowResolutionViewKeepsTheSamePicture) {
 // A view at exactly half the window's size is copied up in whole 2x2 blocks (nothing blended
 // between neighbours); any other fraction is copied up smoothly.
 TEST_F(SceneFeatures, HalfSizeViewIsCopiedUpInWholeBlocks) {
-  RenderFrame frame;
-  frame.cameras.push_back(blueCamera());
-  MeshDraw box = unlitBox(renderer(), {0, 0, 5}, kRed, glm::vec3(2.0f));
-  box.model = box.model * glm::rotate(glm::mat4(1.0f), 0.35f, glm::vec3(0, 0, 1));
-  frame.draws.push_back(box);
+  const RenderFrame frame = slantedRedBoxFrame(renderer());
   struct Case {
     float scale;
     bool blocks;
