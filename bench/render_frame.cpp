@@ -136,6 +136,7 @@ void BM_RenderFrame(benchmark::State& state) {
   double switches = 0, passes = 0;
   float lowest = 1.0f, highest = 0.0f;
   int changes = 0;
+  int shedFrames = 0;  // counted frames drawn without shadows
   std::vector<double> frameMs;
   frameMs.reserve(4096);
   auto frame = [&](bool counted) {
@@ -143,7 +144,10 @@ void BM_RenderFrame(benchmark::State& state) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
-    if (automatic) renderer.setRenderScale(dynamic.scale());
+    if (automatic) {
+      renderer.setRenderScale(dynamic.scale());
+      renderer.setShadowsShed(dynamic.shed());
+    }
     session.engine().step(1.0f / 60.0f);
     const auto t1 = Clock::now();
     window.swap();
@@ -157,6 +161,7 @@ void BM_RenderFrame(benchmark::State& state) {
     frameMs.push_back(c + w);
     const float s = renderer.quality().renderScale;
     scales += s;
+    shedFrames += automatic && dynamic.shed() ? 1 : 0;
     lowest = std::min(lowest, s);
     highest = std::max(highest, s);
     const kb::RenderStats& st = renderer.lastStats();
@@ -200,6 +205,8 @@ void BM_RenderFrame(benchmark::State& state) {
                       fmt("%.2f", scales / n) + " (" + fmt("%.2f", lowest) + ".." +
                           fmt("%.2f", highest) + ", " + std::to_string(changes) + ")",
                       preset < 0 ? "1.00 on all threads" : "-", preset >= 0 || full);
+    kb::bench::report("  frames drawn without shadows (shed at the lowest scale)" + at,
+                      fmt("%.0f %%", 100.0 * shedFrames / n), "-", true);
   }
   kb::bench::report("  main thread: engine step and GL submission" + at, fmt("%.2f ms", cpu / n),
                     fmt("<= %.1f ms", kCpuGoalMs), cpu / n <= kCpuGoalMs);

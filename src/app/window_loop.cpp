@@ -90,12 +90,15 @@ class Graphics {
   void applyScale() {
     const float fixed = engine_.service<RenderSystem>().fixedScale();
     const float scale = fixed > 0 ? fixed : dynamic_.scale();
-    if (scale != shown_) {
+    const bool shed = fixed <= 0 && dynamic_.shed();
+    if (scale != shown_ || shed != shownShed_) {
       engine_.log().debug("render scale " + std::to_string(static_cast<int>(scale * 100 + 0.5f)) +
-                          "%" + (fixed > 0 ? " (fixed)" : ""));
+                          "%" + (fixed > 0 ? " (fixed)" : "") + (shed ? ", without shadows" : ""));
       shown_ = scale;
+      shownShed_ = shed;
     }
     renderer_->setRenderScale(scale);
+    renderer_->setShadowsShed(shed);
   }
   // After each frame: what it cost, for the automatic scale.
   void frameCost(double costMs, double seconds) {
@@ -109,6 +112,7 @@ class Graphics {
   bool software_ = false;
   DynamicResolution dynamic_{1.0f};
   float shown_ = -1;
+  bool shownShed_ = false;
 };
 
 namespace {

@@ -16,16 +16,18 @@ bool DynamicResolution::frame(double costMs, double seconds) {
   windowSeconds_ += seconds;
   windowCosts_[windowFrames_++ % windowCosts_.size()] = static_cast<float>(costMs);
   sinceDrop_ += seconds;
+  sinceShed_ += seconds;
   if (windowSeconds_ < tuning_.settle) return false;
   const double cost = windowCost();
   windowSeconds_ = 0;
   windowFrames_ = 0;
+  if (shedChange(cost)) return true;
 
   const double budget = tuning_.budgetMs;
   float next = scale_;
   if (cost > budget) {
     next = scale_ - tuning_.step * (cost > budget * 1.3 ? 2.0f : 1.0f);
-  } else if (sinceDrop_ >= tuning_.holdAfterDrop) {
+  } else if (!shed_ && sinceDrop_ >= tuning_.holdAfterDrop) {
     const float up = std::min(scale_ + tuning_.step, tuning_.highest);
     const bool failedLately = up >= failedScale_ - 1e-4f && sinceDrop_ < tuning_.retryFailed;
     if (!failedLately && predictedCost(up, cost) <= budget * tuning_.headroom) next = up;
@@ -41,6 +43,30 @@ bool DynamicResolution::frame(double costMs, double seconds) {
   lastScale_ = scale_;
   lastCost_ = cost;
   scale_ = next;
+  return true;
+}
+
+// Sheds at the floor when over budget; brings the extra back when it would fit again. True when
+// it changed (the scale then stays as it is for this window).
+bool DynamicResolution::shedChange(double cost) {
+  const double budget = tuning_.budgetMs;
+  const bool atFloor = scale_ <= tuning_.lowest + 1e-4f;
+  if (!shed_) {
+    if (!atFloor || cost <= budget) return false;
+    shed_ = true;
+    shedCost_ = cost;
+    shedSaving_ = -1;
+    sinceShed_ = 0;
+    return true;
+  }
+  if (shedSaving_ < 0) {
+    shedSaving_ = std::max(0.0, shedCost_ - cost);
+    return false;
+  }
+  if (cost > budget || sinceShed_ < tuning_.retryFailed) return false;
+  if (cost + shedSaving_ > budget * tuning_.headroom) return false;
+  shed_ = false;
+  sinceDrop_ = 0;  // the scale waits a while before rising over the restored view
   return true;
 }
 

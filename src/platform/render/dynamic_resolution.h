@@ -7,8 +7,13 @@
 // predicts for the bigger view leaves room (fixed work plus pixels, the square of the scale,
 // fitted from the costs seen at two scales), the frames have fit for `holdAfterDrop` seconds
 // since the last fall, and the scale it would rise to did not fail in the last
-// `retryFailed` seconds, so it does not pump between two scales. A plain value: no clock and no GL,
-// fed one frame at a time.
+// `retryFailed` seconds, so it does not pump between two scales.
+//
+// At the lowest scale and still over budget, it sheds the view's dearest extra (the renderer
+// drops the sun's shadow map): a weak machine keeps its frame rate at a plainer look. What
+// shedding saved is measured over the next window; the extra comes back only when the frames
+// have fit for `retryFailed` seconds and would still fit with that cost added back, and the
+// scale rises only once it is back. A plain value: no clock and no GL, fed one frame at a time.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -34,9 +39,11 @@ class DynamicResolution {
 
   // One frame: `costMs` is what it cost to make (work and the wait for the rasteriser, not
   // the wait for the next frame's turn), `seconds` how long it lasted. True when the scale
-  // changed.
+  // or the shedding changed.
   bool frame(double costMs, double seconds);
   float scale() const { return scale_; }
+  // Whether the view should be drawn without its dearest extra.
+  bool shed() const { return shed_; }
   const Tuning& tuning() const { return tuning_; }
 
  private:
@@ -52,6 +59,12 @@ class DynamicResolution {
   float failedScale_ = 2.0f;  // the last scale that was too costly
   float lastScale_ = 0;       // the scale before the last change, and its window cost there
   double lastCost_ = 0;
+
+  bool shed_ = false;
+  double shedCost_ = 0;     // the window's cost when it shed
+  double shedSaving_ = -1;  // what shedding saved, from the window after (-1: not measured yet)
+  double sinceShed_ = 0;
+  bool shedChange(double cost);
 };
 
 }  // namespace kb

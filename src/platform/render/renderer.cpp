@@ -65,6 +65,9 @@ void Renderer::setQuality(const RenderQuality& quality) {
 void Renderer::setRenderScale(float scale) {
   scene_->setRenderScale(scale);
 }
+void Renderer::setShadowsShed(bool shed) {
+  scene_->setShadowsShed(shed);
+}
 const RenderQuality& Renderer::quality() const {
   return scene_->quality();
 }

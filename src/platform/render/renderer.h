@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/font_library.h"
 #include "platform/geometry/meshes.h"
+#include "platform/render/font_library.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_types.h"
 #include "platform/render/texture_store.h"
@@ -74,6 +74,9 @@ class Renderer {
   // The 3D view's share of the window's pixels from the next frame (clamped to 0.25..1),
   // leaving the rest of the quality as it is; setQuality puts back the preset's.
   void setRenderScale(float scale);
+  // Drops the sun's shadows while set, for a machine that cannot hold its frame rate at the
+  // lowest scale (see DynamicResolution::shed); setQuality leaves it as it is.
+  void setShadowsShed(bool shed);
   // Reports a problem through the options' error sink.
   void reportError(const std::string& message) const { errors_(message); }
   // True once a scene shader failed to build and plain colours draw instead.

@@ -59,8 +59,8 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
   fallback_ = std::make_unique<GlProgram>(fallbackVertexSource(), fallbackFragmentSource(),
                                           "plain fallback");
   try {
-    shadowProgram_ =
-        std::make_unique<GlProgram>(shadowVertexSource().c_str(), shadowFragmentSource(), "shadow map");
+    shadowProgram_ = std::make_unique<GlProgram>(shadowVertexSource().c_str(),
+                                                 shadowFragmentSource(), "shadow map");
     shadowProgram_->use();
     glUniform1i(shadowProgram_->uniform("uInstances"), kInstanceUnit);
     shadowBase_ = shadowProgram_->uniform("uBase");
@@ -124,6 +124,12 @@ void ScenePass::setQuality(const RenderQuality& quality) {
   for (auto& corner : corners_) corner->drawnFrame = -1000;
 }
 
+void ScenePass::setShadowsShed(bool shed) {
+  if (shed == shadowsShed_) return;
+  shadowsShed_ = shed;
+  shadowDrawnFrame_ = -1000;  // back on, the map is redrawn at once
+}
+
 GlProgram* ScenePass::program(unsigned features) {
   if (variantFailed_[features]) return nullptr;
   if (!variants_[features]) {
@@ -180,7 +186,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   // The shadow map follows the first perspective camera.
   const int sun = firstShadowSun(frame.lighting);
   const RenderCamera* shadowCamera = nullptr;
-  if (sun >= 0 && shadow_.size() > 0) {
+  if (sun >= 0 && shadow_.size() > 0 && !shadowsShed_) {
     for (const RenderCamera* c : cameras)
       if (c->projection == Projection::Perspective) {
         shadowCamera = c;
@@ -482,7 +488,7 @@ int ScenePass::drawMerged(const BatchView& view, bool shadowPass) {
       ++stats_.glCalls;
     }
     multiDrawElements(GL_TRIANGLES, mergedCounts_.data(), GL_UNSIGNED_INT, mergedOffsets_.data(),
-                        static_cast<GLsizei>(mergedCounts_.size()));
+                      static_cast<GLsizei>(mergedCounts_.size()));
     stats_.glCalls += 2;
     ++stats_.drawCalls;
   }

@@ -56,6 +56,8 @@ class ScenePass {
   void setQuality(const RenderQuality& quality);
   const RenderQuality& quality() const { return quality_; }
   void setRenderScale(float scale) { quality_.renderScale = std::clamp(scale, 0.25f, 1.0f); }
+  // Draws without the sun's shadow map while set (the map is kept for when it comes back).
+  void setShadowsShed(bool shed);
 
   // Draws every camera (already in drawing order) of the frame into `target` (a framebuffer
   // object, 0 for the window) of the given size.
@@ -114,6 +116,7 @@ class ScenePass {
   std::vector<GLsizei> mergedCounts_;
   std::vector<const void*> mergedOffsets_;
   long shadowDrawnFrame_ = -1000;
+  bool shadowsShed_ = false;
   glm::mat4 shadowDrawnMatrix_{0.0f};
   std::vector<CameraPlan> plans_;
   std::vector<std::unique_ptr<CornerCache>> corners_;

@@ -121,5 +121,85 @@ TEST(DynamicResolution, IgnoresStallsAndNonsense) {
   EXPECT_FLOAT_EQ(d.scale(), 0.75f);
 }
 
+// A view whose shadows cost `shadowMs` on top of fixed work and pixels; `load` scales the
+// whole frame (a busier stretch of the level), read at each frame.
+struct ShadowedView {
+  double fixedMs, fullViewMs, shadowMs;
+  const double* load;
+  double operator()(const DynamicResolution& d) const {
+    const float s = d.scale();
+    return *load * (fixedMs + fullViewMs * s * s + (d.shed() ? 0.0 : shadowMs));
+  }
+};
+
+struct ShedTrace {
+  int shedToggles = 0, scaleChanges = 0;
+};
+
+ShedTrace driveShadowed(DynamicResolution& d, const ShadowedView& view, double seconds) {
+  ShedTrace t;
+  for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+    const bool shedBefore = d.shed();
+    const float scaleBefore = d.scale();
+    d.frame(view(d), kFrame);
+    t.shedToggles += d.shed() != shedBefore ? 1 : 0;
+    t.scaleChanges += d.scale() != scaleBefore ? 1 : 0;
+  }
+  return t;
+}
+
+// At the lowest scale and still over budget the shadows go, once, and stay gone while the
+// frames would not fit with them; above the floor nothing is shed.
+TEST(DynamicResolution, ShedsShadowsOnlyAtTheFloorAndDoesNotPump) {
+  const double load = 1.0;
+  struct Case {
+    std::string what;
+    ShadowedView view;
+    bool shed;
+    float scale;
+  };
+  const std::vector<Case> cases = {
+      // 10 + 16 * 0.25 + 3 = 17 ms at the floor: over; 14 ms without shadows.
+      {"over budget at the floor sheds", {10, 16, 3, &load}, true, 0.5f},
+      // Fits at 0.75 with shadows (10 + 3.6 + 2 = 15.6 ms): never reaches the floor.
+      {"a scale above the floor that fits keeps them", {10, 6.4, 2, &load}, false, 0.75f},
+      // 25 ms even without shadows: shed, and the floor holds.
+      {"hopeless frames shed and stay at the floor", {20, 10, 3, &load}, true, 0.5f},
+  };
+  for (const Case& c : cases) {
+    DynamicResolution d(1.0f);
+    const ShedTrace t = driveShadowed(d, c.view, 180);
+    EXPECT_EQ(d.shed(), c.shed) << c.what;
+    EXPECT_LE(t.shedToggles, c.shed ? 1 : 0) << c.what << ": shed and restored over and over";
+    if (c.scale == 0.5f)
+      EXPECT_FLOAT_EQ(d.scale(), 0.5f) << c.what;
+    else
+      EXPECT_GE(d.scale(), c.scale - 1e-4f) << c.what;
+  }
+}
+
+// When the stretch gets lighter the shadows come back first, not before the wait after
+// shedding and only when they fit again; then the scale climbs.
+TEST(DynamicResolution, BringsShadowsBackWhenTheyFitAgainBeforeRising) {
+  double load = 1.0;
+  const ShadowedView view{10, 16, 3, &load};
+  DynamicResolution d(0.5f);
+  driveShadowed(d, view, 5);
+  ASSERT_TRUE(d.shed());
+  // Lighter, but not enough for shadows: 0.9 * 17 = 15.3 ms with them, over 90 % of the budget.
+  load = 0.9;
+  EXPECT_EQ(driveShadowed(d, view, 30).shedToggles, 0);
+  EXPECT_TRUE(d.shed());
+  EXPECT_FLOAT_EQ(d.scale(), 0.5f) << "rose while shed";
+  // Much lighter: 0.5 * 17 = 8.5 ms with shadows. Back within the retry time, then higher.
+  load = 0.5;
+  const ShedTrace back = driveShadowed(d, view, d.tuning().retryFailed + 1);
+  EXPECT_EQ(back.shedToggles, 1);
+  EXPECT_FALSE(d.shed());
+  driveShadowed(d, view, 60);
+  EXPECT_FALSE(d.shed());
+  EXPECT_GT(d.scale(), 0.5f);
+}
+
 }  // namespace
 }  // namespace kb

@@ -62,6 +62,16 @@ TEST_F(SceneFeatures, SunCastsAShadowOfABoxOnTheFloor) {
   const int shaded = sample({0.0f, 0, -0.6f});
   EXPECT_NEAR(sunny, 255, 8);
   EXPECT_NEAR(shaded, static_cast<int>(0.3f * 255), 12);
+
+  // Shed (a machine that cannot hold its frame rate at the lowest scale), the floor under the
+  // slab is sunlit too, with no shadow pass; back on, the shadow is drawn again at once.
+  renderer().setShadowsShed(true);
+  lit = draw(frame);
+  EXPECT_NEAR(sample({0.0f, 0, -0.6f}), 255, 8);
+  EXPECT_EQ(renderer().lastStats().shadowCasters, 0);
+  renderer().setShadowsShed(false);
+  lit = draw(frame);
+  EXPECT_NEAR(sample({0.0f, 0, -0.6f}), static_cast<int>(0.3f * 255), 12);
 }
 
 // Characters are lit as meshes are: the sun falls on them, and they cast into the shadow map.
