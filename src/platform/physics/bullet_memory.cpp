@@ -105,28 +105,20 @@ Lists& lists() {
   return *kLists;
 }
 
-void* bulletAllocate(std::size_t size, int alignment) {
-  return lists().allocate(size, alignment > 0 ? static_cast<std::size_t>(alignment) : 1);
-}
-
-void bulletRelease(void* block) {
-  lists().release(block);
-}
-
 }  // namespace
 
 void* bullet_memory::allocate(std::size_t size, int alignment) {
-  return bulletAllocate(size, alignment);
+  return lists().allocate(size, alignment > 0 ? static_cast<std::size_t>(alignment) : 1);
 }
 
 void bullet_memory::release(void* block) {
-  bulletRelease(block);
+  lists().release(block);
 }
 
 void installBulletMemory() {
 #if !defined(__SANITIZE_ADDRESS__)
   static const bool kInstalled = [] {
-    btAlignedAllocSetCustomAligned(bulletAllocate, bulletRelease);
+    btAlignedAllocSetCustomAligned(bullet_memory::allocate, bullet_memory::release);
     return true;
   }();
   (void)kInstalled;
