@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "levelplay/level_phases.h"
+#include "outcome_cases.h"
 #include "platform/settings/memory_settings.h"
 #include "progress/level_progress.h"
 #include "progress/progress_keys.h"
@@ -55,27 +56,10 @@ struct LevelRun {
   }
 };
 
-struct OutcomeCase {
-  const char* what;
-  int level;           // "Level_Number" before the load
-  int levelCompleted;  // "Level_Completed" before the load (0: not written)
-  std::vector<std::string> actions;
-  int expectLevelNumber;
-  std::vector<std::string> unlocked;     // keys that must read 1 (unlocked, or ticked as done)
-  std::vector<std::string> notUnlocked;  // keys that must be missing
-  int expectLevelCompleted;
-  LevelPhase outcome;
-  int nextLoadPlays;
-};
-
-void PrintTo(const OutcomeCase& c, std::ostream* os) {
-  *os << c.what;
-}
-
-class OutcomeParts : public ::testing::TestWithParam<OutcomeCase> {};
+class OutcomeParts : public ::testing::TestWithParam<outcome::Case> {};
 
 TEST_P(OutcomeParts, WriteTheSavedProgress) {
-  const OutcomeCase& c = GetParam();
+  const outcome::Case& c = GetParam();
   LevelRun run;
   run.store.setInt(keys::LevelNumber, c.level);
   if (c.levelCompleted) run.store.setInt(keys::LevelCompleted, c.levelCompleted);
@@ -90,32 +74,26 @@ TEST_P(OutcomeParts, WriteTheSavedProgress) {
 }
 
 using P = LevelPhase;
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OutcomeParts,
-    ::testing::Values(
-        OutcomeCase{"level 1 then next", 1, 0, {"complete", "next"}, 2, {"levels_0_1", "Level_Done_0_0"}, {"levels_0_2", "Level_Done_0_1"}, 0, P::Completed, 2},
-        OutcomeCase{"level 9 unlocks the last", 9, 0, {"complete"}, 10, {"levels_0_9"}, {"levels_0_10"}, 0, P::Completed, 10},
-        OutcomeCase{"level 10 ends the series", 10, 0, {"complete", "next"}, 10, {"Level_Done_0_9"}, {"levels_0_10"}, 0, P::Completed, 10},
-        OutcomeCase{"level 10 then retry", 10, 0, {"complete", "retry"}, 10, {}, {"levels_0_10"}, 0, P::Completed, 10},
-        OutcomeCase{"retry after completion", 4, 0, {"complete", "retry"}, 4, {"levels_0_3", "levels_0_4"}, {}, 0, P::Completed, 4},
-        OutcomeCase{"retry after failure", 4, 0, {"fail", "retry"}, 4, {}, {"levels_0_3", "levels_0_4", "Level_Done_0_3"}, 0, P::Failed, 4},
-        OutcomeCase{"reward after failure", 4, 0, {"fail", "reward", "next"}, 5, {"levels_0_4"}, {"levels_0_5", "Level_Done_0_3"}, 0, P::Failed, 5},
-        OutcomeCase{"reward then retry", 4, 0, {"fail", "reward", "retry"}, 4, {"levels_0_3"}, {}, 0, P::Failed, 4},
-        OutcomeCase{"reward after failing level 10", 10, 0, {"fail", "reward"}, 10, {}, {"levels_0_10"}, 0, P::Failed, 10},
-        OutcomeCase{"second completion", 2, 0, {"complete", "complete"}, 3, {"levels_0_2"}, {"levels_0_3"}, 0, P::Completed, 3},
-        OutcomeCase{"pedestrian after completion", 2, 0, {"complete", "pedestrian"}, 3, {"levels_0_2"}, {}, 0, P::Completed, 3},
-        OutcomeCase{"completion after failure is ignored", 2, 0, {"fail", "complete"}, 2, {}, {"levels_0_2", "Level_Done_0_1"}, 0, P::Failed, 2},
-        OutcomeCase{"Level_Completed one above", 3, 4, {"complete"}, 5, {"levels_0_3"}, {}, 5, P::Completed, 5},
-        OutcomeCase{"Level_Completed one above, retry", 3, 4, {"complete", "retry"}, 3, {"levels_0_3"}, {}, 4, P::Completed, 3},
-        OutcomeCase{"events after leaving count no more", 3, 0, {"next", "fail", "complete"}, 3, {}, {"levels_0_3", "Level_Done_0_2"}, 0, P::Playing, 3}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (auto& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
-// clang-format on
+
+// The shared table, and one case only the parts can be driven through: events that arrive
+// after the level was left (the scene is gone by then).
+std::vector<outcome::Case> partsCases() {
+  std::vector<outcome::Case> cases = outcome::progressCases();
+  cases.push_back({"events after leaving count no more",
+                   3,
+                   0,
+                   {"next", "fail", "complete"},
+                   3,
+                   {},
+                   {"levels_0_3", "Level_Done_0_2"},
+                   0,
+                   LevelPhase::Playing,
+                   nullptr,
+                   3});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutcomeParts, ::testing::ValuesIn(partsCases()), outcome::caseName);
 
 // A completion is one change to the store: a store that keeps batches whole sees either none of
 // its writes or all of them.

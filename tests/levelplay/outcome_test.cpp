@@ -1,8 +1,8 @@
 // Hits, the failure and completion timelines, the saved progress they write, and the ways out.
 #include "gameplay_fixture.h"
-
-#include "progress/progress_keys.h"
+#include "outcome_cases.h"
 #include "platform/anim/animator.h"
+#include "progress/progress_keys.h"
 
 namespace kb::test {
 namespace {
@@ -84,27 +84,12 @@ TEST_F(Outcome, PausingDuringTheCompletionHoldsItsTimeline) {
   EXPECT_TRUE(active("CompleteDialog"));
 }
 
-// One row per case of the saved-progress rules: the level played, what happens, and what the
-// store and the next load show afterwards.
-struct ProgressCase {
-  const char* what;
-  int level;           // "Level_Number" before the load
-  int levelCompleted;  // "Level_Completed" before the load (0: not written)
-  std::vector<std::string> actions;
-  int expectLevelNumber;
-  std::vector<std::string> unlocked;     // keys that must read 1 (unlocked, or ticked as done)
-  std::vector<std::string> notUnlocked;  // keys that must be missing
-  int expectLevelCompleted;
-  const char* dialog;  // the outcome dialog shown
-  int nextLoadPlays;   // the level the load after the last action plays (0: no load)
-};
-
-void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.what; }
-
-class ProgressTable : public ::testing::TestWithParam<ProgressCase> {};
+// The saved-progress table (outcome_cases.h) through a loaded level: the dialogs it shows and
+// what the next load plays.
+class ProgressTable : public ::testing::TestWithParam<outcome::Case> {};
 
 TEST_P(ProgressTable, WritesTheSavedProgress) {
-  const ProgressCase& c = GetParam();
+  const outcome::Case& c = GetParam();
   GamePlay t;
   t.store().setInt("Level_Number", c.level);
   if (c.levelCompleted) t.store().setInt("Level_Completed", c.levelCompleted);
@@ -148,29 +133,8 @@ TEST_P(ProgressTable, WritesTheSavedProgress) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressTable,
-    ::testing::Values(
-        ProgressCase{"level 1 then next", 1, 0, {"complete", "next"}, 2, {"levels_0_1", "Level_Done_0_0"}, {"levels_0_2", "Level_Done_0_1"}, 0, "CompleteDialog", 2},
-        ProgressCase{"level 9 unlocks the last", 9, 0, {"complete"}, 10, {"levels_0_9"}, {"levels_0_10"}, 0, "CompleteDialog", 0},
-        ProgressCase{"level 10 ends the series", 10, 0, {"complete", "next"}, 10, {"Level_Done_0_9"}, {"levels_0_10"}, 0, "GameCompleteDialog", 10},
-        ProgressCase{"level 10 then retry", 10, 0, {"complete", "retry"}, 10, {}, {"levels_0_10"}, 0, "GameCompleteDialog", 10},
-        ProgressCase{"retry after completion", 4, 0, {"complete", "retry"}, 4, {"levels_0_3", "levels_0_4"}, {}, 0, "CompleteDialog", 4},
-        ProgressCase{"retry after failure", 4, 0, {"fail", "retry"}, 4, {}, {"levels_0_3", "levels_0_4", "Level_Done_0_3"}, 0, "FailDialog", 4},
-        ProgressCase{"reward after failure", 4, 0, {"fail", "reward", "next"}, 5, {"levels_0_4"}, {"levels_0_5", "Level_Done_0_3"}, 0, "FailDialog", 5},
-        ProgressCase{"reward then retry", 4, 0, {"fail", "reward", "retry"}, 4, {"levels_0_3"}, {}, 0, "FailDialog", 4},
-        ProgressCase{"reward after failing level 10", 10, 0, {"fail", "reward"}, 10, {}, {"levels_0_10"}, 0, "FailDialog", 0},
-        ProgressCase{"second completion", 2, 0, {"complete", "complete"}, 3, {"levels_0_2"}, {"levels_0_3"}, 0, "CompleteDialog", 0},
-        ProgressCase{"pedestrian after completion", 2, 0, {"complete", "pedestrian"}, 3, {"levels_0_2"}, {}, 0, "CompleteDialog", 0},
-        ProgressCase{"completion after failure is ignored", 2, 0, {"fail", "complete"}, 2, {}, {"levels_0_2", "Level_Done_0_1"}, 0, "FailDialog", 0},
-        ProgressCase{"Level_Completed one above", 3, 4, {"complete"}, 5, {"levels_0_3"}, {}, 5, "CompleteDialog", 0},
-        ProgressCase{"Level_Completed one above, retry", 3, 4, {"complete", "retry"}, 3, {"levels_0_3"}, {}, 4, "CompleteDialog", 3}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (auto& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressTable, ::testing::ValuesIn(outcome::progressCases()),
+                         outcome::caseName);
 
 TEST_F(Outcome, MenuRestoresTimeAndSoundAndLoadsTheMainMenu) {
   load(1);
@@ -186,7 +150,10 @@ TEST_F(Outcome, MenuRestoresTimeAndSoundAndLoadsTheMainMenu) {
 
 TEST_F(Outcome, GameCompletedStopsTimeAfterThreeSeconds) {
   load(10);
-  w.engine().findByName("GameManager")->getComponent<gameManager>()->startRoutine(gm().GameCompleted());
+  w.engine()
+      .findByName("GameManager")
+      ->getComponent<gameManager>()
+      ->startRoutine(gm().GameCompleted());
   EXPECT_FALSE(active("Map"));
   w.seconds(2.9);
   EXPECT_EQ(timeScale(), 1);
