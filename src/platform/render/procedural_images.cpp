@@ -1,6 +1,7 @@
 #include "platform/render/procedural_images.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -74,15 +75,9 @@ std::optional<RgbaImage> paletteImage(const std::string& name) {
   for (std::size_t at = prefix; at <= name.size(); at += 9) {
     if (name.size() - at < 8 || swatches.size() == kMostSwatches) return std::nullopt;
     std::uint32_t value = 0;
-    for (std::size_t k = at; k < at + 8; ++k) {
-      const char c = name[k];
-      const int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                               : -1;
-      if (digit < 0) return std::nullopt;
-      value = value << 4 | static_cast<std::uint32_t>(digit);
-    }
+    const char* digits = name.data() + at;
+    const auto [end, error] = std::from_chars(digits, digits + 8, value, 16);
+    if (error != std::errc() || end != digits + 8) return std::nullopt;
     swatches.push_back(value);
     if (at + 8 < name.size() && name[at + 8] != ',') return std::nullopt;
   }
