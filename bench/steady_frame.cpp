@@ -104,7 +104,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
                            (!rendered ? ", headless"
                             : mixed   ? ", rendered, sound through the mixer device"
                                       : ", rendered, NOT through the mixer device");
-  if (all.steadyAllocating > 0)
+  if (!rendered && all.steadyAllocating > 0)  // drawn, they are the driver's
     std::fprintf(stderr, "%s: %d steady frames allocated (frame:count)%s%s\n", name.c_str(),
                  all.steadyAllocating, all.steadyWhere.c_str(),
                  all.steadyAllocating > 8 ? " ..." : "");
@@ -130,16 +130,18 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
                  game.steadyAllocating, game.steadyWhere.c_str(),
                  game.steadyAllocating > 8 ? " ..." : "");
   state.counters["driver_allocs_per_frame"] = static_cast<double>(driver.allocations) / frames;
-  kb::bench::report("allocations in steady frames, frames 300-900, " + name, steadyFigure(all), "0",
-                    all.steady == 0);
-  kb::bench::report("  of them in the game, outside the OpenGL driver" + levelTag,
+  // The goal is the game's own code; the OpenGL driver's allocations are its own business and
+  // are shown beside it, without a goal.
+  kb::bench::report("allocations in steady frames, frames 300-900, " + name + ", the game's own",
                     steadyFigure(game), "0", game.steady == 0);
   kb::bench::report("  sound output" + levelTag,
                     sound.name + ", up to " + std::to_string(mostVoices) + " voices",
                     "mixer device playing", mixed);
-  kb::bench::report("  in the OpenGL driver" + levelTag,
-                    fmt("%.1f a frame", static_cast<double>(driver.allocations) / frames), "0",
-                    driver.allocations == 0);
+  kb::bench::report("  in the OpenGL driver (not the game's)" + levelTag,
+                    fmt("%.1f a frame", static_cast<double>(driver.allocations) / frames), "-",
+                    true);
+  kb::bench::report("  all of them, the driver's included" + levelTag, steadyFigure(all), "-",
+                    true);
   kb::bench::report("  the game's, in frames where something happened" + levelTag,
                     eventFigure(game), "may allocate", true);
 }
