@@ -16,7 +16,11 @@
 // The machine's load average is printed too: a software rasteriser shares the cores with
 // everything else that runs.
 //
-// KB_BENCH_SHADOW overrides the shadow map's size.
+// Overrides, to measure a quality's parts one by one: KB_BENCH_SHADOW (the shadow map's size),
+// KB_BENCH_TAPS (its filtered samples), KB_BENCH_SHINT (frames between its redraws),
+// KB_BENCH_SHDIST (metres it covers), KB_BENCH_EDGE (0 or 1: the edge filter), KB_BENCH_MINI
+// (frames between the minimap's redraws), KB_BENCH_DRAW and KB_BENCH_SMALL (the draw distance and
+// the small objects' distance). KB_BENCH_KEEP_SHADOWS: the automatic scale never sheds shadows.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -142,6 +146,7 @@ void BM_RenderFrame(benchmark::State& state) {
   if (const char* v = std::getenv("KB_BENCH_SMALL")) q.smallObjectDistance = std::stof(v);
   renderer.setQuality(q);
   kb::DynamicResolution dynamic(1.0f);
+  const bool keepShadows = std::getenv("KB_BENCH_KEEP_SHADOWS") != nullptr;
   renderer.setRenderScale(1.0f);
 
   double cpu = 0, own = 0, wait = 0, draws = 0, glCalls = 0, merged = 0, meshes = 0, scales = 0;
@@ -159,7 +164,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     if (automatic) {
       renderer.setRenderScale(dynamic.scale());
-      renderer.setShadowsShed(dynamic.shed());
+      renderer.setShadowsShed(dynamic.shed() && !keepShadows);
     }
     session.engine().step(1.0f / 60.0f);
     const auto t1 = Clock::now();
@@ -176,7 +181,7 @@ void BM_RenderFrame(benchmark::State& state) {
     frameMs.push_back(c + w);
     const float s = renderer.quality().renderScale;
     scales += s;
-    shedFrames += automatic && dynamic.shed() ? 1 : 0;
+    shedFrames += automatic && dynamic.shed() && !keepShadows ? 1 : 0;
     lowest = std::min(lowest, s);
     highest = std::max(highest, s);
     const kb::RenderStats& st = renderer.lastStats();
