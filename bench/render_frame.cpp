@@ -11,10 +11,16 @@
 // thread's share and the swap's wait, the process's CPU per frame (every thread, the
 // rasteriser's included), draw calls and GL calls per frame, and the rasteriser's thread
 // count (LP_NUM_THREADS; the game sets it to the processors it may use when it is not set).
+// The main thread's figure is split into its own work and the rest, its waits for the
+// rasteriser's threads.
 // The machine's load average is printed too: a software rasteriser shares the cores with
 // everything else that runs.
 //
-// KB_BENCH_SHADOW overrides the shadow map's size.
+// Overrides, to measure a quality's parts one by one: KB_BENCH_SHADOW (the shadow map's size),
+// KB_BENCH_TAPS (its filtered samples), KB_BENCH_SHINT (frames between its redraws),
+// KB_BENCH_SHDIST (metres it covers), KB_BENCH_EDGE (0 or 1: the edge filter), KB_BENCH_MINI
+// (frames between the minimap's redraws), KB_BENCH_DRAW and KB_BENCH_SMALL (the draw distance and
+// the small objects' distance). KB_BENCH_KEEP_SHADOWS: the automatic scale never sheds shadows.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -61,10 +67,13 @@ double loadAverage() {
   return load;
 }
 
-double processCpuMs() {
+double cpuMs(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+double processCpuMs() {
+  return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Kilobytes of a field of /proc/self/status ("VmHWM": the peak resident set, "VmRSS": now).
@@ -128,11 +137,19 @@ void BM_RenderFrame(benchmark::State& state) {
                                  : kb::QualityLevel::Medium;
   kb::RenderQuality q = renderer.preset(level);
   if (const char* v = std::getenv("KB_BENCH_SHADOW")) q.shadowMapSize = std::stoi(v);
+  if (const char* v = std::getenv("KB_BENCH_MINI")) q.minimapInterval = std::stoi(v);
+  if (const char* v = std::getenv("KB_BENCH_TAPS")) q.shadowTaps = std::stoi(v);
+  if (const char* v = std::getenv("KB_BENCH_EDGE")) q.edgeFilter = std::stoi(v) != 0;
+  if (const char* v = std::getenv("KB_BENCH_SHINT")) q.shadowInterval = std::stoi(v);
+  if (const char* v = std::getenv("KB_BENCH_SHDIST")) q.shadowDistance = std::stof(v);
+  if (const char* v = std::getenv("KB_BENCH_DRAW")) q.drawDistance = std::stof(v);
+  if (const char* v = std::getenv("KB_BENCH_SMALL")) q.smallObjectDistance = std::stof(v);
   renderer.setQuality(q);
   kb::DynamicResolution dynamic(1.0f);
+  const bool keepShadows = std::getenv("KB_BENCH_KEEP_SHADOWS") != nullptr;
   renderer.setRenderScale(1.0f);
 
-  double cpu = 0, wait = 0, draws = 0, glCalls = 0, merged = 0, meshes = 0, scales = 0;
+  double cpu = 0, own = 0, wait = 0, draws = 0, glCalls = 0, merged = 0, meshes = 0, scales = 0;
   double switches = 0, passes = 0;
   float lowest = 1.0f, highest = 0.0f;
   int changes = 0;
@@ -141,15 +158,17 @@ void BM_RenderFrame(benchmark::State& state) {
   frameMs.reserve(4096);
   auto frame = [&](bool counted) {
     const auto t0 = Clock::now();
+    const double own0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
     if (automatic) {
       renderer.setRenderScale(dynamic.scale());
-      renderer.setShadowsShed(dynamic.shed());
+      renderer.setShadowsShed(dynamic.shed() && !keepShadows);
     }
     session.engine().step(1.0f / 60.0f);
     const auto t1 = Clock::now();
+    const double own1 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     window.swap();
     const auto t2 = Clock::now();
     const double c = std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -157,11 +176,12 @@ void BM_RenderFrame(benchmark::State& state) {
     if (automatic && dynamic.frame(c + w, 1.0 / 60.0) && counted) ++changes;
     if (!counted) return;
     cpu += c;
+    own += own1 - own0;
     wait += w;
     frameMs.push_back(c + w);
     const float s = renderer.quality().renderScale;
     scales += s;
-    shedFrames += automatic && dynamic.shed() ? 1 : 0;
+    shedFrames += automatic && dynamic.shed() && !keepShadows ? 1 : 0;
     lowest = std::min(lowest, s);
     highest = std::max(highest, s);
     const kb::RenderStats& st = renderer.lastStats();
@@ -210,6 +230,10 @@ void BM_RenderFrame(benchmark::State& state) {
   }
   kb::bench::report("  main thread: engine step and GL submission" + at, fmt("%.2f ms", cpu / n),
                     fmt("<= %.1f ms", kCpuGoalMs), cpu / n <= kCpuGoalMs);
+  // On a software rasteriser the step's time includes waits for its threads: sampling what a
+  // pass drew this frame (the minimap's or the 3D view's copy) makes it finish that pass first.
+  kb::bench::report("  of it the main thread's own work (its CPU time)" + at,
+                    fmt("%.2f ms", own / n), "-", true);
   kb::bench::report("  swap: wait for the frame before" + at, fmt("%.2f ms", wait / n),
                     fmt("<= %.1f ms", kRasterGoalMs), wait / n <= kRasterGoalMs);
   kb::bench::report("  process CPU per frame, every thread" + at, fmt("%.1f ms", process / n), "-",

@@ -26,19 +26,28 @@ void main() { colour = texture(image, uv); }
 // The copy with a cheap edge filter in the same pass: where the four diagonal neighbours'
 // brightness says an edge crosses the pixel, it is blended with samples along the edge
 // (the well-known fast approximate anti-aliasing, its short form: five taps, four more on
-// edges). It costs a software rasteriser a fraction of what a multisampled window does.
+// edges). It costs a software rasteriser a fraction of what a multisampled window does. The
+// neighbours are read as whole texels, without filtering (at full scale those are the texels a
+// filtered read at their centres returns; scaled up, they only decide where the edges are):
+// a software rasteriser pays for every filtered read, and it runs the edge's branch for every
+// pixel of a block when any of them needs it.
 const char* kFilterFragment = R"(
 in vec2 uv;
 uniform sampler2D image;
 uniform vec2 texel;
 out vec4 colour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float lumaAt(ivec2 p, ivec2 last) {
+  return luma(texelFetch(image, clamp(p, ivec2(0), last), 0).rgb);
+}
 void main() {
   vec4 centre = texture(image, uv);
-  float nw = luma(texture(image, uv + vec2(-1.0, -1.0) * texel).rgb);
-  float ne = luma(texture(image, uv + vec2(1.0, -1.0) * texel).rgb);
-  float sw = luma(texture(image, uv + vec2(-1.0, 1.0) * texel).rgb);
-  float se = luma(texture(image, uv + vec2(1.0, 1.0) * texel).rgb);
+  ivec2 last = textureSize(image, 0) - 1;
+  ivec2 p = ivec2(uv / texel);
+  float nw = lumaAt(p + ivec2(-1, -1), last);
+  float ne = lumaAt(p + ivec2(1, -1), last);
+  float sw = lumaAt(p + ivec2(-1, 1), last);
+  float se = lumaAt(p + ivec2(1, 1), last);
   float m = luma(centre.rgb);
   float lo = min(m, min(min(nw, ne), min(sw, se)));
   float hi = max(m, max(max(nw, ne), max(sw, se)));

@@ -99,21 +99,12 @@ glm::ivec2 Renderer::measureText(const std::string& text, float size, bool bold,
 void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   stats_ = {};
   if (framebufferSize.x <= 0 || framebufferSize.y <= 0) return;  // minimised window
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, framebufferSize.x, framebufferSize.y);
-  glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   const glm::vec4& bg = frame.backgroundColour;
   const float scale = scene_->quality().renderScale;
   const bool filterEdges = scene_->quality().edgeFilter && windowSamples_ == 0;
   // The edge filter works on the copy of the 3D view, so it draws through the target too.
   const bool scaled = (scale < 0.999f || filterEdges) && !frame.cameras.empty();
-  // A scaled 3D view is copied over the whole window, and the overlay does not test depth:
-  // clearing the window first would only cost a pass over every pixel.
-  if (!scaled) {
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
 
   cameraOrder_.clear();
   for (const RenderCamera& camera : frame.cameras) cameraOrder_.push_back(&camera);
@@ -124,32 +115,29 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
       std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
   // Characters are drawn inside each camera's pass, after its solid geometry and before what
   // is see-through, and into the shadow map after the meshes that cast.
-  scene_->setCameraExtras([this, &frame](const RenderCamera& camera, unsigned features) {
-    return skinned_->drawCamera(camera, features, frame);
-  });
-  scene_->setShadowExtras([this, &frame](const glm::mat4& lightViewProjection) {
-    return skinned_->drawShadows(lightViewProjection, frame);
-  });
+  scene_->setCameraExtras(
+      [this, &frame](const RenderCamera& camera, const BatchView& view, unsigned features) {
+        return skinned_->drawCamera(camera, view, features, frame);
+      });
+  scene_->setShadowExtras(
+      [this, &frame](const BatchView& view) { return skinned_->drawShadows(view, frame); });
   // The 3D view at a fraction of the window's pixels, scaled up into it; the overlay below is
-  // drawn at full size.
+  // drawn at full size. The copy covers the whole window and the overlay does not test depth,
+  // so the window itself is not cleared: that would only cost a pass over every pixel.
   if (scaled) {
     const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(framebufferSize) * scale), glm::ivec2(1));
     sceneTarget_->resize(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_->framebuffer());
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_->draw(cameraOrder_, frame, size, sceneTarget_->framebuffer());
+    scene_->draw(cameraOrder_, frame, size, sceneTarget_->framebuffer(), &bg);
     // At exactly half size every view pixel becomes a 2x2 block of the window: copied without
     // blending neighbours it stays as sharp as it can be, and a software rasteriser's copy
     // costs little more than half of a smooth one (this is the slowest machines' scale).
     const bool doubled = size * 2 == framebufferSize;
     sceneTarget_->blitTo(0, {0, 0, framebufferSize.x, framebufferSize.y}, !doubled || filterEdges,
                          filterEdges);
-    glViewport(0, 0, framebufferSize.x, framebufferSize.y);
   } else {
-    scene_->draw(cameraOrder_, frame, framebufferSize);
+    scene_->draw(cameraOrder_, frame, framebufferSize, 0, &bg);
   }
+  glViewport(0, 0, framebufferSize.x, framebufferSize.y);
   const ScenePassStats& s = scene_->stats();
   stats_.camerasDrawn = static_cast<int>(cameraOrder_.size());
   stats_.meshesDrawn = s.meshesDrawn;
@@ -158,7 +146,8 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   stats_.culled = s.culled;
   stats_.shadowCasters = s.shadowCasters;
   stats_.mergedObjects = s.mergedObjects;
-  stats_.targetSwitches = s.targetSwitches + (scaled ? 2 : 0);  // to the 3D view's target and back
+  // The scene pass counts its binds; the copy goes back to the window.
+  stats_.targetSwitches = s.targetSwitches + (scaled ? 1 : 0);
   stats_.fullWindowPasses = scaled ? 1 : 0;
   stats_.overlayBatches = overlay_->draw(frame.overlay, framebufferSize);
   text_->endFrame();

@@ -170,7 +170,7 @@ bool ScenePass::cornerCamera(const RenderCamera& camera, glm::ivec2 framebufferS
 }
 
 void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const RenderFrame& frame,
-                     glm::ivec2 framebufferSize, GLuint target) {
+                     glm::ivec2 framebufferSize, GLuint target, const glm::vec4* background) {
   stats_ = {};
   target_ = target;
   ++frameNumber_;
@@ -265,6 +265,33 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
   stats_.glCalls += 5;
   if (redrawShadow) drawShadows(shadowRange, shadowView);  // cleared even with nothing to cast
   stats_.shadowRedrawn = redrawShadow;
+  // Corner cameras due for a redraw go into their own targets before `target` is bound, so it
+  // is bound once a frame and drawn in one go, cleared, with the corners' copies: a software
+  // rasteriser ends its batch of work at every switch of target.
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const CameraPlan& plan = plans_[i];
+    if (plan.cornerIndex < 0 || plan.cached) continue;
+    const glm::ivec4 vp = viewportPixels(*cameras[i], framebufferSize);
+    if (vp.z <= 0 || vp.w <= 0) continue;
+    CornerCache& cache = *corners_[plan.cornerIndex];
+    const glm::ivec2 size = cornerSize(vp);
+    cache.target.resize(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, cache.target.framebuffer());
+    ++stats_.glCalls;
+    ++stats_.targetSwitches;
+    drawCamera(*cameras[i], plan, frame, framebufferSize, {0, 0, size.x, size.y}, true);
+    cache.drawnFrame = frameNumber_;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  ++stats_.glCalls;
+  if (stats_.targetSwitches > 0) ++stats_.targetSwitches;  // back from the last one
+  if (background) {
+    glViewport(0, 0, framebufferSize.x, framebufferSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(background->r, background->g, background->b, background->a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats_.glCalls += 4;
+  }
 
   for (std::size_t i = 0; i < cameras.size(); ++i) {
     const RenderCamera& camera = *cameras[i];
@@ -275,18 +302,8 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
       drawCamera(camera, plan, frame, framebufferSize, vp, false);
       continue;
     }
-    CornerCache& cache = *corners_[plan.cornerIndex];
-    if (!plan.cached) {
-      const glm::ivec2 size = cornerSize(vp);
-      cache.target.resize(size);
-      glBindFramebuffer(GL_FRAMEBUFFER, cache.target.framebuffer());
-      drawCamera(camera, plan, frame, framebufferSize, {0, 0, size.x, size.y}, true);
-      cache.drawnFrame = frameNumber_;
-      stats_.targetSwitches += 2;  // to the corner's target and, for its copy, back
-    } else {
-      ++stats_.cachedCameras;
-    }
-    cache.target.blitTo(target_, vp, quality_.minimapScale < 0.999f);
+    if (plan.cached) ++stats_.cachedCameras;
+    corners_[plan.cornerIndex]->target.blitTo(target_, vp, quality_.minimapScale < 0.999f);
     stats_.glCalls += 5;
   }
   glBindVertexArray(0);
@@ -330,13 +347,12 @@ void ScenePass::drawShadows(const BatchRange& range, const BatchView& view) {
     stats_.glCalls += 2;
     stats_.shadowCasters += drawMerged(view, true);
   }
-  if (shadowExtras_) stats_.shadowCasters += shadowExtras_(shadow_.lightViewProjection());
+  if (shadowExtras_) stats_.shadowCasters += shadowExtras_(view);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  stats_.glCalls += 4;
-  stats_.targetSwitches += 2;
+  stats_.glCalls += 3;
+  ++stats_.targetSwitches;
 }
 
 void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
@@ -397,7 +413,7 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
   }
   if (camera.sky && camera.projection == Projection::Perspective && skyProgram_)
     drawSky(camera, plan.viewProjection);
-  if (extras_) stats_.meshesDrawn += extras_(camera, features);
+  if (extras_) stats_.meshesDrawn += extras_(camera, plan.view, features);
   if (halos_ && halos_->draw(camera, plan.viewProjection, frame.lighting) > 0) {
     ++stats_.drawCalls;
     stats_.glCalls += 14;

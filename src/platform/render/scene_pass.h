@@ -37,7 +37,8 @@ struct ScenePassStats {
   int shadowCasters = 0;
   int cachedCameras = 0;  // corner cameras copied from their last drawing
   int mergedObjects = 0;  // of meshesDrawn, those drawn from the merged still geometry
-  // Binds of another render target: the shadow map's, a corner camera's, and back.
+  // Binds of another render target: the shadow map's, a corner camera's, and back to the
+  // frame's.
   int targetSwitches = 0;
   bool shadowRedrawn = false;
 };
@@ -60,18 +61,22 @@ class ScenePass {
   void setShadowsShed(bool shed);
 
   // Draws every camera (already in drawing order) of the frame into `target` (a framebuffer
-  // object, 0 for the window) of the given size.
+  // object, 0 for the window) of the given size, cleared first to `background` when given.
+  // The shadow map and the corner cameras due for a redraw are drawn before `target` is bound.
   void draw(const std::vector<const RenderCamera*>& cameras, const RenderFrame& frame,
-            glm::ivec2 framebufferSize, GLuint target = 0);
+            glm::ivec2 framebufferSize, GLuint target = 0, const glm::vec4* background = nullptr);
   const ScenePassStats& stats() const { return stats_; }
   // Drawn in each camera's viewport after its solid geometry and sky, before see-through
   // draws: called inside each camera's pass, after its solid geometry, with its Frame block bound
   // and the shader variant (features) its meshes used; returns the number of things drawn.
-  using CameraExtras = std::function<int(const RenderCamera&, unsigned features)>;
+  // `view` is what the camera's meshes were culled against.
+  using CameraExtras =
+      std::function<int(const RenderCamera&, const BatchView& view, unsigned features)>;
   void setCameraExtras(CameraExtras extras) { extras_ = std::move(extras); }
   // Drawn into the shadow map (bound, depth only, both faces) after the meshes that cast, when
-  // it is redrawn; returns the number of things drawn.
-  using ShadowExtras = std::function<int(const glm::mat4& lightViewProjection)>;
+  // it is redrawn, seen as `view` (the sun's view and projection); returns the number of things
+  // drawn.
+  using ShadowExtras = std::function<int(const BatchView& view)>;
   void setShadowExtras(ShadowExtras extras) { shadowExtras_ = std::move(extras); }
   // True once a shader variant failed and the plain fallback draws instead.
   bool usingFallback() const { return fallbackUsed_; }

@@ -87,14 +87,28 @@ bool SkinnedPass::buildShadowProgram() {
   return true;
 }
 
-int SkinnedPass::drawShadows(const glm::mat4& lightViewProjection, const RenderFrame& frame) {
+bool SkinnedPass::visible(const GpuSkin& g, const SkinnedDraw& d, const BatchView& view,
+                          const Frustum& frustum) {
+  const glm::mat3 m(d.model);
+  const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+  const glm::vec3 centre = glm::vec3(d.model * glm::vec4(g.centre, 1.0f));
+  const float radius = g.radius * scale;
+  if (view.drawDistance > 0.0f &&
+      glm::dot(centre - view.eye, view.forward) - radius > view.drawDistance)
+    return false;
+  return frustum.sphereInside(centre, radius);
+}
+
+int SkinnedPass::drawShadows(const BatchView& view, const RenderFrame& frame) {
   if (frame.skinned.empty() || !buildShadowProgram()) return 0;
   shadow_.program->use();
-  glUniformMatrix4fv(shadow_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  glUniformMatrix4fv(shadow_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  const Frustum frustum(view.viewProjection);
   int drawn = 0;
   for (const SkinnedDraw& d : frame.skinned) {
     if (!d.castsShadow || !drawable(d, frame)) continue;
     const GpuSkin& g = upload(*d.mesh);
+    if (!visible(g, d, view, frustum)) continue;
     glUniformMatrix4fv(shadow_.model, 1, GL_FALSE, glm::value_ptr(d.model));
     setBones(shadow_.bones, d, frame);
     glBindVertexArray(g.vao);
@@ -173,10 +187,20 @@ const SkinnedPass::GpuSkin& SkinnedPass::upload(const SkinnedMeshData& mesh) {
                mesh.indices.data(), GL_STATIC_DRAW);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   glBindVertexArray(0);
+  // The rest pose's bounds; a pose bends the limbs within about the body's own size, so the
+  // sphere is made half as large again and a metre wider.
+  glm::vec3 lo(0.0f), hi(0.0f);
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const glm::vec3& p = mesh.vertices[i].position;
+    lo = i == 0 ? p : glm::min(lo, p);
+    hi = i == 0 ? p : glm::max(hi, p);
+  }
+  g.centre = (lo + hi) * 0.5f;
+  g.radius = glm::length(hi - lo) * 0.5f * 1.5f + 1.0f;
   return meshes_.emplace(&mesh, g).first->second;
 }
 
-int SkinnedPass::drawCamera(const RenderCamera& camera, unsigned features,
+int SkinnedPass::drawCamera(const RenderCamera& camera, const BatchView& view, unsigned features,
                             const RenderFrame& frame) {
   if (frame.skinned.empty()) return 0;
   Program* at = program(features);
@@ -188,10 +212,12 @@ int SkinnedPass::drawCamera(const RenderCamera& camera, unsigned features,
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  const Frustum frustum(view.viewProjection);
   int drawn = 0;
   for (const SkinnedDraw& d : frame.skinned) {
     if ((d.layers & camera.cullingMask) == 0 || !drawable(d, frame)) continue;
     const GpuSkin& g = upload(*d.mesh);
+    if (!visible(g, d, view, frustum)) continue;
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
     glUniformMatrix4fv(at->model, 1, GL_FALSE, glm::value_ptr(d.model));
     glUniformMatrix3fv(at->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/draw_batcher.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/render_types.h"
 #include "platform/render/scene_shaders.h"
@@ -24,18 +25,24 @@ class SkinnedPass {
   SkinnedPass& operator=(const SkinnedPass&) = delete;
 
   // Into the viewport already set, inside the scene pass's camera pass (its Frame block bound),
-  // in the scene shader variant `features` names. Returns the number of characters drawn.
-  int drawCamera(const RenderCamera& camera, unsigned features, const RenderFrame& frame);
-  // Into the shadow map already bound (depth only), seen with the sun's view and projection.
-  // Returns the number of characters drawn.
-  int drawShadows(const glm::mat4& lightViewProjection, const RenderFrame& frame);
+  // in the scene shader variant `features` names; characters outside `view` (its frustum and
+  // draw distance) are left out. Returns the number of characters drawn.
+  int drawCamera(const RenderCamera& camera, const BatchView& view, unsigned features,
+                 const RenderFrame& frame);
+  // Into the shadow map already bound (depth only), seen as `view` (the sun's view and
+  // projection); characters outside it cast nothing there. Returns the number drawn.
+  int drawShadows(const BatchView& view, const RenderFrame& frame);
 
  private:
   struct GpuSkin {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    glm::vec3 centre{0.0f};  // of the rest pose, in model space
+    float radius = 0.0f;     // round the rest pose, with room for the limbs to move
   };
   const GpuSkin& upload(const SkinnedMeshData& mesh);
+  static bool visible(const GpuSkin& g, const SkinnedDraw& d, const BatchView& view,
+                      const Frustum& frustum);
 
   struct Program {
     std::unique_ptr<GlProgram> program;

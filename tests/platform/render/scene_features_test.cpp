@@ -113,6 +113,37 @@ TEST_F(SceneFeatures, ACharacterIsSunlitAndCastsItsShadowOnTheFloor) {
   EXPECT_GT(frontLit, sideLit + 60);
 }
 
+// A character outside a view (behind the camera, off to the side, past the draw distance) is
+// left out of it, and out of the shadow map when it is outside the sun's box too.
+TEST_F(SceneFeatures, CharactersOutsideAViewAreNotDrawnInIt) {
+  static const Avatar humanoid = makeHumanoid();
+  auto frameWith = [&](const std::vector<glm::vec3>& at) {
+    RenderFrame frame;
+    frame.cameras.push_back(overFloor());
+    frame.lighting.directional.push_back({{0, -1, 0}, glm::vec3(1), 1.0f});
+    frame.draws.push_back(litBox(renderer(), {0, -0.5f, 0}, {20, 1, 20}));
+    const auto bones = static_cast<std::uint32_t>(humanoid.skeleton.size());
+    for (glm::vec3 p : at) {
+      SkinnedDraw d;
+      d.mesh = &humanoid.mesh;
+      d.model = glm::translate(glm::mat4(1.0f), p);
+      for (glm::vec4& c : d.partColours) c = glm::vec4(1);
+      d.firstBone = static_cast<std::uint32_t>(frame.boneMatrices.size());
+      d.boneCount = bones;
+      frame.boneMatrices.insert(frame.boneMatrices.end(), bones, glm::mat4(1.0f));
+      frame.skinned.push_back(d);
+    }
+    return frame;
+  };
+  const RgbaImage one = draw(frameWith({{0, 0, 0}}));
+  const RenderStats seen = renderer().lastStats();
+  const RgbaImage more = draw(frameWith({{0, 0, 0}, {0, 0, -40}, {80, 0, 10}, {0, 0, 400}}));
+  EXPECT_EQ(renderer().lastStats().meshesDrawn, seen.meshesDrawn);
+  EXPECT_EQ(renderer().lastStats().shadowCasters, seen.shadowCasters);
+  EXPECT_EQ(more.rgba, one.rgba) << "the picture is the same without them";
+  EXPECT_EQ(seen.meshesDrawn, 2) << "the floor and the character in view";
+}
+
 TEST_F(SceneFeatures, HazeTurnsFarSurfacesTowardsTheSky) {
   auto centre = [&](float fog) {
     RenderFrame frame;
