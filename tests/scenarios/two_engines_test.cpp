@@ -1,6 +1,6 @@
 // Two levels played at once in one process, each in an engine of its own (the benchmarks run
 // levels so): the game's code in each engine finds its own level controller, missions and car,
-// never the other engine's, and the game's own driver completes both.
+// never the other engine's, and each level plays out exactly as it does alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,9 +15,13 @@ using namespace kb::test;
 
 namespace {
 
+constexpr int kMostFrames = 60 * 300;
+
+// A level with the game's own driver in it.
 struct Played {
   World world;
   gameManager* gm = nullptr;
+  int frames = 0;
 
   void start(int level) {
     gm = startLevel(world, level);
@@ -25,13 +29,17 @@ struct Played {
   }
   const AutoplayOutcome& outcome() { return world.engine().service<AutoplayOutcome>(); }
   bool over() { return outcome().code >= 0; }
+  void frame() {
+    world.frames(1);
+    ++frames;
+  }
 };
 
-TEST(TwoEngines, EachPlaysItsOwnLevelToTheEnd) {
+TEST(TwoEngines, EachPlaysItsOwnLevelToTheEndAsItWouldAlone) {
   Played first, second;
   first.start(1);
   ASSERT_NE(first.gm, nullptr);
-  first.world.frames(120);  // under way when the second engine starts its level
+  for (int f = 0; f < 120; ++f) first.frame();  // under way when the second engine starts
   second.start(3);
   ASSERT_NE(second.gm, nullptr);
   EXPECT_NE(second.gm, first.gm) << "the second engine's level found the first engine's controller";
@@ -39,17 +47,24 @@ TEST(TwoEngines, EachPlaysItsOwnLevelToTheEnd) {
   EXPECT_EQ(first.gm->LevelNumber, 0);
 
   // A frame of one, then a frame of the other, until both are over.
-  for (int f = 0; f < 60 * 300 && !(first.over() && second.over()); ++f) {
-    if (!first.over()) first.world.frames(1);
-    if (!second.over()) second.world.frames(1);
+  for (int f = 0; f < kMostFrames && !(first.over() && second.over()); ++f) {
+    if (!first.over()) first.frame();
+    if (!second.over()) second.frame();
   }
   for (auto [played, level] : {std::pair{&first, 1}, std::pair{&second, 3}}) {
-    ASSERT_TRUE(played->over()) << "level " << level << " did not end";
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_TRUE(played->over()) << "the level did not end";
     EXPECT_EQ(played->outcome().code, kAutoplayCompleted) << played->outcome().text;
     EXPECT_EQ(played->outcome().text.rfind(
                   "autoplay: level " + std::to_string(level) + " completed (parked in the bay", 0),
               0u)
         << played->outcome().text;
+
+    Played alone;
+    alone.start(level);
+    while (!alone.over() && alone.frames < kMostFrames) alone.frame();
+    EXPECT_EQ(played->outcome().text, alone.outcome().text);
+    EXPECT_EQ(played->frames, alone.frames) << "the level played differently beside another";
   }
 }
 
