@@ -160,8 +160,9 @@ Replay replay(const Drive& drive, bool ours, std::vector<double>& ms, std::strin
   return out;
 }
 
-// Rounds of the two replays, in turns (one level runs at a time: the game keeps some state
-// for the running level), so a change in the machine's speed falls on both alike.
+// Rounds of the two replays, in turns, so a change in the machine's speed falls on both alike.
+// One level runs at a time, as in the game: Bullet's block pool is the process's, and a second
+// world alive beside the first would draw on it too.
 constexpr int kRounds = 3;
 
 void BM_DrivingStepPhysicsWorldAgainstBullet(benchmark::State& state) {

@@ -48,7 +48,7 @@ constexpr long kFramesPerLevelCap = 60L * 60 * 6;  // six minutes of game time
 // Steps until a gameplay scene other than `previous` runs; false when none comes.
 bool waitForNewLevel(kb::Engine& engine, kb::gameManager* previous) {
   for (int i = 0; i < 60 * 30; ++i) {
-    kb::gameManager* now = kb::gameManager::instance.get();
+    kb::gameManager* now = kb::gameManager::instance(engine).get();
     if (now && now != previous) return true;
     engine.step(kFrame);
   }
@@ -84,7 +84,7 @@ void BM_SoakTenLevels(benchmark::State& state) {
       auto& outcome = engine.service<kb::AutoplayOutcome>();
       outcome.code = -1;
       for (long f = 0; f < kFramesPerLevelCap && outcome.code < 0; ++f) engine.step(kFrame);
-      kb::gameManager* gm = kb::gameManager::instance.get();
+      kb::gameManager* gm = kb::gameManager::instance(engine).get();
       if (!gm) return state.SkipWithError("the level controller went away");
       const int level = kb::settingsOf(engine).getInt(kb::keys::LevelNumber);
       if (outcome.code == 0) {

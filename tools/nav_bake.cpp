@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
       continue;
     }
     engine.runFrames(2);
-    if (kb::gameManager* gm = kb::gameManager::instance.get()) gm->OK_Objective();
+    if (kb::gameManager* gm = kb::gameManager::instance(engine).get()) gm->OK_Objective();
     engine.runFrames(120);
     for (const kb::LogEntry& e : engine.log().entries()) {
       if (e.level == kb::LogLevel::Error) {

@@ -21,7 +21,7 @@ void AdConsentSetting::SetConsent(bool personalised) {
   const int value = personalised ? 1 : 0;
   if (store.hasKey(kConsentSetKey) && store.getInt(kConsentSetKey) == value) return;
   store.setInt(kConsentSetKey, value);
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->ConsentChanged();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->ConsentChanged();
 }
 
 KB_COMPONENT(AdConsentSetting) {

@@ -9,11 +9,11 @@
 namespace kb {
 
 void RateUsButton::RateUs() {
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->RateUs();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->RateUs();
 }
 
 bool showRewardedVideoFor(Engine& engine, std::function<void()> onReward) {
-  MobAdsNetwork* net = MobAdsNetwork::instance.get();
+  MobAdsNetwork* net = MobAdsNetwork::instance(engine).get();
   if (!net || !net->rewardedAd() || !net->rewardedAd()->isLoaded()) {
     engine.log().plain("Rewarded ad is not ready yet");
     return false;
@@ -24,8 +24,8 @@ bool showRewardedVideoFor(Engine& engine, std::function<void()> onReward) {
   return true;
 }
 
-bool RewardedVideoButton::videoReady() {
-  MobAdsNetwork* net = MobAdsNetwork::instance.get();
+bool RewardedVideoButton::videoReady() const {
+  MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get();
   return net && net->rewardedAd() && net->rewardedAd()->isLoaded();
 }
 

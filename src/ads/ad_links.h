@@ -41,7 +41,7 @@ class RewardedVideoButton : public Component {
   void ShowVideo();
   void update() override;
 
-  static bool videoReady();
+  bool videoReady() const;
 
  private:
   bool rewarded_ = false;

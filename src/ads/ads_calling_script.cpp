@@ -45,26 +45,26 @@ void AdsCallingScript::update() {
 }
 
 void AdsCallingScript::InitializeAds() {
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->InitializeAds();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->InitializeAds();
   // Only the texts read 0 again: the counters keep counting from where they were.
   if (Text* t = successCount.get()) t->text = "0";
   if (Text* t = failCOunt.get()) t->text = "0";
 }
 
 void AdsCallingScript::ShowIntersitial() {
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->ShowInterstitial();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->ShowInterstitial();
 }
 
 void AdsCallingScript::ShowBanner() {
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->showBanner();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->showBanner();
 }
 
 void AdsCallingScript::HideBanner() {
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->HideBanner();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->HideBanner();
 }
 
 void AdsCallingScript::ShowRewardedAd() {
-  MobAdsNetwork* net = MobAdsNetwork::instance.get();
+  MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get();
   if (!net) return;
   Ref<AdsCallingScript> self(this);
   net->ShowRewardedAd(

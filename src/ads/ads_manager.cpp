@@ -12,25 +12,28 @@
 
 namespace kb {
 
-Ref<AdsManager> AdsManager::instance;
+Ref<AdsManager>& AdsManager::instance(Engine& engine) {
+  return engine.instance<AdsManager>();
+}
 
 void AdsManager::onCreate() {
   engine().dontDestroyOnLoad(gameObject());
-  if (instance && instance.get() != this) {
+  Ref<AdsManager>& first = instance(engine());
+  if (first && first.get() != this) {
     engine().destroy(gameObject());
     return;
   }
-  instance = Ref<AdsManager>(this);
+  first = Ref<AdsManager>(this);
 }
 
 // "ConsentSet" is written only where no answer is stored, so a player's answer is kept across
 // runs; while the consent panel is asking (it decides when created, before any first frame),
 // nothing is written and the panel's answer starts the network instead.
 void AdsManager::onStart() {
-  if (instance.get() != this) return;
-  if (ConcentAndPolicy::asking()) return;
+  if (instance(engine()).get() != this) return;
+  if (ConcentAndPolicy::asking(engine())) return;
   storeConsentIfUnanswered(settingsOf(engine()));
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->InitializeAds();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->InitializeAds();
 }
 
 void AdsManager::showAd(adLocation Location) {
@@ -40,7 +43,7 @@ void AdsManager::showAd(adLocation Location) {
       Location == adLocation::MainMenu)
     CloseRewardOffer();
   // Every placement after a pause's own ends that pause, for the network's cap.
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get())
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get())
     net->NotePause(Location == adLocation::Pause);
   switch (Location) {
     case adLocation::MainMenu:
@@ -77,7 +80,7 @@ void AdsManager::showAd(adLocation Location) {
 }
 
 void AdsManager::showPair() {
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) {
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) {
     net->showBanner();
     net->ShowInterstitial();
   }
@@ -104,7 +107,7 @@ void AdsManager::PauseAds() {
 
 void AdsManager::GamePlayAds() {
   IsOnce = false;
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->HideBanner();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->HideBanner();
 }
 
 void AdsManager::ResumeAds() {
@@ -137,7 +140,7 @@ void AdsManager::CloseRewardOffer() {
 }
 
 void AdsManager::ShowRewardedAd() {
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) {
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) {
     Ref<AdsManager> self(this);
     net->ShowRewardedAd(
         [self] {
@@ -147,7 +150,7 @@ void AdsManager::ShowRewardedAd() {
           if (AdsManager* a = self.get()) a->RewardFailed();
         });
   }
-  if (PlayedLevel* level = PlayedLevel::instance.get()) {
+  if (PlayedLevel* level = PlayedLevel::instance(engine()).get()) {
     OnFailReward = true;
     offeredBy_ = Ref<PlayedLevel>(level);
     offeredLevel_ = level->levelIndex();
@@ -155,7 +158,7 @@ void AdsManager::ShowRewardedAd() {
 }
 
 void AdsManager::RewardedVideo() {
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->ShowRewardedVideo();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->ShowRewardedVideo();
   if (GameObject* popup = UnlockLevelPopup.get()) popup->setActive(false);
 }
 
@@ -165,7 +168,7 @@ void AdsManager::RewardedVideoCancel() {
 }
 
 void AdsManager::RewardSuccessfull() {
-  PlayedLevel* level = PlayedLevel::instance.get();
+  PlayedLevel* level = PlayedLevel::instance(engine()).get();
   if (!OnFailReward || !level) return;
   // Only the level the offer was made for counts as passed, and only once.
   if (level->levelIndex() != offeredLevel_) {
@@ -183,11 +186,11 @@ void AdsManager::RewardFailed() {}
 
 void AdsManager::ClaimToMenu() {
   if (GameObject* panel = YourRewardIsHere.get()) panel->setActive(false);
-  if (PlayedLevel* level = PlayedLevel::instance.get()) level->Menu();
+  if (PlayedLevel* level = PlayedLevel::instance(engine()).get()) level->Menu();
 }
 
 void AdsManager::Claim() {
-  PlayedLevel* level = PlayedLevel::instance.get();
+  PlayedLevel* level = PlayedLevel::instance(engine()).get();
   if (!level) return;
   level->Next();
   if (GameObject* panel = YourRewardIsHere.get()) panel->setActive(false);
@@ -197,8 +200,8 @@ int AdsManager::countRequests(adLocation location) const {
   return static_cast<int>(std::count(requested.begin(), requested.end(), location));
 }
 
-void requestAd(adLocation location) {
-  if (AdsManager* ads = AdsManager::instance.get()) ads->showAd(location);
+void requestAd(Engine& engine, adLocation location) {
+  if (AdsManager* ads = AdsManager::instance(engine).get()) ads->showAd(location);
 }
 
 KB_ENUM(adLocation, {{"MainMenu", 0},

@@ -14,7 +14,7 @@ class PlayedLevel;
 
 class AdsManager : public Component {
  public:
-  static Ref<AdsManager> instance;
+  static Ref<AdsManager>& instance(Engine& engine);
   bool OnFailReward = false;
   Ref<GameObject> UnlockLevelPopup;
   Ref<GameObject> YourRewardIsHere;
@@ -60,6 +60,6 @@ class AdsManager : public Component {
 };
 
 // Asks the ad placement controller for a placement; nothing happens when there is none.
-void requestAd(adLocation location);
+void requestAd(Engine& engine, adLocation location);
 
 }  // namespace kb

@@ -8,32 +8,38 @@
 
 namespace kb {
 
-Ref<ConcentAndPolicy> ConcentAndPolicy::askingPanel_;
+Ref<ConcentAndPolicy>& ConcentAndPolicy::askingPanel(Engine& engine) {
+  return engine.instance<ConcentAndPolicy>();
+}
+
+bool ConcentAndPolicy::asking(Engine& engine) {
+  return static_cast<bool>(askingPanel(engine));
+}
 
 // Decided when created, before any component's first frame, so the ad placement controller's
 // first frame already knows that the question is open.
 void ConcentAndPolicy::onCreate() {
-  if (!settingsOf(engine()).hasKey(kConsentSetKey) && !askingPanel_)
-    askingPanel_ = Ref<ConcentAndPolicy>(this);
+  Ref<ConcentAndPolicy>& asking = askingPanel(engine());
+  if (!settingsOf(engine()).hasKey(kConsentSetKey) && !asking) asking = Ref<ConcentAndPolicy>(this);
 }
 
 void ConcentAndPolicy::onStart() {
   if (gameObject().destroyed()) return;  // a second copy a later scene brought along
-  if (askingPanel_.get() == this) {
+  if (askingPanel(engine()).get() == this) {
     if (GameObject* p = consentPanel.get()) p->setActive(true);
     return;
   }
   if (settingsOf(engine()).hasKey(kConsentSetKey)) {
-    if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->InitializeAds();
+    if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->InitializeAds();
   }
   if (GameObject* p = consentPanel.get()) p->setActive(false);
 }
 
 void ConcentAndPolicy::answer(int consent) {
   settingsOf(engine()).setInt(kConsentSetKey, consent);
-  if (askingPanel_.get() == this) askingPanel_.reset();
+  if (askingPanel(engine()).get() == this) askingPanel(engine()).reset();
   if (GameObject* p = consentPanel.get()) p->setActive(false);
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->InitializeAds();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->InitializeAds();
 }
 
 void ConcentAndPolicy::Accept() {

@@ -21,11 +21,12 @@ class ConcentAndPolicy : public Component {
 
   // A consent panel is waiting for the player's answer (the ad placement controller then leaves
   // "ConsentSet" and the network's start to it).
-  static bool asking() { return static_cast<bool>(askingPanel_); }
+  static bool asking(Engine& engine);
 
  private:
   void answer(int consent);
-  static Ref<ConcentAndPolicy> askingPanel_;
+  // The panel asking, if any: the engine keeps it as this kind's one instance.
+  static Ref<ConcentAndPolicy>& askingPanel(Engine& engine);
 };
 
 }  // namespace kb

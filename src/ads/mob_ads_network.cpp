@@ -14,7 +14,9 @@
 
 namespace kb {
 
-Ref<MobAdsNetwork> MobAdsNetwork::instance;
+Ref<MobAdsNetwork>& MobAdsNetwork::instance(Engine& engine) {
+  return engine.instance<MobAdsNetwork>();
+}
 
 namespace {
 constexpr const char* kConsentKey = "ConsentSet";
@@ -38,7 +40,8 @@ std::shared_ptr<RewardedAd>& MobAdsNetwork::rewardedAd() {
 }
 
 void MobAdsNetwork::onCreate() {
-  if (instance && instance.get() != this) {
+  Ref<MobAdsNetwork>& first = instance(engine());
+  if (first && first.get() != this) {
     dropDuplicate();
     return;
   }
@@ -52,7 +55,7 @@ void MobAdsNetwork::onCreate() {
   RewardedVideo::resetForNewRun(network());
   engine().dontDestroyOnLoad(gameObject());
   self_ = Ref<MobAdsNetwork>(this);
-  instance = self_;
+  first = self_;
 }
 
 void MobAdsNetwork::dropDuplicate() {
@@ -60,7 +63,7 @@ void MobAdsNetwork::dropDuplicate() {
 }
 
 void MobAdsNetwork::onStart() {
-  if (instance.get() != this) return;
+  if (instance(engine()).get() != this) return;
   if (initialized) return;
   if (PackageName.empty())
     log().error("Enter a valid package name in inspector view!");

@@ -39,7 +39,7 @@ class MobAdsNetwork : public Component {
   int interstitialCounter = -1;
   bool initialized = false;
   bool initializedCalled = false;
-  static Ref<MobAdsNetwork> instance;
+  static Ref<MobAdsNetwork>& instance(Engine& engine);
   std::function<void()> successAction, failAction;
 
   void onCreate() override;

@@ -152,8 +152,8 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
     log().plain("Rewarded ad is not ready yet");
     return;
   }
-  if (!PlayedLevel::instance) return;
-  if (AdsManager* ads = AdsManager::instance.get())
+  if (!PlayedLevel::instance(engine())) return;
+  if (AdsManager* ads = AdsManager::instance(engine()).get())
     if (GameObject* popup = ads->UnlockLevelPopup.get()) popup->setActive(true);
 }
 

@@ -12,7 +12,7 @@ namespace kb {
 void NewBehaviourScript::onStart() {
   storeConsentIfUnanswered(settingsOf(engine()));
   AdRequest::Builder().addKeyword("game").addExtra("npa", "1").build();
-  if (MobAdsNetwork* net = MobAdsNetwork::instance.get()) net->InitializeAds();
+  if (MobAdsNetwork* net = MobAdsNetwork::instance(engine()).get()) net->InitializeAds();
 }
 
 KB_COMPONENT(NewBehaviourScript) {}

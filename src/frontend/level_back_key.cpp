@@ -7,7 +7,7 @@
 namespace kb {
 
 void LevelBackKey::PauseIfPlaying() {
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(engine()).get();
   if (!gm) return;
   // Only running play pauses: not the objective dialog, nor the parking and outcome sequences.
   const bool running =

@@ -11,7 +11,7 @@ void LevelHint::onStart() {
 }
 
 void LevelHint::update() {
-  const gameManager* gm = gameManager::instance.get();
+  const gameManager* gm = gameManager::instance(engine()).get();
   const bool thisLevel = gm && gm->LevelNumber + 1 == level;
   const bool playing = thisLevel && gm->phase() == LevelPhase::Playing;
   if (playing) played_ += time().deltaTime;

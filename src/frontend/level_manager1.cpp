@@ -75,11 +75,11 @@ void levelManager1::LevelsHintSettings() {
 void levelManager1::Next() {
   buttonClick();
   if (SceneLoader* loader = Loading.get()) loader->LoadLevel("GamePlay");
-  requestAd(adLocation::Loading);
+  requestAd(engine(), adLocation::Loading);
 }
 
 void levelManager1::buttonClick() {
-  if (MainMenuController* menu = MainMenuController::instance.get()) menu->buttonClick();
+  if (MainMenuController* menu = MainMenuController::instance(engine()).get()) menu->buttonClick();
 }
 
 KB_COMPONENT(levelManager1) {

@@ -10,7 +10,9 @@
 
 namespace kb {
 
-Ref<MainMenuController> MainMenuController::instance;
+Ref<MainMenuController>& MainMenuController::instance(Engine& engine) {
+  return engine.instance<MainMenuController>();
+}
 
 namespace {
 
@@ -26,11 +28,12 @@ void setShown(const std::vector<Ref<GameObject>>& group, bool shown) {
 }  // namespace
 
 void MainMenuController::onCreate() {
-  if (instance && instance.get() != this) {
+  Ref<MainMenuController>& first = instance(engine());
+  if (first && first.get() != this) {
     engine().destroy(gameObject());
     return;
   }
-  instance = Ref<MainMenuController>(this);
+  first = Ref<MainMenuController>(this);
 }
 
 void MainMenuController::onStart() {
@@ -126,7 +129,7 @@ void MainMenuController::levelsToGamePlay() {
   buttonClick();
   if (SceneLoader* loader = Loading.get()) loader->LoadLevel("GamePlay");
   // The loading advertisement: the same as asking for the Loading placement.
-  requestAd(adLocation::Loading);
+  requestAd(engine(), adLocation::Loading);
 }
 
 void MainMenuController::ExitYes() {

@@ -13,7 +13,7 @@ namespace kb {
 
 class MainMenuController : public Component {
  public:
-  static Ref<MainMenuController> instance;
+  static Ref<MainMenuController>& instance(Engine& engine);
 
   Ref<GameObject> ExitPanel;
   Ref<GameObject> PrivacyPanel;

@@ -10,19 +10,19 @@ void SoundCue::onStart() {
 }
 
 void SoundCue::Play() {
-  if (SoundsManager* sm = SoundsManager::instance.get()) sm->Play_Sound(cue);
+  if (SoundsManager* sm = SoundsManager::instance(engine()).get()) sm->Play_Sound(cue);
 }
 
 void SoundCue::PlayCue(int c) {
-  if (SoundsManager* sm = SoundsManager::instance.get()) sm->Play_Sound(c);
+  if (SoundsManager* sm = SoundsManager::instance(engine()).get()) sm->Play_Sound(c);
 }
 
 void SoundsSettingsButton::Open() {
-  if (SoundsManager* sm = SoundsManager::instance.get()) sm->SettingsPanel();
+  if (SoundsManager* sm = SoundsManager::instance(engine()).get()) sm->SettingsPanel();
 }
 
 void SoundsSettingsButton::Close() {
-  if (SoundsManager* sm = SoundsManager::instance.get()) sm->SettingsPanelOk();
+  if (SoundsManager* sm = SoundsManager::instance(engine()).get()) sm->SettingsPanelOk();
 }
 
 KB_COMPONENT(SoundCue) {

@@ -11,7 +11,9 @@
 
 namespace kb {
 
-Ref<SoundsManager> SoundsManager::instance;
+Ref<SoundsManager>& SoundsManager::instance(Engine& engine) {
+  return engine.instance<SoundsManager>();
+}
 
 // Hears every scene load for the controller while it is registered with the engine.
 class SoundsManager::SceneWatch : public EngineSystem {
@@ -46,16 +48,17 @@ void pauseAll(Sources sources) {
 
 void SoundsManager::onCreate() {
   engine().dontDestroyOnLoad(gameObject());
-  if (instance && instance.get() != this) {
+  Ref<SoundsManager>& first = instance(engine());
+  if (first && first.get() != this) {
     engine().destroy(gameObject());
     return;
   }
-  instance = Ref<SoundsManager>(this);
+  first = Ref<SoundsManager>(this);
 }
 
 void SoundsManager::onStart() {
   // A duplicate removed at creation may still see its first frame before it is gone.
-  if (instance.get() != this) return;
+  if (instance(engine()).get() != this) return;
   sceneWatch_ = std::make_shared<SceneWatch>(Ref<SoundsManager>(this));
   engine().addSystem(sceneWatch_.get());
 

@@ -14,7 +14,7 @@ namespace kb {
 
 class SoundsManager : public Component {
  public:
-  static Ref<SoundsManager> instance;
+  static Ref<SoundsManager>& instance(Engine& engine);
 
   Ref<GameObject> Settings;  // the settings panel
   Ref<Slider> SoundsSlider;

@@ -29,9 +29,9 @@ constexpr float kHitSpeed = 1.5f;
 // the wheels climb, not an obstacle.
 constexpr float kKerbHeight = 0.3f;
 
-gameManager* levelController(Log& log) {
-  gameManager* gm = gameManager::instance.get();
-  if (!gm) log.error("CheckTriggers: no gameManager in this scene");
+gameManager* levelController(Engine& engine) {
+  gameManager* gm = gameManager::instance(engine).get();
+  if (!gm) engine.log().error("CheckTriggers: no gameManager in this scene");
   return gm;
 }
 
@@ -51,7 +51,7 @@ void CheckTriggers::onTriggerEnter(const Contact& col) {
     else
       log().error("CheckTriggers: the pedestrian " +
                   (pedestrian ? pedestrian->path() : std::string("?")) + " has no Animator");
-    if (gameManager* gm = levelController(log())) gm->FailLevel(FailReason::Pedestrian);
+    if (gameManager* gm = levelController(engine())) gm->FailLevel(FailReason::Pedestrian);
   } else if (tag == "Park") {
     // Only the car parks, and one watch per bay is enough however often the car re-enters it.
     if (!gameObject().getComponent<CarController>()) return;
@@ -89,7 +89,7 @@ Routine CheckTriggers::WaitToPark(Ref<GameObject> zone) {
     volume = zone.get();
     bay = lines.get();
     car = gameObject().getComponent<CarController>();
-    gameManager* gm = gameManager::instance.get();
+    gameManager* gm = gameManager::instance(engine()).get();
     if (!volume || !volume->activeInHierarchy() || !gm || !car || (hasLines && !bay)) break;
     if (gm->phase() != LevelPhase::Playing && gm->phase() != LevelPhase::Briefing &&
         gm->phase() != LevelPhase::Paused)
@@ -114,23 +114,23 @@ Routine CheckTriggers::WaitToPark(Ref<GameObject> zone) {
 // The goal counts from the moment the car stands parked: time running out or a failure during
 // the wait no longer fails the level.
 Routine CheckTriggers::Parked(Ref<GameObject> zone) {
-  gameManager* gm = levelController(log());
+  gameManager* gm = levelController(engine());
   if (!gm || !gm->BeginParking()) co_return;
   gm->startFade();
   gm->OnParkedImg();
   co_await WaitForSeconds{kParkWait};
   deactivateParent(zone);
-  if ((gm = gameManager::instance.get())) gm->OnPark();
+  if ((gm = gameManager::instance(engine()).get())) gm->OnPark();
 }
 
 Routine CheckTriggers::Completed(Ref<GameObject> zone) {
-  gameManager* gm = levelController(log());
+  gameManager* gm = levelController(engine());
   if (!gm || !gm->BeginParking()) co_return;
   gm->OnParkedImg();
   gm->startFade();
   co_await WaitForSeconds{kZoneWait};
   deactivateParent(zone);
-  if ((gm = gameManager::instance.get())) gm->OnLevelComplete();
+  if ((gm = gameManager::instance(engine()).get())) gm->OnLevelComplete();
 }
 
 // Stops the walk, turns the character side-on to the car (the getting-in clip steps into a car
@@ -150,10 +150,10 @@ void CheckTriggers::beginGettingIn() {
 }
 
 Routine CheckTriggers::EnterCar(Ref<GameObject> zone) {
-  if (gameManager* gm = levelController(log())) gm->startFade();
+  if (gameManager* gm = levelController(engine())) gm->startFade();
   beginGettingIn();
   co_await WaitForSeconds{kZoneWait};
-  MissionController* missions = MissionController::instance.get();
+  MissionController* missions = MissionController::instance(engine()).get();
   if (!missions) {
     log().error("CheckTriggers: no MissionController in this scene");
     co_return;
@@ -191,7 +191,7 @@ void CheckTriggers::onCollisionEnter(const Contact& col) {
   if (!car || IsCollide || !countsAsHit(col, *car)) return;
   if (GameObject* other = col.otherObject.get())
     log().plain("CheckTriggers: the car hit " + other->path());
-  if (gameManager* gm = levelController(log())) gm->OnHit();
+  if (gameManager* gm = levelController(engine())) gm->OnHit();
   startRoutine(Collide());
 }
 

@@ -12,7 +12,9 @@
 
 namespace kb {
 
-Ref<gameManager> gameManager::instance;
+Ref<gameManager>& gameManager::instance(Engine& engine) {
+  return engine.instance<gameManager>();
+}
 
 namespace {
 constexpr float kTargetFrameRate = 60;
@@ -56,9 +58,9 @@ void gameManager::onCreate() {
     engine().destroy(*ticket);
     if (retrying_) log().plain("gameManager: retrying level " + std::to_string(LevelNumber + 1));
   }
-  if (!instance) {
-    instance = Ref<gameManager>(this);
-    PlayedLevel::instance = Ref<PlayedLevel>(this);
+  if (Ref<gameManager>& first = instance(engine()); !first) {
+    first = Ref<gameManager>(this);
+    PlayedLevel::instance(engine()) = Ref<PlayedLevel>(this);
   }
 }
 
@@ -121,7 +123,7 @@ void gameManager::onStart() {
     OK_Objective();
     startRoutine(ShowObjectiveLine());
   }
-  requestAd(adLocation::GamePlay);
+  requestAd(engine(), adLocation::GamePlay);
 }
 
 Routine gameManager::ShowObjectiveLine() {
@@ -192,7 +194,7 @@ void gameManager::Pause() {
   showDialog(0, true);
   engine().service<AudioSystem>().setListenerVolume(0.0f);
   setActive(hud, false);
-  requestAd(adLocation::Pause);
+  requestAd(engine(), adLocation::Pause);
 }
 
 void gameManager::Resume() {
@@ -202,7 +204,7 @@ void gameManager::Resume() {
   showDialog(0, false);
   setActive(hud, true);
   engine().service<AudioSystem>().setListenerVolume(1.0f);
-  requestAd(adLocation::Resume);
+  requestAd(engine(), adLocation::Resume);
 }
 
 void gameManager::buttonClick() {

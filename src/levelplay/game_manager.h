@@ -36,7 +36,7 @@ class gameManager : public PlayedLevel, public Countdown {
 
   static constexpr int kLevelsPerSeries = kb::kLevelsPerSeries;
 
-  static Ref<gameManager> instance;
+  static Ref<gameManager>& instance(Engine& engine);
 
   // ---- designer-set ----
   Ref<Text> gamePlayTime;

@@ -63,7 +63,7 @@ Routine gameManager::MissionFailed() {
   co_await WaitForSeconds{2.0f};
   engine().service<AudioSystem>().setListenerVolume(0.0f);
   settle(OutcomeClock::Stopped);
-  if (AdsManager* ads = AdsManager::instance.get()) {
+  if (AdsManager* ads = AdsManager::instance(engine()).get()) {
     ads->showAd(adLocation::LevelFail);
     ads->ShowRewardedAd();
   }
@@ -80,7 +80,7 @@ Routine gameManager::MissionCompleted() {
   setActive(Map, false);
   co_await WaitForSeconds{5.0f};
   // Stars and cash, while LevelNumber still names the level just played.
-  if (LevelRewards* rewards = LevelRewards::instance.get()) rewards->Award();
+  if (LevelRewards* rewards = LevelRewards::instance(engine()).get()) rewards->Award();
   showDialog(LevelNumber >= kLastLevelIndex ? kGameCompleteDialog : kLevelCompleteDialog, true);
   LevelNumber = writeCompletion(settingsOf(engine()), LevelNumber, levelCount(), progress_);
   setActive(hud, false);
@@ -88,7 +88,7 @@ Routine gameManager::MissionCompleted() {
   co_await WaitForSeconds{3.0f};
   engine().service<AudioSystem>().setListenerVolume(0.0f);
   settle(OutcomeClock::SlowMotion);
-  requestAd(adLocation::LevelComplete);
+  requestAd(engine(), adLocation::LevelComplete);
 }
 
 Routine gameManager::GameCompleted() {
@@ -103,7 +103,7 @@ void gameManager::OnFailAndRewardComplete() {
 
 void gameManager::Next() {
   buttonClick();
-  requestAd(adLocation::Loading);
+  requestAd(engine(), adLocation::Loading);
   leave();
   loadScene(engine().activeSceneName());
 }
@@ -115,7 +115,7 @@ void gameManager::Retry() {
   }
   buttonClick();
   // Leaving the failure dialog by Retry takes its "skip this level" offer with it.
-  if (AdsManager* ads = AdsManager::instance.get()) ads->CloseRewardOffer();
+  if (AdsManager* ads = AdsManager::instance(engine()).get()) ads->CloseRewardOffer();
   // The next load of the scene starts this level in the driver's seat.
   GameObject* ticket = engine().findByName("RetryTicket");
   if (!ticket) {
@@ -134,7 +134,7 @@ void gameManager::Menu() {
   leave();
   engine().service<AudioSystem>().setListenerVolume(1.0f);
   loadScene(kMainMenuScene);
-  requestAd(adLocation::Loading);
+  requestAd(engine(), adLocation::Loading);
 }
 
 void gameManager::loadScene(const std::string& name) {

@@ -6,7 +6,7 @@
 namespace kb {
 
 void LevelBriefing::onEnable() {
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(engine()).get();
   if (gm && !objective.empty()) gm->objective_text = objective;
   if (gm && !line.empty()) gm->objective_line = line;
 }

@@ -2,28 +2,31 @@
 
 #include "cameras/minimap_follow.h"
 #include "levelplay/game_manager.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
 
 namespace kb {
 
-Ref<LevelLink> LevelLink::current;
+Ref<LevelLink>& LevelLink::current(Engine& engine) {
+  return engine.instance<LevelLink>();
+}
 
 void LevelLink::onEnable() {
-  current = Ref<LevelLink>(this);
-  gameManager* gm = gameManager::instance.get();
+  current(engine()) = Ref<LevelLink>(this);
+  gameManager* gm = gameManager::instance(engine()).get();
   GameObject* map = gm ? gm->Map.get() : nullptr;
   if (auto* follow = map ? map->getComponentInChildren<MinimapFollow>() : nullptr)
     follow->targets = minimapTargets;
 }
 
 void LevelLink::UsingThirdPerson() {
-  if (gameManager* gm = gameManager::instance.get()) gm->UsingThirdPerson();
+  if (gameManager* gm = gameManager::instance(engine()).get()) gm->UsingThirdPerson();
 }
 
 // A starting car shows the driving controls (and, as the player takes it, hides the walking ones).
 void LevelLink::UsingCar() {
-  if (gameManager* gm = gameManager::instance.get()) {
+  if (gameManager* gm = gameManager::instance(engine()).get()) {
     if (GameObject* hud = gm->Car_Hud.get()) hud->setActive(true);
     gm->UsingCar();
   }
@@ -34,7 +37,7 @@ void LevelLink::changeCamera() {
 }
 
 void CurrentLevelCamera::changeCamera() {
-  if (LevelLink* link = LevelLink::current.get()) link->changeCamera();
+  if (LevelLink* link = LevelLink::current(engine()).get()) link->changeCamera();
 }
 
 KB_COMPONENT(LevelLink) {

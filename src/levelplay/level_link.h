@@ -12,7 +12,7 @@ namespace kb {
 
 class LevelLink : public Component {
  public:
-  static Ref<LevelLink> current;  // the link of the level being played
+  static Ref<LevelLink>& current(Engine& engine);  // the link of the level being played
 
   std::vector<Ref<GameObject>> minimapTargets;
   Ref<CameraIndexChange> cameraSwitcher;

@@ -11,22 +11,24 @@
 
 namespace kb {
 
-Ref<LevelRewards> LevelRewards::instance;
+Ref<LevelRewards>& LevelRewards::instance(Engine& engine) {
+  return engine.instance<LevelRewards>();
+}
 
 void LevelRewards::onCreate() {
-  if (!instance) instance = Ref<LevelRewards>(this);
+  if (Ref<LevelRewards>& first = instance(engine()); !first) first = Ref<LevelRewards>(this);
   for (const Ref<GameObject>& star : Stars)
     if (GameObject* s = star.get()) s->setActive(false);
 }
 
 // Play time runs from the objective's OK until the goal is reached; pauses hold the game time.
 void LevelRewards::update() {
-  if (gameManager* gm = gameManager::instance.get())
+  if (gameManager* gm = gameManager::instance(engine()).get())
     if (gm->phase() == LevelPhase::Playing) playTime_ += time().deltaTime;
 }
 
 void LevelRewards::Award() {
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(engine()).get();
   if (!gm || awarded_) return;
   awarded_ = true;
   const int level = gm->LevelNumber;

@@ -13,7 +13,7 @@ namespace kb {
 
 class LevelRewards : public Component {
  public:
-  static Ref<LevelRewards> instance;
+  static Ref<LevelRewards>& instance(Engine& engine);
 
   // ---- the rewards table ----
   int FirstBase = 200;

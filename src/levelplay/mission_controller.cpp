@@ -1,20 +1,24 @@
 #include "levelplay/mission_controller.h"
 
 #include "levelplay/game_manager.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
 
 namespace kb {
 
-Ref<MissionController> MissionController::instance;
+Ref<MissionController>& MissionController::instance(Engine& engine) {
+  return engine.instance<MissionController>();
+}
 
 void MissionController::onStart() {
-  if (!instance) instance = Ref<MissionController>(this);
+  if (Ref<MissionController>& first = instance(engine()); !first)
+    first = Ref<MissionController>(this);
   Missions.clear();
   for (auto& child : gameObject().children()) Missions.emplace_back(child.get());
   // A retried level skips the walk (and any cut scene on the way): straight to the drive.
-  const gameManager* gm = gameManager::instance.get();
+  const gameManager* gm = gameManager::instance(engine()).get();
   if (gm && gm->retrying() && Missions.size() > 1) {
     for (std::size_t i = 0; i + 1 < Missions.size(); ++i)
       if (GameObject* m = Missions[i].get()) m->setActive(false);

@@ -8,7 +8,7 @@ namespace kb {
 
 class MissionController : public Component {
  public:
-  static Ref<MissionController> instance;
+  static Ref<MissionController>& instance(Engine& engine);
 
   std::vector<Ref<GameObject>> Missions;
   int MissionNum = 0;

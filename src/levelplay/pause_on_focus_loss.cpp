@@ -27,7 +27,7 @@ void PauseOnFocusLoss::stopListening() {
 }
 
 void PauseOnFocusLoss::PauseIfPlaying() {
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(engine()).get();
   if (!gm) return;
   // Only running play pauses: not the objective dialog, nor the parking and outcome sequences,
   // which stop time themselves.

@@ -80,7 +80,7 @@ void AutoPilot::update() {
     started_ = time().realTime;
     engine().service<AppLifecycle>().holdFocus();
   }
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(engine()).get();
   if (!gm) return;
   if (level_ == 0) level_ = gm->LevelNumber + 1;
   const int level = level_;

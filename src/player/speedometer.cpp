@@ -22,7 +22,7 @@ void Speedometer::update() {
     }
   // A level kept in a file of its own names its car through the level's link.
   if (!car)
-    if (const LevelLink* link = LevelLink::current.get())
+    if (const LevelLink* link = LevelLink::current(engine()).get())
       for (const auto& target : link->minimapTargets)
         if (const GameObject* o = target.get())
           if (const auto* cc = o->getComponent<CarController>(); cc && cc->isActiveAndEnabled()) {

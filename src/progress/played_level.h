@@ -9,7 +9,8 @@ namespace kb {
 
 class PlayedLevel : public Component {
  public:
-  static Ref<PlayedLevel> instance;  // the level on show; weak, like every singleton's
+  // The level on show; weak, like every singleton's.
+  static Ref<PlayedLevel>& instance(Engine& engine);
 
   // Index of the level on show.
   virtual int levelIndex() const = 0;

@@ -145,7 +145,7 @@ void JetSelection::Select() {
 }
 
 void JetSelection::BtnSoundControl() {
-  menuClick();
+  menuClick(engine());
 }
 
 std::string JetSelection::check(const JetSelection& s) {

@@ -18,8 +18,8 @@ void setShown(const Ref<GameObject>& object, bool shown) {
   if (GameObject* o = object.get()) o->setActive(shown);
 }
 
-void menuClick() {
-  if (MainMenuController* menu = MainMenuController::instance.get()) menu->buttonClick();
+void menuClick(Engine& engine) {
+  if (MainMenuController* menu = MainMenuController::instance(engine).get()) menu->buttonClick();
 }
 
 std::string ownedKey(Shelf shelf, int index) {

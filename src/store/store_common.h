@@ -15,7 +15,7 @@ class Settings;
 void setShown(const Ref<GameObject>& object, bool shown);
 
 // The main menu's click sound, when a main menu is running.
-void menuClick();
+void menuClick(Engine& engine);
 
 // The three stores each keep their own ownership keys: a purchase in one owns only that thing.
 enum class Shelf { Cars, Models, Items };

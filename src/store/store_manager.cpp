@@ -179,7 +179,7 @@ void StoreManager::adReward() {
 }
 
 void StoreManager::BtnSoundControl() {
-  menuClick();
+  menuClick(engine());
 }
 
 std::string StoreManager::check(const StoreManager& s) {

@@ -30,8 +30,8 @@ struct AdsWorld {
   bool online = true;
 
   AdNetwork& net() { return w.engine().service<AdNetwork>(); }
-  MobAdsNetwork& wrapper() { return *MobAdsNetwork::instance; }
-  AdsManager& manager() { return *AdsManager::instance; }
+  MobAdsNetwork& wrapper() { return *MobAdsNetwork::instance(w.engine()); }
+  AdsManager& manager() { return *AdsManager::instance(w.engine()); }
   Settings& store() { return settingsOf(w.engine()); }
   // Loads the scene and runs its first frame.
   void load(const AdsSceneOptions& options = {});

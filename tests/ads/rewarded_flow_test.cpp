@@ -39,7 +39,7 @@ struct RewardedFlow : ::testing::Test, AdsWorld {
   }
   // The level fails; the failure's interstitial, where the network shows one, is closed.
   void failPastItsAdvert() {
-    gameManager::instance->OnLevelFail();
+    gameManager::instance(w.engine())->OnLevelFail();
     w.seconds(3.2);
     if (net().fullScreen()) {
       w.seconds(AdNetwork::kInterstitialCloseAfter + 0.1);
@@ -54,7 +54,7 @@ TEST_F(RewardedFlow, WatchingTheOfferedVideoPassesTheLevelAndClaimPlaysTheNext) 
   ASSERT_TRUE(w.loadAssetScene("GamePlay"));
   w.frames(1);
   initialiseAndLoad();
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(w.engine()).get();
   ASSERT_NE(gm, nullptr);
   ASSERT_EQ(gm->LevelNumber, 0);
 
@@ -102,7 +102,7 @@ TEST_F(RewardedFlow, WatchingTheOfferedVideoPassesTheLevelAndClaimPlaysTheNext) 
   w.seconds(1.0);
   // The next level is loaded afresh: the failure's dialog belongs to the old one.
   EXPECT_FALSE(shown("LevelFailedDialog")) << "Claim did not load the next level";
-  gm = gameManager::instance.get();
+  gm = gameManager::instance(w.engine()).get();
   ASSERT_NE(gm, nullptr);
   EXPECT_NE(gm->phase(), LevelPhase::Failed) << "Claim did not load the next level";
   EXPECT_EQ(gm->LevelNumber, 1);  // level 2
@@ -116,7 +116,7 @@ TEST_F(RewardedFlow, OfflineTheFailedLevelOffersNoVideoAndPlaysOn) {
   store().setInt("Level_Number", 1);
   ASSERT_TRUE(w.loadAssetScene("GamePlay"));
   w.frames(1);
-  gameManager::instance->OnLevelFail();
+  gameManager::instance(w.engine())->OnLevelFail();
   w.seconds(3.2);
   EXPECT_FALSE(shown("UnlockLevelPopup"));
   EXPECT_TRUE(shown("LevelFailedDialog"));
@@ -145,7 +145,7 @@ TEST_F(RewardedFlow, ASceneLoadDuringTheVideoLosesNothing) {
 TEST_F(RewardedFlow, LeavingTheFailureDialogForTheMenuClosesTheSkipOffer) {
   ASSERT_NO_FATAL_FAILURE(failLevelOnePastItsAdvert());
   ASSERT_TRUE(shown("UnlockLevelPopup"));
-  gameManager::instance->Menu();  // the dialog's Menu, and the back key's way out
+  gameManager::instance(w.engine())->Menu();  // the dialog's Menu, and the back key's way out
   EXPECT_FALSE(shown("UnlockLevelPopup"));
   w.seconds(1.0);
   ASSERT_EQ(w.engine().activeSceneName(), "MainMenu");
@@ -159,7 +159,8 @@ TEST_F(RewardedFlow, LeavingTheFailureDialogForTheMenuClosesTheSkipOffer) {
 TEST_F(RewardedFlow, ARewardForAnotherLevelUnlocksNothingAndTheUnlockedDialogOffersTheMenu) {
   ASSERT_NO_FATAL_FAILURE(failLevelOnePastItsAdvert());
   ASSERT_TRUE(shown("UnlockLevelPopup"));
-  gameManager::instance->LevelNumber = 4;  // as if another level stood behind the dialog now
+  // As if another level stood behind the dialog now.
+  gameManager::instance(w.engine())->LevelNumber = 4;
   manager().RewardSuccessfull();
   EXPECT_EQ(logged("AdsManager: the video's reward was for another level; nothing unlocked"), 1);
   EXPECT_FALSE(shown("YourRewardIsHere"));
@@ -167,8 +168,8 @@ TEST_F(RewardedFlow, ARewardForAnotherLevelUnlocksNothingAndTheUnlockedDialogOff
 
   // Retry closes that offer; the next failure's offer is for its own level: watched, it unlocks
   // the next level, and the dialog can leave for the menu.
-  gameManager::instance->LevelNumber = 0;
-  gameManager::instance->Retry();
+  gameManager::instance(w.engine())->LevelNumber = 0;
+  gameManager::instance(w.engine())->Retry();
   w.seconds(1.0);
   EXPECT_FALSE(shown("UnlockLevelPopup"));
   failPastItsAdvert();

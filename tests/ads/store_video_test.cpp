@@ -73,7 +73,7 @@ struct ItemStoreVideo : StoreVideo {
     ASSERT_TRUE(w.loadScene("ItemStore"));
     w.frames(2);
     ASSERT_NE(path(kItemVideo), nullptr);
-    ASSERT_NE(MobAdsNetwork::instance.get(), nullptr);
+    ASSERT_NE(MobAdsNetwork::instance(w.engine()).get(), nullptr);
   }
 };
 

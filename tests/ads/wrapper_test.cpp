@@ -89,7 +89,7 @@ TEST_F(Wrapper, ConsentDecidesTheMediatedFlagAndTheNonPersonalisedExtra) {
     if (c.stored) a.store().setInt("ConsentSet", *c.stored);
     a.w.addScene("Ads", adsScene());
     ASSERT_TRUE(a.w.loadScene("Ads"));
-    MobAdsNetwork::instance->InitializeAds();  // as the consent panel would, with nothing written
+    a.wrapper().InitializeAds();  // as the consent panel would, with nothing written
     EXPECT_EQ(a.net().mediatedConsent(), c.flag);
     a.net().deliverAll();
     a.w.frames(1);  // the completion: banner, interstitial and rewarded loads
@@ -289,8 +289,8 @@ TEST_F(Wrapper, ASecondWrapperAndControllerRemoveThemselves) {
   w.addScene("Next", adsScene());
   ASSERT_TRUE(w.loadScene("Next"));
   w.frames(2);
-  EXPECT_EQ(MobAdsNetwork::instance.get(), first);
-  EXPECT_EQ(AdsManager::instance.get(), firstManager);
+  EXPECT_EQ(MobAdsNetwork::instance(w.engine()).get(), first);
+  EXPECT_EQ(AdsManager::instance(w.engine()).get(), firstManager);
   int wrappers = 0;
   w.engine().forEachObject(
       [&](GameObject& o) { wrappers += o.getComponent<MobAdsNetwork>() ? 1 : 0; });

@@ -61,8 +61,8 @@ void click(Engine& engine, const std::string& name) {
   input.injectPointer(*at, 0, false);
 }
 
-glm::vec3 playerPosition() {
-  gameManager* gm = gameManager::instance.get();
+glm::vec3 playerPosition(Engine& engine) {
+  gameManager* gm = gameManager::instance(engine).get();
   if (!gm) return glm::vec3(NAN);
   GameObject* level = gm->AllLevelsData[0].Levels.get();
   GameObject* player = level ? level->findPath("Missions/OnFoot/Player") : nullptr;
@@ -128,9 +128,9 @@ struct Session : ::testing::Test {
     Engine engine;
     EXPECT_EQ(runGame(o, engine, walkScript), 0);
     // The presses landed: the objective was confirmed and play resumed after the pause.
-    EXPECT_TRUE(gameManager::instance && gameManager::instance->IsGameStart);
+    EXPECT_TRUE(gameManager::instance(engine) && gameManager::instance(engine)->IsGameStart);
     EXPECT_EQ(engine.time().timeScale, 1.0f);
-    return playerPosition();
+    return playerPosition(engine);
   }
   glm::vec3 replay(const std::filesystem::path& from, int* code = nullptr) {
     Options o = base("replay" + from.filename().string());
@@ -138,7 +138,7 @@ struct Session : ::testing::Test {
     Engine engine;
     const int c = runGame(o, engine);
     if (code) *code = c;
-    return playerPosition();
+    return playerPosition(engine);
   }
 };
 
@@ -148,7 +148,7 @@ TEST_F(Session, AScriptedSessionReplaysToTheSameEndPosition) {
     settingsOf(w.engine()).setInt("Level_Number", 1);
     EXPECT_TRUE(w.loadScene("GamePlay"));
     w.frames(1);
-    return playerPosition();
+    return playerPosition(w.engine());
   }();
   const glm::vec3 recorded = record();
   ASSERT_GT(glm::distance(recorded, start), 3.0f) << "the script should have walked the character";

@@ -68,7 +68,7 @@ TEST_F(MainMenuTest, FreshInstallShowsTheNoticeOverTheMenuWithEffectsHidden) {
   EXPECT_TRUE(shown("Privacy"));
   EXPECT_FALSE(shown("Effects"));
   EXPECT_FALSE(menu().Isprivacy);
-  EXPECT_EQ(MainMenuController::instance.get(), &menu());
+  EXPECT_EQ(MainMenuController::instance(w.engine()).get(), &menu());
 }
 
 TEST_F(MainMenuTest, StoredPrivacyValueDecidesTheNotice) {
@@ -248,10 +248,10 @@ TEST_F(MainMenuTest, StartingPlayAsksForTheLoadingAdvertisementWhenThereIsAContr
 TEST_F(MainMenuTest, EveryLoadOfTheMenuRegistersItsNewController) {
   open();
   MainMenuController* first = &menu();
-  EXPECT_EQ(MainMenuController::instance.get(), first);
+  EXPECT_EQ(MainMenuController::instance(w.engine()).get(), first);
   open();
-  EXPECT_NE(MainMenuController::instance.get(), nullptr);
-  EXPECT_EQ(MainMenuController::instance.get(), &menu());
+  EXPECT_NE(MainMenuController::instance(w.engine()).get(), nullptr);
+  EXPECT_EQ(MainMenuController::instance(w.engine()).get(), &menu());
 }
 
 TEST_F(MainMenuTest, ASecondControllerInTheSameSceneRemovesItsObject) {
@@ -260,7 +260,7 @@ TEST_F(MainMenuTest, ASecondControllerInTheSameSceneRemovesItsObject) {
     {"name": "Menu2", "components": [{"type": "MainMenuController"}]}]})");
   open("Twice");
   EXPECT_EQ(w.findAny("Menu2"), nullptr);
-  EXPECT_EQ(MainMenuController::instance.get(), &menu());
+  EXPECT_EQ(MainMenuController::instance(w.engine()).get(), &menu());
 }
 
 }  // namespace

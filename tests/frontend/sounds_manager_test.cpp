@@ -152,7 +152,7 @@ TEST_F(SoundsTest, OneControllerServesEveryScene) {
   slider("MusicSlider").setValue(-20.0f);
   w.engine().loadScene("GamePlay");
   w.frames(2);
-  EXPECT_EQ(SoundsManager::instance.get(), first);
+  EXPECT_EQ(SoundsManager::instance(w.engine()).get(), first);
   EXPECT_EQ(w.findAny("SecondSounds"), nullptr) << "the later copy removes itself";
   EXPECT_NE(w.find("Level"), nullptr);
   EXPECT_EQ(w.component<SoundsManager>("Sounds"), first);

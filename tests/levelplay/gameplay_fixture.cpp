@@ -172,10 +172,11 @@ void GamePlay::collide(const std::string& watcher, float closingSpeed) {
 }
 
 int GamePlay::reloadedLevelNumber() {
-  Ref<gameManager> before = gameManager::instance;
+  Ref<gameManager> before = gameManager::instance(w.engine());
   w.frames(2);
   EXPECT_FALSE(before) << "the scene was not loaded again";
-  return gameManager::instance ? gameManager::instance->LevelNumber + 1 : -1;
+  const gameManager* now = gameManager::instance(w.engine()).get();
+  return now ? now->LevelNumber + 1 : -1;
 }
 
 }  // namespace kb::test

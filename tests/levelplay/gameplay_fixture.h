@@ -38,10 +38,10 @@ struct GamePlay {
 
   // Seeds "Level_Number" (when > 0) and loads the scene "GamePlay".
   void load(int levelNumber);
-  gameManager& gm() { return *gameManager::instance; }
+  gameManager& gm() { return *gameManager::instance(w.engine()); }
   Settings& store() { return settingsOf(w.engine()); }
   AudioSystem& audio() { return w.engine().service<AudioSystem>(); }
-  AdsManager* ads() { return AdsManager::instance.get(); }
+  AdsManager* ads() { return AdsManager::instance(w.engine()).get(); }
   GameObject& obj(const std::string& name);
   bool active(const std::string& name) { return obj(name).activeInHierarchy(); }
   // The watcher on `watcher` enters the trigger volume `zone`.

@@ -25,7 +25,7 @@ struct FocusLoss : ::testing::Test {
     settingsOf(world.engine()).setInt("Level_Number", 1);
     ASSERT_TRUE(world.loadScene("GamePlay"));
     world.frames(2);
-    gm = gameManager::instance.get();
+    gm = gameManager::instance(world.engine()).get();
     ASSERT_NE(gm, nullptr);
   }
   void focus(bool on) { world.engine().service<AppLifecycle>().setFocused(on); }

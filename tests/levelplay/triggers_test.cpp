@@ -12,7 +12,7 @@ namespace {
 class Triggers : public GamePlayTest {
  protected:
   Animator& fade() { return *obj("Fading").getComponent<Animator>(); }
-  MissionController& missions() { return *MissionController::instance; }
+  MissionController& missions() { return *MissionController::instance(w.engine()); }
   // Walks the character into the car-entry zone and waits until the car mission runs.
   void toCar() {
     enter("Player0", "DriveZone0");

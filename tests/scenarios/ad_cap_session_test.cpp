@@ -48,7 +48,7 @@ class CappedSession {
     }
     for (int level = 1; level <= levels; ++level) {
       run(2.0, r);
-      gameManager* gm = gameManager::instance.get();
+      gameManager* gm = gameManager::instance(world.engine()).get();
       if (!gm) break;
       gm->OK_Objective();
       if (level == 2) {  // a quick look at the pause menu: no advert for that
@@ -65,7 +65,7 @@ class CappedSession {
       if (level == 1) r.firstCompletion = world.engine().time().realTime;
       run(8.0, r);  // the dialog, the LevelComplete placement and its advert
       while (net().fullScreen()) step(r);
-      if (level < levels) gameManager::instance->Next();
+      if (level < levels) gameManager::instance(world.engine())->Next();
     }
     r.openedLines = world.log().count("HandleInterstitialOpened event received");
     return r;

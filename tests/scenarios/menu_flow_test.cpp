@@ -101,7 +101,7 @@ TEST_F(Flow, FromTheSplashToLevelOneAndBackWithLevelTwoOpen) {
   EXPECT_TRUE(shown("MenuCanvas/LoadingScreen"));  // seen for a moment, then the level
   world.seconds(0.5);
   ASSERT_EQ(world.engine().activeSceneName(), "GamePlay");
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(world.engine()).get();
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->LevelNumber, 0);
   EXPECT_TRUE(gm->AllLevelsData[0].Levels->activeInHierarchy());
@@ -165,7 +165,7 @@ TEST_F(BackKeyFlow, PausesAndResumesALevelAndSkipsNothingElse) {
   const std::string full =
       path("GameCanvas/Objective_Dialouge/Panel/Text")->getComponent<Text>()->text;
   EXPECT_GT(full.size(), typed.size() + 20);
-  EXPECT_EQ(full, gameManager::instance->objective_text);
+  EXPECT_EQ(full, gameManager::instance(world.engine())->objective_text);
   EXPECT_TRUE(shown("GameCanvas/Objective_Dialouge")) << "the press only skips the typing";
   click("GameCanvas/Objective_Dialouge/Panel/OK");
   world.seconds(0.5);
@@ -178,7 +178,7 @@ TEST_F(BackKeyFlow, PausesAndResumesALevelAndSkipsNothingElse) {
   escape();
   EXPECT_FALSE(shown("GameCanvas/PauseDialog"));
   EXPECT_EQ(world.engine().time().timeScale, 1.0f);
-  EXPECT_TRUE(gameManager::instance->IsGameStart);
+  EXPECT_TRUE(gameManager::instance(world.engine())->IsGameStart);
   world.seconds(21.0);
   EXPECT_FALSE(shown("GameCanvas/HUD/KeyboardHint")) << "gone after its time";
 }

@@ -186,7 +186,7 @@ TEST(OnFoot, ACharacterOffTheMapIsPutBackToo) {
   settingsOf(world.engine()).setInt("Level_Number", 5);
   ASSERT_TRUE(world.loadScene("GamePlay"));
   world.frames(2);
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(world.engine()).get();
   GameObject* player = gm->AllLevelsData[4].Levels->findPath("Missions/OnFoot/Player");
   ASSERT_NE(player, nullptr);
   world.seconds(1.0);

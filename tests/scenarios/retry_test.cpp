@@ -31,12 +31,13 @@ struct Retry : ::testing::Test {
   }
   // Frames until a new level controller plays (the one retried from is failed or paused).
   void waitForReload() {
-    auto playing = [] {
-      return gameManager::instance && gameManager::instance->phase() == LevelPhase::Playing;
+    auto playing = [this] {
+      const gameManager* now = gameManager::instance(world.engine()).get();
+      return now && now->phase() == LevelPhase::Playing;
     };
     for (int i = 0; i < 600 && !playing(); ++i) world.frames(1);
     ASSERT_TRUE(playing()) << "the level was not loaded again";
-    gm = gameManager::instance.get();
+    gm = gameManager::instance(world.engine()).get();
     world.frames(3);
   }
   void expectInTheDriversSeat(int n) {
@@ -68,7 +69,7 @@ TEST_F(Retry, FromTheFailureDialogStartsInTheDriversSeatAndATapClearsTheLine) {
 
   // Back to the menu and into the level again: that is a fresh start, on foot.
   gm->Menu();
-  for (int i = 0; i < 600 && gameManager::instance; ++i) world.frames(1);
+  for (int i = 0; i < 600 && gameManager::instance(world.engine()); ++i) world.frames(1);
   gm = startLevel(world, 1);
   ASSERT_NE(gm, nullptr);
   EXPECT_TRUE(level(1)->findPath("Missions/OnFoot")->activeInHierarchy());

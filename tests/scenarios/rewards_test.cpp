@@ -39,6 +39,7 @@ struct Rewards : ::testing::Test {
   }
   void click(const std::string& p) { world.clickPath(p); }
   Settings& store() { return settingsOf(world.engine()); }
+  LevelRewards* rewards() { return LevelRewards::instance(world.engine()).get(); }
   int filledStars() {
     int n = 0;
     for (int k = 0; k < 3; ++k) n += shown(Dialog + "Stars/Star " + std::to_string(k) + "/Full");
@@ -64,7 +65,7 @@ struct Rewards : ::testing::Test {
 
 TEST_F(Rewards, LevelOneFromAFreshStorePaysItsStarsAndAReplayPaysTheReplayAmount) {
   startLevel1();
-  LevelRewards* table = LevelRewards::instance.get();
+  LevelRewards* table = rewards();
   ASSERT_NE(table, nullptr);
   const int first = table->FirstBase, perStar = table->PerStar, replay = table->ReplayCash;
   EXPECT_FALSE(shown(Dialog + "Stars/Star 0/Full"));
@@ -72,15 +73,15 @@ TEST_F(Rewards, LevelOneFromAFreshStorePaysItsStarsAndAReplayPaysTheReplayAmount
   ASSERT_TRUE(shown("GameCanvas/LevelCompleteDialog"));
 
   // The driver parks without a hit and well within the par time: all three stars.
-  const int stars = LevelRewards::instance->lastStars();
+  const int stars = rewards()->lastStars();
   EXPECT_EQ(stars, 3);
   EXPECT_EQ(store().getInt("Level_Stars_0_0"), stars);
   EXPECT_EQ(store().getInt("Cash"), first + perStar * stars);
   EXPECT_EQ(filledStars(), stars);
   EXPECT_EQ(text(Dialog + "Cash"), "+ $ " + std::to_string(first + perStar * stars));
   EXPECT_EQ(text(Dialog + "Hits"), "HITS 0");
-  EXPECT_EQ(text(Dialog + "Time"), "TIME " + clockText(LevelRewards::instance->playTime()));
-  EXPECT_GT(LevelRewards::instance->playTime(), 5.0f);
+  EXPECT_EQ(text(Dialog + "Time"), "TIME " + clockText(rewards()->playTime()));
+  EXPECT_GT(rewards()->playTime(), 5.0f);
 
   // Retry plays it again (straight from the driver's seat, no briefing): three stars once more
   // improve nothing, so only the replay amount.
@@ -114,7 +115,7 @@ TEST_F(Rewards, ADamagedStarsKeyAndNegativeCashReadAsNothingAndTheLevelStillPays
   store().setInt("Level_Stars_0_0", 9);
   store().setInt("Cash", -20);
   startLevel1();
-  const int first = LevelRewards::instance->FirstBase, perStar = LevelRewards::instance->PerStar;
+  const int first = rewards()->FirstBase, perStar = rewards()->PerStar;
   playToCompletion();
   EXPECT_EQ(world.log().count("rewards: Level_Stars_0_0 holds 9, not 0 to 3; reading 0"), 1);
   EXPECT_EQ(world.log().count("rewards: Cash holds -20, below 0; reading 0"), 1);

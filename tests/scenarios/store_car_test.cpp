@@ -42,7 +42,7 @@ TEST_F(StoreToLevel, BuyAndSelectCarThreeThenPlayLevelOneInIt) {
   click(Row + "Play");
   world.seconds(0.5);
   ASSERT_EQ(world.engine().activeSceneName(), "GamePlay");
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(world.engine()).get();
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->LevelNumber, 0);
 

@@ -8,7 +8,7 @@ gameManager* startLevel(World& world, int level) {
   settingsOf(world.engine()).setInt("Level_Number", level);
   if (!world.loadScene("GamePlay")) return nullptr;
   world.frames(2);
-  gameManager* gm = gameManager::instance.get();
+  gameManager* gm = gameManager::instance(world.engine()).get();
   if (gm) gm->OK_Objective();
   return gm;
 }

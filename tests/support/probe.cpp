@@ -21,14 +21,13 @@ std::vector<std::string> callsOf(const std::string& moment) {
   return out;
 }
 
-Ref<Keeper> Keeper::instance;
-
 void Keeper::onCreate() {
-  if (instance && instance.get() != this) {
+  Ref<Keeper>& first = engine().instance<Keeper>();
+  if (first && first.get() != this) {
     engine().destroy(gameObject());
     return;
   }
-  instance = Ref<Keeper>(this);
+  first = Ref<Keeper>(this);
   engine().dontDestroyOnLoad(gameObject());
 }
 

@@ -43,7 +43,6 @@ class Probe : public Component {
 // Keeps one copy across scene loads; a later copy removes itself.
 class Keeper : public Component {
  public:
-  static Ref<Keeper> instance;
   int visits = 0;
   void onCreate() override;
 };

@@ -150,6 +150,17 @@ class Engine {
   void removeSystem(EngineSystem* system);
   [[noreturn]] static void missingService(const std::type_info& type);
 
+  // ---- singletons ------------------------------------------------------------------------
+  // The one component of its kind that game code reaches by name (a singleton's `instance`),
+  // kept by the engine its level runs in, so two engines in one process (tests, benchmarks)
+  // never see each other's. Weak: once destroyed it reads as "no longer exists".
+  template <class T>
+  Ref<T>& instance() {
+    auto& slot = instances_[typeid(T)];
+    if (!slot) slot = std::make_shared<Ref<T>>();
+    return *static_cast<Ref<T>*>(slot.get());
+  }
+
   // ---- used by objects and components ------------------------------------------------------
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
@@ -220,6 +231,7 @@ class Engine {
   std::vector<std::function<void()>> running_;
 
   std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::map<std::type_index, std::shared_ptr<void>> instances_;  // a Ref<T> for each T
   std::vector<EngineSystem*> systems_;
   std::vector<EngineSystem*> sorted_;  // systems_ by order(); null where one left mid-pass
   bool systemsDirty_ = false;

@@ -23,14 +23,14 @@ TEST(Scenes, EveryLoadStartsCleanWhileASurvivorKeepsItsState) {
   World world;
   world.addScene("S", kWithKeeper);
   ASSERT_TRUE(world.loadScene("S"));
-  Ref<Keeper> first = Keeper::instance;
+  Ref<Keeper> first = world.engine().instance<Keeper>();
   ASSERT_TRUE(first);
   first->visits = 7;
   world.component<Probe>("Local")->counter = 99;
 
   world.engine().loadScene("S");
   world.frames(2);
-  EXPECT_EQ(Keeper::instance.get(), first.get());
+  EXPECT_EQ(world.engine().instance<Keeper>().get(), first.get());
   EXPECT_EQ(first->visits, 7);
   EXPECT_EQ(world.engine().survivors().size(), 1u);
   EXPECT_EQ(world.engine().findWithTag("Human").size(), 1u);  // inactive objects are not found
