@@ -241,7 +241,6 @@ std::vector<float> played(VoiceMixer& mixer, const std::vector<Cue>& cues, std::
 
 struct RampCase {
   std::string name;
-  AudioClip clip;
   float slope;  // the clip's own largest change from one frame to the next
   std::vector<Cue> cues;
   float settles;  // the last frame's sample, exactly
@@ -261,13 +260,8 @@ TEST(VoiceMixer, NoChangeOfGainJumpsFasterThanTheRamp) {
     drag.push_back({300u + 60u * i, gain(1.0f - 0.035f * static_cast<float>(i))});
   const float sineSlope = static_cast<float>(2.0 * std::numbers::pi / 100.0);
   const std::vector<RampCase> cases = {
-      {"a start fades in from silence",
-       fullScale(),
-       0.0f,
-       {{0, startWith(fullScale(), 0.7f)}},
-       0.7f},
+      {"a start fades in from silence", 0.0f, {{0, startWith(fullScale(), 0.7f)}}, 0.7f},
       {"a rise, a fall and a change of mind halfway",
-       fullScale(),
        0.0f,
        {{0, startWith(fullScale(), 0.7f)},
         {500, gain(0.1f)},
@@ -275,29 +269,24 @@ TEST(VoiceMixer, NoChangeOfGainJumpsFasterThanTheRamp) {
         {1100, gain(0.0f)},
         {1500, gain(0.6f)}},
        0.6f},
-      {"a slider dragged over many buffers", fullScale(), 0.0f, drag, 1.0f - 0.035f * 20.0f},
+      {"a slider dragged over many buffers", 0.0f, drag, 1.0f - 0.035f * 20.0f},
       {"a stop fades out to silence",
-       fullScale(),
        0.0f,
        {{0, startWith(fullScale(), 1.0f)}, {1000, stop}},
        0.0f},
       {"a pause fades out, a resume fades back in",
-       fullScale(),
        0.0f,
        {{0, startWith(fullScale(), 0.8f)}, {1000, pause}, {1100, gain(0.5f)}, {1500, resume}},
        0.5f},
       {"a resume halfway through a pause's fade",
-       fullScale(),
        0.0f,
        {{0, startWith(fullScale(), 1.0f)}, {1000, pause}, {1100, resume}},
        1.0f},
       {"a sine stopped at its peak is not cut mid-waveform",
-       sine441(),
        sineSlope,
        {{0, startWith(sine441(), 1.0f)}, {1025, stop}},
        0.0f},
       {"a sine paused at its peak, resumed and stopped",
-       sine441(),
        sineSlope,
        {{0, startWith(sine441(), 1.0f)}, {1025, pause}, {1300, resume}, {1600, stop}},
        0.0f},
@@ -312,7 +301,10 @@ TEST(VoiceMixer, NoChangeOfGainJumpsFasterThanTheRamp) {
     std::size_t where = 0;
     for (std::size_t i = 1; i < heard.size(); ++i) {
       const float jump = std::fabs(heard[i] - heard[i - 1]);
-      if (jump > largest) largest = jump, where = i;
+      if (jump > largest) {
+        largest = jump;
+        where = i;
+      }
     }
     EXPECT_LE(largest, allowed) << c.name << ": at frame " << where;
     EXPECT_LT(heard.front(), 0.01f) << c.name << ": not from silence";
