@@ -15,8 +15,11 @@ constexpr float kInt16Scale = 1.0f / 32768.0f;
 
 }  // namespace
 
-VoiceMixer::VoiceMixer(int voices, int rate, std::size_t queueCapacity)
+VoiceMixer::VoiceMixer(int voices, int rate, std::size_t queueCapacity,
+                       std::optional<int> rampFrames)
     : rate_(std::max(rate, 1)),
+      rampFrames_(
+          std::max(rampFrames.value_or(static_cast<int>(std::lround(rate_ * kRampSeconds))), 1)),
       slots_(static_cast<std::size_t>(std::max(voices, 1))),
       playing_(slots_.size()),
       done_(std::make_unique<std::atomic<std::uint32_t>[]>(slots_.size())),
@@ -126,28 +129,61 @@ void VoiceMixer::apply(const Command& c) {
   const auto index = static_cast<std::size_t>(c.slot);
   Playing& p = playing_[index];
   if (c.kind == Kind::Start) {
-    p = Playing{true,     false,      c.loop,   c.generation, c.gain, c.pcm16,
-                c.pcmF32, c.channels, c.frames, c.step,       0.0};
+    p = Playing{};
+    p.active = true;
+    p.loop = c.loop;
+    p.generation = c.generation;
+    p.level = c.gain;
+    p.pcm16 = c.pcm16;
+    p.pcmF32 = c.pcmF32;
+    p.channels = c.channels;
+    p.frames = c.frames;
+    p.step = c.step;
+    rampTo(p, c.gain);  // from silence
     return;
   }
-  // Commands for a voice the callback has already finished (or replaced) change nothing.
-  if (!p.active || p.generation != c.generation) return;
+  // Commands for a voice the callback has already finished (or replaced) change nothing, and
+  // a voice fading out for good takes no other.
+  if (!p.active || p.generation != c.generation || p.phase == Phase::Stopping) return;
   switch (c.kind) {
     case Kind::Stop:
-      finish(index);
+      fadeOut(p, index, Phase::Stopping);
       break;
     case Kind::Pause:
-      p.paused = true;
+      if (p.phase == Phase::Sounding) fadeOut(p, index, Phase::Pausing);
       break;
     case Kind::Resume:
-      p.paused = false;
+      if (p.phase == Phase::Sounding) break;
+      p.phase = Phase::Sounding;
+      rampTo(p, p.level);
       break;
     case Kind::Gain:
-      p.gain = c.gain;
+      p.level = c.gain;
+      if (p.phase == Phase::Sounding) rampTo(p, c.gain);  // a paused voice comes back at it
       break;
     case Kind::Start:
       break;
   }
+}
+
+void VoiceMixer::rampTo(Playing& p, float target) const {
+  if (target == p.target && (p.rampLeft > 0 || p.gain == target)) return;  // on its way already
+  p.target = target;
+  p.rampLeft = p.gain == target ? 0 : rampFrames_;
+  p.gainStep = (target - p.gain) / static_cast<float>(rampFrames_);
+}
+
+void VoiceMixer::fadeOut(Playing& p, std::size_t slot, Phase next) {
+  p.phase = next;
+  rampTo(p, 0.0f);
+  if (p.gain == 0.0f) settle(p, slot);  // silent already: nothing to fade
+}
+
+void VoiceMixer::settle(Playing& p, std::size_t slot) {
+  if (p.phase == Phase::Stopping)
+    finish(slot);
+  else if (p.phase == Phase::Pausing)
+    p.phase = Phase::Paused;
 }
 
 void VoiceMixer::finish(std::size_t slot) {
@@ -163,7 +199,7 @@ void VoiceMixer::mix(float* out, std::size_t frames) {
   std::fill(out, out + frames * 2, 0.0f);
   for (std::size_t i = 0; i < playing_.size(); ++i) {
     Playing& p = playing_[i];
-    if (p.active && !p.paused) mixVoice(p, i, out, frames);
+    if (p.active && p.phase != Phase::Paused) mixVoice(p, i, out, frames);
   }
   for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
@@ -182,6 +218,15 @@ void VoiceMixer::mixVoice(Playing& p, std::size_t slot, float* out, std::size_t 
         return;
       }
       p.position = std::fmod(p.position, length);
+    }
+    if (p.rampLeft > 0) {
+      // Counted back from the target, so the ramp's last frame lands on it exactly.
+      --p.rampLeft;
+      p.gain = p.target - p.gainStep * static_cast<float>(p.rampLeft);
+      if (p.rampLeft == 0 && p.phase != Phase::Sounding) {
+        settle(p, slot);  // faded out: this frame and the rest of the buffer are silent
+        return;
+      }
     }
     // Linear between the two nearest frames; exact when the clip's rate is the output's.
     const auto frame = static_cast<std::size_t>(p.position);

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,12 @@ AudioClip mono16(std::vector<float> values, int rate = kRate) {
 
 AudioClip stereoFloat(std::vector<float> interleaved) {
   return AudioClip::fromFloat("stereo", 2, std::move(interleaved), kRate);
+}
+
+// A mixer whose gains step (a ramp of one frame), for the cases about what is mixed rather
+// than how a gain moves.
+VoiceMixer stepping(int voices, std::size_t queueCapacity = 256) {
+  return VoiceMixer(voices, kRate, queueCapacity, 1);
 }
 
 // Mixes `frames` stereo frames and returns them interleaved.
@@ -100,7 +108,7 @@ TEST(VoiceMixer, MixesVoicesIntoStereo) {
        {0.1f, 0.1f, 0.3f, 0.3f, 0.0f, 0.0f}},
   };
   for (const MixCase& c : cases) {
-    VoiceMixer mixer(8, kRate);
+    VoiceMixer mixer = stepping(8);
     VoiceMixer::Id id = 1;
     for (const VoiceSpec& v : c.voices)
       ASSERT_TRUE(mixer.start(id++, v.clip, v.gain, v.loop)) << c.name;
@@ -109,7 +117,7 @@ TEST(VoiceMixer, MixesVoicesIntoStereo) {
 }
 
 TEST(VoiceMixer, OneShotEndsInTheBufferThatPlaysItsLastFrame) {
-  VoiceMixer mixer(2, kRate);
+  VoiceMixer mixer = stepping(2);
   ASSERT_TRUE(mixer.start(1, mono16({0.1f, 0.2f, 0.3f}), 1.0f, false));
   ASSERT_TRUE(mixer.start(2, mono16({0.1f, 0.2f, 0.3f}), 1.0f, true));
   EXPECT_TRUE(mixer.sounding(1));
@@ -121,21 +129,23 @@ TEST(VoiceMixer, OneShotEndsInTheBufferThatPlaysItsLastFrame) {
   EXPECT_TRUE(mixer.holds(1));     // still its slot until another voice needs it
 }
 
-TEST(VoiceMixer, PauseHoldsThePlaceAndResumeGoesOn) {
-  VoiceMixer mixer(1, kRate);
-  ASSERT_TRUE(mixer.start(1, mono16({0.1f, 0.2f, 0.3f, 0.4f}), 1.0f, false));
-  expectNear(left(mixed(mixer, 1)), {0.1f}, "before the pause");
+TEST(VoiceMixer, PauseFadesOutHoldingThePlaceAndResumeFadesBackIn) {
+  VoiceMixer mixer(1, kRate, 256, 2);
+  ASSERT_TRUE(
+      mixer.start(1, mono16({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f}), 1.0f, false));
+  expectNear(left(mixed(mixer, 3)), {0.05f, 0.2f, 0.3f}, "faded in");
   mixer.pause(1);
-  expectNear(left(mixed(mixer, 3)), {0.0f, 0.0f, 0.0f}, "paused");
+  expectNear(left(mixed(mixer, 4)), {0.2f, 0.0f, 0.0f, 0.0f}, "faded out, then held");
   EXPECT_TRUE(mixer.sounding(1));
   mixer.resume(1);
-  expectNear(left(mixed(mixer, 2)), {0.2f, 0.3f}, "resumed");
+  expectNear(left(mixed(mixer, 3)), {0.25f, 0.6f, 0.7f}, "back from the frame the fade ended on");
   mixer.setGain(1, 0.5f);
-  expectNear(left(mixed(mixer, 2)), {0.2f, 0.0f}, "new gain, then the end");
+  expectNear(left(mixed(mixer, 3)), {0.6f, 0.45f, 0.0f}, "a new gain, then the end");
+  EXPECT_FALSE(mixer.sounding(1));
 }
 
 TEST(VoiceMixer, VoicesBeyondThePoolAreRefusedUntilASlotIsDone) {
-  VoiceMixer mixer(2, kRate);
+  VoiceMixer mixer = stepping(2);
   const AudioClip hum = mono16({0.1f}, kRate);
   ASSERT_TRUE(mixer.start(1, hum, 1.0f, true));
   ASSERT_TRUE(mixer.start(2, hum, 1.0f, true));
@@ -168,7 +178,7 @@ TEST(VoiceMixer, VoicesBeyondThePoolAreRefusedUntilASlotIsDone) {
 }
 
 TEST(VoiceMixer, SilentClipsAndTheNoVoiceIdAreNotPlayed) {
-  VoiceMixer mixer(2, kRate);
+  VoiceMixer mixer = stepping(2);
   EXPECT_FALSE(mixer.start(1, AudioClip::silent("quiet", 1, 100), 1.0f, false));
   EXPECT_FALSE(mixer.start(2, AudioClip(), 1.0f, false));
   EXPECT_FALSE(mixer.start(0, mono16({0.5f}), 1.0f, false));
@@ -176,7 +186,7 @@ TEST(VoiceMixer, SilentClipsAndTheNoVoiceIdAreNotPlayed) {
 }
 
 TEST(VoiceMixer, KeepsTheClipAliveAfterTheGameDropsIt) {
-  VoiceMixer mixer(1, kRate);
+  VoiceMixer mixer = stepping(1);
   {
     AudioClip temporary = mono16({0.25f, 0.5f});
     ASSERT_TRUE(mixer.start(1, temporary, 1.0f, false));
@@ -186,7 +196,7 @@ TEST(VoiceMixer, KeepsTheClipAliveAfterTheGameDropsIt) {
 
 TEST(VoiceMixer, AFullCommandQueueIsTakenByTheGameThreadWithoutLosingAny) {
   // No output running, a queue of two: every command must still arrive, in order.
-  VoiceMixer mixer(4, kRate, 2);
+  VoiceMixer mixer = stepping(4, 2);
   const AudioClip hum = mono16({0.5f});
   for (VoiceMixer::Id id = 1; id <= 4; ++id) ASSERT_TRUE(mixer.start(id, hum, 1.0f, true));
   for (int i = 0; i < 10; ++i) mixer.setGain(1, 0.1f * static_cast<float>(i));
@@ -194,6 +204,133 @@ TEST(VoiceMixer, AFullCommandQueueIsTakenByTheGameThreadWithoutLosingAny) {
   mixer.pause(3);
   mixer.setGain(4, 0.0f);
   expectNear(left(mixed(mixer, 1)), {0.45f}, "only voice 1 at its last gain");
+}
+
+// A constant clip at full scale: what is mixed is the voice's gain, frame by frame.
+AudioClip fullScale() {
+  return AudioClip::fromFloat("dc", 1, std::vector<float>(4096, 1.0f), kRate);
+}
+
+// A sine at full scale, 100 frames a period: its peaks are at frames 25, 125, ...
+AudioClip sine441() {
+  std::vector<float> samples(4400);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] =
+        static_cast<float>(std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / 100.0));
+  return AudioClip::fromFloat("sine", 1, std::move(samples), kRate);
+}
+
+struct Cue {
+  std::size_t at;  // the output frame before which it happens
+  std::function<void(VoiceMixer&)> act;
+};
+
+// Mixes `frames` frames in buffers of at most 97 (so ramps cross buffers), cut where a cue
+// falls so that each lands on its frame; returns the left channel.
+std::vector<float> played(VoiceMixer& mixer, const std::vector<Cue>& cues, std::size_t frames) {
+  std::vector<float> heard;
+  std::size_t next = 0;
+  while (heard.size() < frames) {
+    while (next < cues.size() && cues[next].at <= heard.size()) cues[next++].act(mixer);
+    std::size_t n = std::min<std::size_t>(97, frames - heard.size());
+    if (next < cues.size()) n = std::min(n, cues[next].at - heard.size());
+    for (float v : left(mixed(mixer, n))) heard.push_back(v);
+  }
+  return heard;
+}
+
+struct RampCase {
+  std::string name;
+  float slope;  // the clip's own largest change from one frame to the next
+  std::vector<Cue> cues;
+  float settles;  // the last frame's sample, exactly
+};
+
+TEST(VoiceMixer, NoChangeOfGainJumpsFasterThanTheRamp) {
+  const auto gain = [](float g) { return [g](VoiceMixer& m) { m.setGain(1, g); }; };
+  const auto startWith = [](AudioClip clip, float g) {
+    return [clip, g](VoiceMixer& m) { ASSERT_TRUE(m.start(1, clip, g, true)); };
+  };
+  const auto stop = [](VoiceMixer& m) { m.stop(1); };
+  const auto pause = [](VoiceMixer& m) { m.pause(1); };
+  const auto resume = [](VoiceMixer& m) { m.resume(1); };
+  // A slider dragged down: a new gain every 60 frames, each before the last ramp has ended.
+  std::vector<Cue> drag = {{0, startWith(fullScale(), 1.0f)}};
+  for (int i = 1; i <= 20; ++i)
+    drag.push_back({300u + 60u * i, gain(1.0f - 0.035f * static_cast<float>(i))});
+  const float sineSlope = static_cast<float>(2.0 * std::numbers::pi / 100.0);
+  const std::vector<RampCase> cases = {
+      {"a start fades in from silence", 0.0f, {{0, startWith(fullScale(), 0.7f)}}, 0.7f},
+      {"a rise, a fall and a change of mind halfway",
+       0.0f,
+       {{0, startWith(fullScale(), 0.7f)},
+        {500, gain(0.1f)},
+        {1000, gain(1.0f)},
+        {1100, gain(0.0f)},
+        {1500, gain(0.6f)}},
+       0.6f},
+      {"a slider dragged over many buffers", 0.0f, drag, 1.0f - 0.035f * 20.0f},
+      {"a stop fades out to silence",
+       0.0f,
+       {{0, startWith(fullScale(), 1.0f)}, {1000, stop}},
+       0.0f},
+      {"a pause fades out, a resume fades back in",
+       0.0f,
+       {{0, startWith(fullScale(), 0.8f)}, {1000, pause}, {1100, gain(0.5f)}, {1500, resume}},
+       0.5f},
+      {"a resume halfway through a pause's fade",
+       0.0f,
+       {{0, startWith(fullScale(), 1.0f)}, {1000, pause}, {1100, resume}},
+       1.0f},
+      {"a sine stopped at its peak is not cut mid-waveform",
+       sineSlope,
+       {{0, startWith(sine441(), 1.0f)}, {1025, stop}},
+       0.0f},
+      {"a sine paused at its peak, resumed and stopped",
+       sineSlope,
+       {{0, startWith(sine441(), 1.0f)}, {1025, pause}, {1300, resume}, {1600, stop}},
+       0.0f},
+  };
+  for (const RampCase& c : cases) {
+    VoiceMixer mixer(1, kRate);
+    ASSERT_EQ(mixer.rampFrames(), 221) << "5 ms at 44.1 kHz";
+    const std::vector<float> heard = played(mixer, c.cues, 2000);
+    // Gains lie in 0..1, so no ramp moves a full-scale sample more than 1/221 a frame.
+    const float allowed = c.slope + 1.0f / static_cast<float>(mixer.rampFrames()) + 1e-5f;
+    float largest = 0.0f;
+    std::size_t where = 0;
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+      const float jump = std::fabs(heard[i] - heard[i - 1]);
+      if (jump > largest) {
+        largest = jump;
+        where = i;
+      }
+    }
+    EXPECT_LE(largest, allowed) << c.name << ": at frame " << where;
+    EXPECT_LT(heard.front(), 0.01f) << c.name << ": not from silence";
+    EXPECT_EQ(heard.back(), c.settles) << c.name;
+  }
+}
+
+TEST(VoiceMixer, AStopFadesOutAndFreesTheVoiceOnlyThen) {
+  VoiceMixer mixer(1, kRate, 256, 4);
+  ASSERT_TRUE(mixer.start(1, fullScale(), 1.0f, true));
+  expectNear(left(mixed(mixer, 5)), {0.25f, 0.5f, 0.75f, 1.0f, 1.0f}, "faded in");
+  mixer.stop(1);
+  EXPECT_FALSE(mixer.holds(1));
+  EXPECT_FALSE(mixer.start(2, fullScale(), 1.0f, true)) << "the slot is still fading out";
+  expectNear(left(mixed(mixer, 2)), {0.75f, 0.5f}, "fading out");
+  EXPECT_FALSE(mixer.start(2, fullScale(), 1.0f, true)) << "the slot is still fading out";
+  expectNear(left(mixed(mixer, 3)), {0.25f, 0.0f, 0.0f}, "faded out");
+  ASSERT_TRUE(mixer.start(2, fullScale(), 1.0f, true)) << "the slot is free once the fade ends";
+
+  // A voice already silent (paused here) has nothing to fade: its stop frees it at once.
+  mixed(mixer, 4);
+  mixer.pause(2);
+  expectNear(left(mixed(mixer, 5)), {0.75f, 0.5f, 0.25f, 0.0f, 0.0f}, "paused");
+  mixer.stop(2);
+  mixed(mixer, 1);
+  EXPECT_TRUE(mixer.start(3, fullScale(), 1.0f, true));
 }
 
 TEST(VoiceMixer, NeitherTheGameNorTheOutputAllocatesOnceMade) {
