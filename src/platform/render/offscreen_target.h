@@ -29,6 +29,8 @@ class OffscreenTarget {
   // frame), while our own shader comes from the driver's shader cache. The GL state the copy
   // touches is put back. `filterEdges` smooths jagged edges in the same pass.
   void blitTo(GLuint target, glm::ivec4 rect, bool smooth, bool filterEdges = false);
+  // The copy programs built so far (0 to 2).
+  int programs() const { return (copy_ ? 1 : 0) + (filter_ ? 1 : 0); }
 
  private:
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0, vertexArray_ = 0;

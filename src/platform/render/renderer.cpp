@@ -96,6 +96,11 @@ glm::ivec2 Renderer::measureText(const std::string& text, float size, bool bold,
   return fonts_.measureText(text, size, bold, wrapWidth);
 }
 
+int Renderer::programCount() const {
+  // The overlay builds its one program up front.
+  return scene_->programs() + skinned_->programs() + 1 + sceneTarget_->programs();
+}
+
 void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
   stats_ = {};
   if (framebufferSize.x <= 0 || framebufferSize.y <= 0) return;  // minimised window

@@ -130,6 +130,14 @@ void ScenePass::setShadowsShed(bool shed) {
   shadowDrawnFrame_ = -1000;  // back on, the map is redrawn at once
 }
 
+int ScenePass::programs() const {
+  int n = (fallback_ ? 1 : 0) + (shadowProgram_ ? 1 : 0) + (shadowMergedProgram_ ? 1 : 0) +
+          (skyProgram_ ? 1 : 0) + (halos_ ? 1 : 0);
+  for (const auto& v : variants_) n += v ? 1 : 0;
+  for (const auto& c : corners_) n += c->target.programs();
+  return n;
+}
+
 GlProgram* ScenePass::program(unsigned features) {
   if (variantFailed_[features]) return nullptr;
   if (!variants_[features]) {
@@ -193,6 +201,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
         break;
       }
   }
+  frameShadowed_ = shadowCamera != nullptr;
   // Redrawn every shadowInterval-th frame; in between the last map and its matrices serve.
   BatchRange shadowRange;
   BatchView shadowView;
@@ -360,8 +369,11 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
                     static_cast<GLintptr>(plan.slot) * frameSlot_, sizeof(FrameBlock));
   ++stats_.glCalls;
 
+  // Every camera of the frame draws with the same variant: one that takes no shadow (a
+  // minimap) still uses the shadowed one, its Frame block pointing its lookups past the map.
+  // Each program the driver builds holds about a megabyte; the minimap's extra lookups are few.
   unsigned features = 0;
-  if (plan.shadows) {
+  if (frameShadowed_) {
     features |= kFeatureShadows;
     if (quality_.shadowTaps > 1) features |= kFeatureSoftShadows;
   }

@@ -75,6 +75,8 @@ class ScenePass {
   void setShadowExtras(ShadowExtras extras) { shadowExtras_ = std::move(extras); }
   // True once a shader variant failed and the plain fallback draws instead.
   bool usingFallback() const { return fallbackUsed_; }
+  // GL programs built so far and held (the halo pass's included): each costs the driver memory.
+  int programs() const;
 
  private:
   struct CameraPlan;
@@ -117,6 +119,7 @@ class ScenePass {
   std::vector<const void*> mergedOffsets_;
   long shadowDrawnFrame_ = -1000;
   bool shadowsShed_ = false;
+  bool frameShadowed_ = false;  // some camera of this frame samples the shadow map
   glm::mat4 shadowDrawnMatrix_{0.0f};
   std::vector<CameraPlan> plans_;
   std::vector<std::unique_ptr<CornerCache>> corners_;

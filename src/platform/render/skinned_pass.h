@@ -29,6 +29,8 @@ class SkinnedPass {
   // Into the shadow map already bound (depth only), seen with the sun's view and projection.
   // Returns the number of characters drawn.
   int drawShadows(const glm::mat4& lightViewProjection, const RenderFrame& frame);
+  // GL programs built so far and held.
+  int programs() const;
 
  private:
   struct GpuSkin {

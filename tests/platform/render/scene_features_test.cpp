@@ -113,6 +113,46 @@ TEST_F(SceneFeatures, ACharacterIsSunlitAndCastsItsShadowOnTheFloor) {
   EXPECT_GT(frontLit, sideLit + 60);
 }
 
+// A minimap beside a shadowed view draws with the view's shader (one program fewer for the
+// driver to build and hold) and still looks exactly as it does alone, without shadows.
+TEST_F(SceneFeatures, MinimapBesideAShadowedViewSharesItsShaderAndStaysUnshadowed) {
+  RenderCamera map = blueCamera();
+  map.projection = Projection::Orthographic;
+  map.orthographicSize = 4.0f;
+  map.position = {0, 10, 0};
+  map.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // straight down
+  map.viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+  map.depth = 1;
+  auto frameWith = [&](Renderer& r, bool view) {
+    RenderFrame frame;
+    if (view) frame.cameras.push_back(overFloor());
+    frame.cameras.push_back(map);
+    frame.lighting.ambient = glm::vec3(0.3f);
+    // From the left: seen from above, the slab's shadow lies on the floor beside it.
+    frame.lighting.directional.push_back({{1, -1, 0}, glm::vec3(1), 0.7f});
+    frame.draws.push_back(litBox(r, {0, -0.5f, 0}, {20, 1, 20}));
+    frame.draws.push_back(litBox(r, {0, 2.0f, 0}, {1.5f, 0.2f, 1.5f}));
+    return frame;
+  };
+  const RgbaImage alone = draw(frameWith(renderer(), false));
+  const RgbaImage beside = draw(frameWith(renderer(), true));
+  ASSERT_GT(renderer().lastStats().shadowCasters, 0) << "the view beside it is shadowed";
+  int differing = 0;
+  for (int y = 0; y < kFrameSize.y / 4; ++y)
+    for (int x = kFrameSize.x * 3 / 4; x < kFrameSize.x; ++x)
+      if (!near(pixel(alone, x, y), pixel(beside, x, y), 2)) ++differing;
+  EXPECT_EQ(differing, 0) << "the minimap's pixels change beside a shadowed view";
+
+  auto programsFor = [&](bool withMap) {
+    Renderer fresh(FontPaths::inAssets(KERBSIDE_ASSET_DIR));
+    RenderFrame frame = frameWith(fresh, true);
+    if (!withMap) frame.cameras.pop_back();
+    fresh.render(frame, kFrameSize);
+    return fresh.programCount();
+  };
+  EXPECT_EQ(programsFor(true), programsFor(false));
+}
+
 TEST_F(SceneFeatures, HazeTurnsFarSurfacesTowardsTheSky) {
   auto centre = [&](float fog) {
     RenderFrame frame;
