@@ -56,8 +56,6 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
       fragmentOverride_(std::move(fragmentOverride)),
       batcher_(meshes),
       still_(meshes) {
-  fallback_ = std::make_unique<GlProgram>(fallbackVertexSource(), fallbackFragmentSource(),
-                                          "plain fallback");
   try {
     shadowProgram_ = std::make_unique<GlProgram>(shadowVertexSource().c_str(),
                                                  shadowFragmentSource(), "shadow map");
@@ -162,6 +160,20 @@ GlProgram* ScenePass::program(unsigned features) {
     }
   }
   return variants_[features].get();
+}
+
+GlProgram* ScenePass::plainFallback() {
+  // Built only once a variant has failed: a driver that takes the lit shaders never holds it.
+  if (!fallback_ && !fallbackFailed_) {
+    try {
+      fallback_ = std::make_unique<GlProgram>(fallbackVertexSource(), fallbackFragmentSource(),
+                                              "plain fallback");
+    } catch (const std::exception& e) {
+      fallbackFailed_ = true;
+      errors_(std::string(e.what()) + "; meshes are not drawn");
+    }
+  }
+  return fallback_.get();
 }
 
 glm::ivec2 ScenePass::cornerSize(glm::ivec4 viewport) const {
@@ -381,7 +393,13 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
   if (frame.lighting.directional.size() > 1) features |= kFeatureExtraSuns;
   GlProgram* lit = program(features);
   const bool fallback = lit == nullptr;
-  GlProgram& p = fallback ? *fallback_ : *lit;
+  GlProgram* chosen = fallback ? plainFallback() : lit;
+  if (!chosen) {
+    glDisable(GL_SCISSOR_TEST);
+    stats_.glCalls += 1;
+    return;
+  }
+  GlProgram& p = *chosen;
   p.use();
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadow_.texture());

@@ -226,7 +226,9 @@ TEST_F(SceneFeatures, ShaderTheDriverRefusesIsNamedAndPlainColoursDrawInstead) {
   frame.cameras.push_back(blueCamera());
   MeshDraw box = litBox(broken, {0, 0, 5}, glm::vec3(1), kRed);
   frame.draws.push_back(box);
+  const int built = broken.programCount();  // the plain shader is built only once needed
   for (int i = 0; i < 3; ++i) broken.render(frame, kFrameSize);
+  EXPECT_EQ(broken.programCount(), built + 1);
   const RgbaImage image = captureFramebuffer(kFrameSize);
   ASSERT_EQ(errors.size(), 1u) << "reported once, not every frame";
   EXPECT_NE(errors[0].find("scene lit shader"), std::string::npos) << errors[0];
