@@ -24,7 +24,7 @@ Renderer::Renderer(const FontPaths& fonts, RendererOptions options)
                                          std::move(options.sceneFragmentOverride))),
       skinned_(std::make_unique<SkinnedPass>(errors_)),
       overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)),
-      sceneTarget_(std::make_unique<OffscreenTarget>()),
+      sceneTarget_(std::make_unique<OffscreenTarget>(scene_->copyPrograms())),
       software_(options.software) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetIntegerv(GL_SAMPLES, &windowSamples_);
@@ -97,8 +97,8 @@ glm::ivec2 Renderer::measureText(const std::string& text, float size, bool bold,
 }
 
 int Renderer::programCount() const {
-  // The overlay builds its one program up front.
-  return scene_->programs() + skinned_->programs() + 1 + sceneTarget_->programs();
+  // The overlay builds its one program up front; the 3D view's copy shares the scene pass's.
+  return scene_->programs() + skinned_->programs() + 1;
 }
 
 void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {

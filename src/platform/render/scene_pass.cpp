@@ -44,6 +44,7 @@ struct ScenePass::CameraPlan {
 };
 
 struct ScenePass::CornerCache {
+  explicit CornerCache(std::shared_ptr<CopyPrograms> programs) : target(std::move(programs)) {}
   OffscreenTarget target;
   long drawnFrame = -1000;
 };
@@ -55,7 +56,8 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
       errors_(std::move(errors)),
       fragmentOverride_(std::move(fragmentOverride)),
       batcher_(meshes),
-      still_(meshes) {
+      still_(meshes),
+      copies_(std::make_shared<CopyPrograms>()) {
   try {
     shadowProgram_ = std::make_unique<GlProgram>(shadowVertexSource().c_str(),
                                                  shadowFragmentSource(), "shadow map");
@@ -132,7 +134,7 @@ int ScenePass::programs() const {
   int n = (fallback_ ? 1 : 0) + (shadowProgram_ ? 1 : 0) + (shadowMergedProgram_ ? 1 : 0) +
           (skyProgram_ ? 1 : 0) + (halos_ ? 1 : 0);
   for (const auto& v : variants_) n += v ? 1 : 0;
-  for (const auto& c : corners_) n += c->target.programs();
+  n += copies_->built();
   return n;
 }
 
@@ -238,7 +240,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
     if (cornerCamera(*c, framebufferSize)) {
       plan.cornerIndex = cornerIndex++;
       if (static_cast<int>(corners_.size()) <= plan.cornerIndex)
-        corners_.push_back(std::make_unique<CornerCache>());
+        corners_.push_back(std::make_unique<CornerCache>(copies_));
       CornerCache& cache = *corners_[plan.cornerIndex];
       plan.cached = cache.target.size() == cornerSize(viewportPixels(*c, framebufferSize)) &&
                     frameNumber_ - cache.drawnFrame < quality_.minimapInterval;

@@ -43,6 +43,7 @@ struct ScenePassStats {
 };
 
 class HaloPass;
+struct CopyPrograms;
 class InstanceTexture;
 
 class ScenePass {
@@ -75,8 +76,12 @@ class ScenePass {
   void setShadowExtras(ShadowExtras extras) { shadowExtras_ = std::move(extras); }
   // True once a shader variant failed and the plain fallback draws instead.
   bool usingFallback() const { return fallbackUsed_; }
-  // GL programs built so far and held (the halo pass's included): each costs the driver memory.
+  // GL programs built so far and held (the halo pass's and the copies' included): each costs
+  // the driver memory.
   int programs() const;
+  // The programs that copy a drawn target into another: the minimap's use them, and the
+  // renderer's scaled 3D view shares them.
+  const std::shared_ptr<CopyPrograms>& copyPrograms() const { return copies_; }
 
  private:
   struct CameraPlan;
@@ -123,6 +128,7 @@ class ScenePass {
   bool frameShadowed_ = false;  // some camera of this frame samples the shadow map
   glm::mat4 shadowDrawnMatrix_{0.0f};
   std::vector<CameraPlan> plans_;
+  std::shared_ptr<CopyPrograms> copies_;
   std::vector<std::unique_ptr<CornerCache>> corners_;
   ScenePassStats stats_;
   CameraExtras extras_;

@@ -143,14 +143,22 @@ TEST_F(SceneFeatures, MinimapBesideAShadowedViewSharesItsShaderAndStaysUnshadowe
       if (!near(pixel(alone, x, y), pixel(beside, x, y), 2)) ++differing;
   EXPECT_EQ(differing, 0) << "the minimap's pixels change beside a shadowed view";
 
-  auto programsFor = [&](bool withMap) {
-    Renderer fresh(FontPaths::inAssets(KERBSIDE_ASSET_DIR));
-    RenderFrame frame = frameWith(fresh, true);
-    if (!withMap) frame.cameras.pop_back();
-    fresh.render(frame, kFrameSize);
-    return fresh.programCount();
-  };
-  EXPECT_EQ(programsFor(true), programsFor(false));
+  // Nor does it cost a program of its own when it is redrawn less often, into a target that
+  // is copied in, beside a 3D view drawn at half size and copied up too: one copy program.
+  RenderQuality scaled;
+  scaled.renderScale = 0.5f;
+  scaled.minimapInterval = 3;
+  for (const RenderQuality& q : {RenderQuality{}, scaled}) {
+    auto programsFor = [&](bool withMap) {
+      Renderer fresh(FontPaths::inAssets(KERBSIDE_ASSET_DIR));
+      fresh.setQuality(q);
+      RenderFrame frame = frameWith(fresh, true);
+      if (!withMap) frame.cameras.pop_back();
+      fresh.render(frame, kFrameSize);
+      return fresh.programCount();
+    };
+    EXPECT_EQ(programsFor(true), programsFor(false)) << "render scale " << q.renderScale;
+  }
 }
 
 TEST_F(SceneFeatures, HazeTurnsFarSurfacesTowardsTheSky) {
