@@ -84,11 +84,6 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
     errors_(std::string(e.what()) + "; the sky is its plain colour");
     skyProgram_.reset();
   }
-  try {
-    halos_ = std::make_unique<HaloPass>();
-  } catch (const std::exception& e) {
-    errors_(std::string(e.what()) + "; lamps are drawn without their glow");
-  }
   instances_ = std::make_unique<InstanceTexture>();
   GLint alignment = 256;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
@@ -176,6 +171,21 @@ GlProgram* ScenePass::plainFallback() {
     }
   }
   return fallback_.get();
+}
+
+HaloPass* ScenePass::halosFor(const Lighting& lighting) {
+  // Built the first time a lamp with a glow is lit: most levels have none.
+  if (!halos_ && !halosFailed_ &&
+      std::any_of(lighting.points.begin(), lighting.points.end(),
+                  [](const PointLight& p) { return p.halo > 0.0f && p.intensity > 0.0f; })) {
+    try {
+      halos_ = std::make_unique<HaloPass>();
+    } catch (const std::exception& e) {
+      halosFailed_ = true;
+      errors_(std::string(e.what()) + "; lamps are drawn without their glow");
+    }
+  }
+  return halos_.get();
 }
 
 glm::ivec2 ScenePass::cornerSize(glm::ivec4 viewport) const {
@@ -430,7 +440,8 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
   if (camera.sky && camera.projection == Projection::Perspective && skyProgram_)
     drawSky(camera, plan.viewProjection);
   if (extras_) stats_.meshesDrawn += extras_(camera, features);
-  if (halos_ && halos_->draw(camera, plan.viewProjection, frame.lighting) > 0) {
+  HaloPass* halos = halosFor(frame.lighting);
+  if (halos && halos->draw(camera, plan.viewProjection, frame.lighting) > 0) {
     ++stats_.drawCalls;
     stats_.glCalls += 14;
   }

@@ -88,6 +88,7 @@ class ScenePass {
   struct CornerCache;
   GlProgram* program(unsigned features);
   GlProgram* plainFallback();
+  HaloPass* halosFor(const Lighting& lighting);
   void drawShadows(const BatchRange& range, const BatchView& view);
   // The merged still geometry the view sees, one multi-draw per material, with the program
   // already in use; returns the objects drawn.
@@ -114,7 +115,7 @@ class ScenePass {
   std::unique_ptr<GlProgram> shadowMergedProgram_;
   std::unique_ptr<GlProgram> skyProgram_;
   std::unique_ptr<HaloPass> halos_;
-  bool fallbackUsed_ = false, fallbackFailed_ = false;
+  bool fallbackUsed_ = false, fallbackFailed_ = false, halosFailed_ = false;
   GLuint frameBuffer_ = 0, emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
   GLsizeiptr frameBytes_ = 0;

@@ -161,6 +161,27 @@ TEST_F(SceneFeatures, MinimapBesideAShadowedViewSharesItsShaderAndStaysUnshadowe
   }
 }
 
+// A lamp with a glow is drawn with it; the glow's shader is built the first time a lamp has
+// one, so a level without such lamps never holds it.
+TEST_F(SceneFeatures, ALampsGlowIsDrawnAndItsShaderBuiltOnlyOnceALampHasOne) {
+  Renderer fresh(FontPaths::inAssets(KERBSIDE_ASSET_DIR));
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  PointLight lamp;
+  lamp.position = {0, 0, 5};
+  lamp.intensity = 2.0f;
+  frame.lighting.points.push_back(lamp);
+  fresh.render(frame, kFrameSize);
+  const RgbaImage plain = captureFramebuffer(kFrameSize);
+  const int built = fresh.programCount();
+  frame.lighting.points[0].halo = 1.0f;
+  fresh.render(frame, kFrameSize);
+  const RgbaImage glowing = captureFramebuffer(kFrameSize);
+  EXPECT_TRUE(near(pixel(plain, 160, 90), kBlue8)) << "no glow without a halo";
+  EXPECT_GT(pixel(glowing, 160, 90).r, 60) << "the glow adds the lamp's white";
+  EXPECT_EQ(fresh.programCount(), built + 1);
+}
+
 TEST_F(SceneFeatures, HazeTurnsFarSurfacesTowardsTheSky) {
   auto centre = [&](float fog) {
     RenderFrame frame;
