@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +35,9 @@
 #include <string>
 #include <vector>
 
+#include "app/allocator_setup.h"
 #include "platform/render/dynamic_resolution.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/rasteriser_threads.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/renderer.h"
@@ -89,36 +92,101 @@ double statusMiB(const char* field) {
   return kb / 1024.0;
 }
 
-// Peak memory of the busiest level: the same drive headless (the game's own share) and then
-// drawn at the default quality (adding the window, the GL driver with its shader compiler, and
-// the textures and buffers it holds). Registered first, so the peak is this run's alone.
-void BM_RenderMemory(benchmark::State& state) {
-  double headless = 0, rendered = 0, anon = 0, file = 0;
-  for (auto _ : state) {
-    {
-      kb::LevelSession session({.level = kLevel, .autoplay = true});
-      if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
-      while (session.frames() < 60 * 17) session.frame();
-      headless = statusMiB("VmHWM");
+// Peak memory of the busiest level, each figure the peak of a fresh process (this program run
+// again with KB_MEMORY_FIGURE naming the figure), so none carries what another left in the heap:
+// drawn at full scale with its music playing through the real mixer (SDL's dummy driver), the
+// same with no sound device (the music keeps time unrendered), the same drive headless, and the
+// driver's floor: a window with one shader drawing a triangle, which every GL program on this
+// driver pays. The game's share is the drawn peak less the floor.
+constexpr const char* kMemoryFigure = "KB_MEMORY_FIGURE";
+
+struct MemoryFigure {
+  double peakMiB = -1;
+  int programs = 0;
+};
+
+// In the child: runs the figure named and prints its peak on a line of its own.
+int measureMemoryFigure(const std::string& which) {
+  int programs = 0;
+  if (which == "floor") {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    kb::WindowOptions w;
+    w.vsync = false;
+    w.hidden = true;
+    kb::Window window(w);
+    kb::GlProgram program(
+        "void main() { vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1);"
+        " gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); }",
+        "out vec4 c; uniform vec4 k; void main() { c = k * gl_FragCoord.x; }");
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    program.use();
+    for (int i = 0; i < 60; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      glUniform4f(program.uniform("k"), 0.001f, 0.0f, 0.0f, 1.0f);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      window.swap();
     }
-    kb::chooseRasteriserThreads();
-    kb::LevelSession session({.level = kLevel, .autoplay = true, .rendered = true});
-    if (!session.error().empty()) return state.SkipWithError(session.error().c_str());
-    session.renderer()->setRenderScale(1.0f);
+    glDeleteVertexArrays(1, &vertexArray);
+    programs = 1;
+  } else {
+    const bool drawn = which != "headless";
+    if (drawn) kb::chooseRasteriserThreads();
+    kb::LevelSession session(
+        {.level = kLevel, .autoplay = true, .rendered = drawn, .sound = which == "drawn"});
+    if (!session.error().empty()) {
+      std::fprintf(stderr, "%s\n", session.error().c_str());
+      return 1;
+    }
+    if (drawn) session.renderer()->setRenderScale(1.0f);
     while (session.frames() < 60 * 17) session.frame();
-    rendered = statusMiB("VmHWM");
-    anon = statusMiB("RssAnon");
-    file = statusMiB("RssFile");
+    if (drawn) programs = session.renderer()->programCount();
   }
-  state.counters["peak_rss_mib"] = rendered;
-  kb::bench::report("level 9 peak memory (resident), drawn at the default quality",
-                    fmt("%.0f MiB", rendered), "<= 120 MiB", rendered <= 120.0);
-  kb::bench::report("  of it the game's own (the same drive headless)", fmt("%.0f MiB", headless),
+  std::printf("\nKB_MEMORY %.1f %d\n", statusMiB("VmHWM"), programs);
+  return 0;
+}
+
+// In the parent: runs a child for the figure and reads its line.
+MemoryFigure memoryFigure(const char* which) {
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return {};
+  const std::string command = std::string(kMemoryFigure) + "=" + which + " '" + self + "'";
+  MemoryFigure figure;
+  if (std::FILE* child = popen(command.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, child))
+      if (std::strncmp(line, "KB_MEMORY ", 10) == 0)
+        std::sscanf(line + 10, "%lf %d", &figure.peakMiB, &figure.programs);
+    pclose(child);
+  }
+  return figure;
+}
+
+void BM_RenderMemory(benchmark::State& state) {
+  MemoryFigure drawn, silent, headless, floor;
+  for (auto _ : state) {
+    drawn = memoryFigure("drawn");
+    silent = memoryFigure("silent");
+    headless = memoryFigure("headless");
+    floor = memoryFigure("floor");
+  }
+  if (drawn.peakMiB < 0 || silent.peakMiB < 0 || headless.peakMiB < 0 || floor.peakMiB < 0)
+    return state.SkipWithError("a memory figure's process did not report");
+  state.counters["peak_rss_mib"] = drawn.peakMiB;
+  kb::bench::report("level 9 peak resident memory, drawn, music playing",
+                    fmt("%.0f MiB", drawn.peakMiB), "<= 120 MiB", drawn.peakMiB <= 120.0);
+  kb::bench::report("  driver floor: window + one shader (this program)",
+                    fmt("%.0f MiB", floor.peakMiB), "-", true);
+  kb::bench::report("  the game's share (drawn less the floor)",
+                    fmt("%.0f MiB", drawn.peakMiB - floor.peakMiB), "-", true);
+  kb::bench::report("  GL programs built (each ~1 MiB of driver heap)", fmt("%.0f", drawn.programs),
                     "-", true);
-  kb::bench::report("  the window, the GL driver and what it holds (the rest)",
-                    fmt("%.0f MiB", rendered - headless), "-", true);
-  kb::bench::report("  resident at the end: heap and other private memory, mapped files",
-                    fmt("%.0f MiB", anon) + ", " + fmt("%.0f MiB", file), "-", true);
+  kb::bench::report("  drawn, no sound device (music unrendered)", fmt("%.0f MiB", silent.peakMiB),
+                    "-", true);
+  kb::bench::report("  the same drive headless", fmt("%.0f MiB", headless.peakMiB), "-", true);
 }
 BENCHMARK(BM_RenderMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -260,5 +328,7 @@ BENCHMARK(BM_RenderFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
+  kb::setUpAllocator();
+  if (const char* figure = std::getenv(kMemoryFigure)) return measureMemoryFigure(figure);
   return kb::bench::runAndReport(argc, argv);
 }

@@ -44,14 +44,6 @@ void prepareOneAFrame(Engine& engine, std::shared_ptr<SoundBank> bank) {
 }  // namespace
 
 void installAudio(Engine& engine, bool real) {
-  // Sounds are made when first played; for play they are made ahead on a worker thread, so
-  // neither the first frame nor a headless run waits for sounds it does not need yet.
-  // Headless and screenshot runs hear nothing: their music keeps time without being rendered.
-  auto bank = std::make_shared<SoundBank>(SoundBank::standard(!real));
-  if (real) bank->prepareInBackground();
-  // Without threads (the browser) the sounds are made one a frame, from the frames' start.
-  if (real && !kThreadsAvailable) prepareOneAFrame(engine, bank);
-  std::shared_ptr<const SoundBank> sounds = std::move(bank);
   std::unique_ptr<AudioDevice> device;
   if (real && !soundDevicePresent()) {
     engine.log().plain("audio: no sound card or sound server found, running silent");
@@ -59,14 +51,25 @@ void installAudio(Engine& engine, bool real) {
   }
   if (real) {
     Log& log = engine.log();
-    device = std::make_unique<SdlAudioDevice>(
+    auto sdl = std::make_unique<SdlAudioDevice>(
         [&log](std::string_view line) { log.plain(std::string(line)); });
+    real = sdl->isOpen();  // it has said why not
+    device = std::move(sdl);
   } else {
     // Nobody reads a game run's sound history: keeping it would grow for the whole run.
     auto headless = std::make_unique<HeadlessAudioDevice>();
     headless->keepEvents(false);
     device = std::move(headless);
   }
+  // Sounds are made when first played; for play they are made ahead on a worker thread, so
+  // neither the first frame nor a headless run waits for sounds it does not need yet.
+  // Runs nobody hears (headless, screenshots, no sound device) keep the music's time without
+  // rendering it: its loops are most of the sounds' memory.
+  auto bank = std::make_shared<SoundBank>(SoundBank::standard(!real));
+  if (real) bank->prepareInBackground();
+  // Without threads (the browser) the sounds are made one a frame, from the frames' start.
+  if (real && !kThreadsAvailable) prepareOneAFrame(engine, bank);
+  std::shared_ptr<const SoundBank> sounds = std::move(bank);
   DeviceBackend::install(engine,
                          std::make_shared<DeviceBackend>(std::move(device), std::move(sounds)));
 }

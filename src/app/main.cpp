@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/allocator_setup.h"
 #include "app/browser.h"
 #include "app/browser_loop.h"
 #include "app/commands.h"
@@ -51,6 +52,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kb::setUpAllocator();
   // A reader that goes away (kerbside settings list | head) makes writes fail with an error
   // the writer reports, instead of ending the program with a signal.
   std::signal(SIGPIPE, SIG_IGN);

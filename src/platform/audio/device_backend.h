@@ -30,6 +30,7 @@ class DeviceBackend : public AudioBackend, public EngineSystem {
   static DeviceBackend& install(Engine& engine, std::shared_ptr<DeviceBackend> backend);
 
   AudioDevice& device() { return *device_; }
+  const SoundBank& sounds() const { return *sounds_; }
   AudioMixer& mixer() { return device_->mixer(); }
   // The group a request plays through: its own output group when the mixer has it, else
   // "Music" for clips named music_*, else "SFX".

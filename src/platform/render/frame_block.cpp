@@ -9,6 +9,14 @@
 
 namespace kb {
 
+namespace {
+
+// Every point to depth 2, past the far end (1) of the shadow map's range.
+const glm::mat4 kNothingCasts(glm::vec4(0.0f), glm::vec4(0.0f), glm::vec4(0.0f),
+                              glm::vec4(0.0f, 0.0f, 2.0f, 1.0f));
+
+}  // namespace
+
 int firstShadowSun(const Lighting& lighting) {
   const int n = std::min<int>(static_cast<int>(lighting.directional.size()), kMaxDirectionalLights);
   for (int i = 0; i < n; ++i)
@@ -16,11 +24,14 @@ int firstShadowSun(const Lighting& lighting) {
   return -1;
 }
 
-FrameBlock frameBlockFor(const RenderCamera& camera, const glm::mat4& viewProjection,
-                         bool shadows, const Lighting& l, const ShadowMap& shadow) {
+FrameBlock frameBlockFor(const RenderCamera& camera, const glm::mat4& viewProjection, bool shadows,
+                         const Lighting& l, const ShadowMap& shadow) {
   FrameBlock b{};
   b.viewProjection = viewProjection;
-  b.shadowMatrix = shadow.sampleMatrix();
+  // A camera that takes no shadow may still draw with the shadowed shader of the frame's other
+  // cameras (one program for all of them): its lookups all land beyond the map's depth range,
+  // where the shader counts a surface as sunlit, exactly as the unshadowed shader does.
+  b.shadowMatrix = shadows ? shadow.sampleMatrix() : kNothingCasts;
   b.camera = glm::vec4(camera.position, 1.0f);
   b.skyAmbient = glm::vec4(l.ambient, 1.0f);
   b.groundAmbient = glm::vec4(l.groundAmbient.value_or(l.ambient), 1.0f);

@@ -69,11 +69,13 @@ void main() {
 
 }  // namespace
 
-OffscreenTarget::OffscreenTarget() = default;
+CopyPrograms::CopyPrograms() = default;
+CopyPrograms::~CopyPrograms() = default;
+
+OffscreenTarget::OffscreenTarget(std::shared_ptr<CopyPrograms> programs)
+    : programs_(programs ? std::move(programs) : std::make_shared<CopyPrograms>()) {}
 
 OffscreenTarget::~OffscreenTarget() {
-  copy_.reset();
-  filter_.reset();
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (!framebuffer_) return;
   glDeleteFramebuffers(1, &framebuffer_);
@@ -107,14 +109,14 @@ bool OffscreenTarget::resize(glm::ivec2 size) {
 
 void OffscreenTarget::blitTo(GLuint target, glm::ivec4 rect, bool smooth, bool filterEdges) {
   if (!vertexArray_) glGenVertexArrays(1, &vertexArray_);
-  std::unique_ptr<GlProgram>& program = filterEdges ? filter_ : copy_;
+  std::unique_ptr<GlProgram>& program = filterEdges ? programs_->filter : programs_->copy;
   if (!program) {
     program =
         std::make_unique<GlProgram>(kCopyVertex, filterEdges ? kFilterFragment : kCopyFragment,
                                     filterEdges ? "copy with edge filter" : "copy");
     program->use();
     glUniform1i(program->uniform("image"), 0);
-    texelAt_ = filterEdges ? program->uniform("texel") : texelAt_;
+    if (filterEdges) programs_->texelAt = program->uniform("texel");
   }
   // What the copy changes, to put back afterwards.
   GLint viewport[4], previous = 0, vertexArray = 0, unit = 0, texture = 0;
@@ -137,7 +139,7 @@ void OffscreenTarget::blitTo(GLuint target, glm::ivec4 rect, bool smooth, bool f
   glViewport(rect.x, rect.y, rect.z, rect.w);
   glDepthMask(GL_FALSE);
   program->use();
-  if (filterEdges) glUniform2f(texelAt_, 1.0f / size_.x, 1.0f / size_.y);
+  if (filterEdges) glUniform2f(programs_->texelAt, 1.0f / size_.x, 1.0f / size_.y);
   glBindVertexArray(vertexArray_);
   glBindTexture(GL_TEXTURE_2D, colour_);
   const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;

@@ -12,9 +12,20 @@ namespace kb {
 
 class GlProgram;
 
+// The copy's programs, built when a copy first needs them and shared by the targets given the
+// same set (the 3D view's and the minimap's): each program costs the driver memory.
+struct CopyPrograms {
+  CopyPrograms();
+  ~CopyPrograms();
+  int built() const { return (copy ? 1 : 0) + (filter ? 1 : 0); }
+  std::unique_ptr<GlProgram> copy, filter;
+  GLint texelAt = -1;
+};
+
 class OffscreenTarget {
  public:
-  OffscreenTarget();
+  // Null: a set of its own.
+  explicit OffscreenTarget(std::shared_ptr<CopyPrograms> programs = nullptr);
   ~OffscreenTarget();
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -33,8 +44,7 @@ class OffscreenTarget {
  private:
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0, vertexArray_ = 0;
   glm::ivec2 size_{0};
-  std::unique_ptr<GlProgram> copy_, filter_;
-  GLint texelAt_ = -1;
+  std::shared_ptr<CopyPrograms> programs_;
 };
 
 }  // namespace kb

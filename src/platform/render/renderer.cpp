@@ -24,7 +24,7 @@ Renderer::Renderer(const FontPaths& fonts, RendererOptions options)
                                          std::move(options.sceneFragmentOverride))),
       skinned_(std::make_unique<SkinnedPass>(errors_)),
       overlay_(std::make_unique<OverlayPass>(textures_, *text_, fonts_)),
-      sceneTarget_(std::make_unique<OffscreenTarget>()),
+      sceneTarget_(std::make_unique<OffscreenTarget>(scene_->copyPrograms())),
       software_(options.software) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetIntegerv(GL_SAMPLES, &windowSamples_);
@@ -94,6 +94,11 @@ glm::ivec2 Renderer::textureSize(TextureId id) const {
 
 glm::ivec2 Renderer::measureText(const std::string& text, float size, bool bold, float wrapWidth) {
   return fonts_.measureText(text, size, bold, wrapWidth);
+}
+
+int Renderer::programCount() const {
+  // The overlay builds its one program up front; the 3D view's copy shares the scene pass's.
+  return scene_->programs() + skinned_->programs() + 1;
 }
 
 void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferSize) {

@@ -98,6 +98,9 @@ class Renderer {
   // drawableSize()). Does not swap.
   void render(const RenderFrame& frame, glm::ivec2 framebufferSize);
   const RenderStats& lastStats() const { return stats_; }
+  // GL programs built so far and held, by every pass: each costs the driver memory (about a
+  // megabyte on a software rasteriser), so they are built when first needed.
+  int programCount() const;
 
  private:
   std::function<void(const std::string&)> errors_;

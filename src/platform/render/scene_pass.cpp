@@ -44,6 +44,7 @@ struct ScenePass::CameraPlan {
 };
 
 struct ScenePass::CornerCache {
+  explicit CornerCache(std::shared_ptr<CopyPrograms> programs) : target(std::move(programs)) {}
   OffscreenTarget target;
   long drawnFrame = -1000;
 };
@@ -55,9 +56,8 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
       errors_(std::move(errors)),
       fragmentOverride_(std::move(fragmentOverride)),
       batcher_(meshes),
-      still_(meshes) {
-  fallback_ = std::make_unique<GlProgram>(fallbackVertexSource(), fallbackFragmentSource(),
-                                          "plain fallback");
+      still_(meshes),
+      copies_(std::make_shared<CopyPrograms>()) {
   try {
     shadowProgram_ = std::make_unique<GlProgram>(shadowVertexSource().c_str(),
                                                  shadowFragmentSource(), "shadow map");
@@ -83,11 +83,6 @@ ScenePass::ScenePass(const MeshStore& meshes, const TextureStore& textures, Rend
   } catch (const std::exception& e) {
     errors_(std::string(e.what()) + "; the sky is its plain colour");
     skyProgram_.reset();
-  }
-  try {
-    halos_ = std::make_unique<HaloPass>();
-  } catch (const std::exception& e) {
-    errors_(std::string(e.what()) + "; lamps are drawn without their glow");
   }
   instances_ = std::make_unique<InstanceTexture>();
   GLint alignment = 256;
@@ -130,6 +125,14 @@ void ScenePass::setShadowsShed(bool shed) {
   shadowDrawnFrame_ = -1000;  // back on, the map is redrawn at once
 }
 
+int ScenePass::programs() const {
+  int n = (fallback_ ? 1 : 0) + (shadowProgram_ ? 1 : 0) + (shadowMergedProgram_ ? 1 : 0) +
+          (skyProgram_ ? 1 : 0) + (halos_ ? 1 : 0);
+  for (const auto& v : variants_) n += v ? 1 : 0;
+  n += copies_->built();
+  return n;
+}
+
 GlProgram* ScenePass::program(unsigned features) {
   if (variantFailed_[features]) return nullptr;
   if (!variants_[features]) {
@@ -154,6 +157,35 @@ GlProgram* ScenePass::program(unsigned features) {
     }
   }
   return variants_[features].get();
+}
+
+GlProgram* ScenePass::plainFallback() {
+  // Built only once a variant has failed: a driver that takes the lit shaders never holds it.
+  if (!fallback_ && !fallbackFailed_) {
+    try {
+      fallback_ = std::make_unique<GlProgram>(fallbackVertexSource(), fallbackFragmentSource(),
+                                              "plain fallback");
+    } catch (const std::exception& e) {
+      fallbackFailed_ = true;
+      errors_(std::string(e.what()) + "; meshes are not drawn");
+    }
+  }
+  return fallback_.get();
+}
+
+HaloPass* ScenePass::halosFor(const Lighting& lighting) {
+  // Built the first time a lamp with a glow is lit: most levels have none.
+  if (!halos_ && !halosFailed_ &&
+      std::any_of(lighting.points.begin(), lighting.points.end(),
+                  [](const PointLight& p) { return p.halo > 0.0f && p.intensity > 0.0f; })) {
+    try {
+      halos_ = std::make_unique<HaloPass>();
+    } catch (const std::exception& e) {
+      halosFailed_ = true;
+      errors_(std::string(e.what()) + "; lamps are drawn without their glow");
+    }
+  }
+  return halos_.get();
 }
 
 glm::ivec2 ScenePass::cornerSize(glm::ivec4 viewport) const {
@@ -193,6 +225,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
         break;
       }
   }
+  frameShadowed_ = shadowCamera != nullptr;
   // Redrawn every shadowInterval-th frame; in between the last map and its matrices serve.
   BatchRange shadowRange;
   BatchView shadowView;
@@ -217,7 +250,7 @@ void ScenePass::draw(const std::vector<const RenderCamera*>& cameras, const Rend
     if (cornerCamera(*c, framebufferSize)) {
       plan.cornerIndex = cornerIndex++;
       if (static_cast<int>(corners_.size()) <= plan.cornerIndex)
-        corners_.push_back(std::make_unique<CornerCache>());
+        corners_.push_back(std::make_unique<CornerCache>(copies_));
       CornerCache& cache = *corners_[plan.cornerIndex];
       plan.cached = cache.target.size() == cornerSize(viewportPixels(*c, framebufferSize)) &&
                     frameNumber_ - cache.drawnFrame < quality_.minimapInterval;
@@ -376,8 +409,11 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
                     static_cast<GLintptr>(plan.slot) * frameSlot_, sizeof(FrameBlock));
   ++stats_.glCalls;
 
+  // Every camera of the frame draws with the same variant: one that takes no shadow (a
+  // minimap) still uses the shadowed one, its Frame block pointing its lookups past the map.
+  // Each program the driver builds holds about a megabyte; the minimap's extra lookups are few.
   unsigned features = 0;
-  if (plan.shadows) {
+  if (frameShadowed_) {
     features |= kFeatureShadows;
     if (quality_.shadowTaps > 1) features |= kFeatureSoftShadows;
   }
@@ -385,7 +421,13 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
   if (frame.lighting.directional.size() > 1) features |= kFeatureExtraSuns;
   GlProgram* lit = program(features);
   const bool fallback = lit == nullptr;
-  GlProgram& p = fallback ? *fallback_ : *lit;
+  GlProgram* chosen = fallback ? plainFallback() : lit;
+  if (!chosen) {
+    glDisable(GL_SCISSOR_TEST);
+    stats_.glCalls += 1;
+    return;
+  }
+  GlProgram& p = *chosen;
   p.use();
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadow_.texture());
@@ -414,7 +456,8 @@ void ScenePass::drawCamera(const RenderCamera& camera, const CameraPlan& plan,
   if (camera.sky && camera.projection == Projection::Perspective && skyProgram_)
     drawSky(camera, plan.viewProjection);
   if (extras_) stats_.meshesDrawn += extras_(camera, plan.view, features);
-  if (halos_ && halos_->draw(camera, plan.viewProjection, frame.lighting) > 0) {
+  HaloPass* halos = halosFor(frame.lighting);
+  if (halos && halos->draw(camera, plan.viewProjection, frame.lighting) > 0) {
     ++stats_.drawCalls;
     stats_.glCalls += 14;
   }

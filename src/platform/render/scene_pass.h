@@ -44,6 +44,7 @@ struct ScenePassStats {
 };
 
 class HaloPass;
+struct CopyPrograms;
 class InstanceTexture;
 
 class ScenePass {
@@ -80,11 +81,19 @@ class ScenePass {
   void setShadowExtras(ShadowExtras extras) { shadowExtras_ = std::move(extras); }
   // True once a shader variant failed and the plain fallback draws instead.
   bool usingFallback() const { return fallbackUsed_; }
+  // GL programs built so far and held (the halo pass's and the copies' included): each costs
+  // the driver memory.
+  int programs() const;
+  // The programs that copy a drawn target into another: the minimap's use them, and the
+  // renderer's scaled 3D view shares them.
+  const std::shared_ptr<CopyPrograms>& copyPrograms() const { return copies_; }
 
  private:
   struct CameraPlan;
   struct CornerCache;
   GlProgram* program(unsigned features);
+  GlProgram* plainFallback();
+  HaloPass* halosFor(const Lighting& lighting);
   void drawShadows(const BatchRange& range, const BatchView& view);
   // The merged still geometry the view sees, one multi-draw per material, with the program
   // already in use; returns the objects drawn.
@@ -111,7 +120,7 @@ class ScenePass {
   std::unique_ptr<GlProgram> shadowMergedProgram_;
   std::unique_ptr<GlProgram> skyProgram_;
   std::unique_ptr<HaloPass> halos_;
-  bool fallbackUsed_ = false;
+  bool fallbackUsed_ = false, fallbackFailed_ = false, halosFailed_ = false;
   GLuint frameBuffer_ = 0, emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
   GLsizeiptr frameBytes_ = 0;
@@ -122,8 +131,10 @@ class ScenePass {
   std::vector<const void*> mergedOffsets_;
   long shadowDrawnFrame_ = -1000;
   bool shadowsShed_ = false;
+  bool frameShadowed_ = false;  // some camera of this frame samples the shadow map
   glm::mat4 shadowDrawnMatrix_{0.0f};
   std::vector<CameraPlan> plans_;
+  std::shared_ptr<CopyPrograms> copies_;
   std::vector<std::unique_ptr<CornerCache>> corners_;
   ScenePassStats stats_;
   CameraExtras extras_;

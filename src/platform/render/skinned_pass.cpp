@@ -70,6 +70,12 @@ void main() {
 
 SkinnedPass::SkinnedPass(ErrorSink errors) : errors_(std::move(errors)) {}
 
+int SkinnedPass::programs() const {
+  int n = shadow_.program ? 1 : 0;
+  for (const Program& v : variants_) n += v.program ? 1 : 0;
+  return n;
+}
+
 bool SkinnedPass::buildShadowProgram() {
   if (shadow_.failed) return false;
   if (shadow_.program) return true;

@@ -32,6 +32,8 @@ class SkinnedPass {
   // Into the shadow map already bound (depth only), seen as `view` (the sun's view and
   // projection); characters outside it cast nothing there. Returns the number drawn.
   int drawShadows(const BatchView& view, const RenderFrame& frame);
+  // GL programs built so far and held.
+  int programs() const;
 
  private:
   struct GpuSkin {

@@ -144,6 +144,75 @@ TEST_F(SceneFeatures, CharactersOutsideAViewAreNotDrawnInIt) {
   EXPECT_EQ(seen.meshesDrawn, 2) << "the floor and the character in view";
 }
 
+// A minimap beside a shadowed view draws with the view's shader (one program fewer for the
+// driver to build and hold) and still looks exactly as it does alone, without shadows.
+TEST_F(SceneFeatures, MinimapBesideAShadowedViewSharesItsShaderAndStaysUnshadowed) {
+  RenderCamera map = blueCamera();
+  map.projection = Projection::Orthographic;
+  map.orthographicSize = 4.0f;
+  map.position = {0, 10, 0};
+  map.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // straight down
+  map.viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+  map.depth = 1;
+  auto frameWith = [&](Renderer& r, bool view) {
+    RenderFrame frame;
+    if (view) frame.cameras.push_back(overFloor());
+    frame.cameras.push_back(map);
+    frame.lighting.ambient = glm::vec3(0.3f);
+    // From the left: seen from above, the slab's shadow lies on the floor beside it.
+    frame.lighting.directional.push_back({{1, -1, 0}, glm::vec3(1), 0.7f});
+    frame.draws.push_back(litBox(r, {0, -0.5f, 0}, {20, 1, 20}));
+    frame.draws.push_back(litBox(r, {0, 2.0f, 0}, {1.5f, 0.2f, 1.5f}));
+    return frame;
+  };
+  const RgbaImage alone = draw(frameWith(renderer(), false));
+  const RgbaImage beside = draw(frameWith(renderer(), true));
+  ASSERT_GT(renderer().lastStats().shadowCasters, 0) << "the view beside it is shadowed";
+  int differing = 0;
+  for (int y = 0; y < kFrameSize.y / 4; ++y)
+    for (int x = kFrameSize.x * 3 / 4; x < kFrameSize.x; ++x)
+      if (!near(pixel(alone, x, y), pixel(beside, x, y), 2)) ++differing;
+  EXPECT_EQ(differing, 0) << "the minimap's pixels change beside a shadowed view";
+
+  // Nor does it cost a program of its own when it is redrawn less often, into a target that
+  // is copied in, beside a 3D view drawn at half size and copied up too: one copy program.
+  RenderQuality scaled;
+  scaled.renderScale = 0.5f;
+  scaled.minimapInterval = 3;
+  for (const RenderQuality& q : {RenderQuality{}, scaled}) {
+    auto programsFor = [&](bool withMap) {
+      Renderer fresh(FontPaths::inAssets(KERBSIDE_ASSET_DIR));
+      fresh.setQuality(q);
+      RenderFrame frame = frameWith(fresh, true);
+      if (!withMap) frame.cameras.pop_back();
+      fresh.render(frame, kFrameSize);
+      return fresh.programCount();
+    };
+    EXPECT_EQ(programsFor(true), programsFor(false)) << "render scale " << q.renderScale;
+  }
+}
+
+// A lamp with a glow is drawn with it; the glow's shader is built the first time a lamp has
+// one, so a level without such lamps never holds it.
+TEST_F(SceneFeatures, ALampsGlowIsDrawnAndItsShaderBuiltOnlyOnceALampHasOne) {
+  Renderer fresh(FontPaths::inAssets(KERBSIDE_ASSET_DIR));
+  RenderFrame frame;
+  frame.cameras.push_back(blueCamera());
+  PointLight lamp;
+  lamp.position = {0, 0, 5};
+  lamp.intensity = 2.0f;
+  frame.lighting.points.push_back(lamp);
+  fresh.render(frame, kFrameSize);
+  const RgbaImage plain = captureFramebuffer(kFrameSize);
+  const int built = fresh.programCount();
+  frame.lighting.points[0].halo = 1.0f;
+  fresh.render(frame, kFrameSize);
+  const RgbaImage glowing = captureFramebuffer(kFrameSize);
+  EXPECT_TRUE(near(pixel(plain, 160, 90), kBlue8)) << "no glow without a halo";
+  EXPECT_GT(pixel(glowing, 160, 90).r, 60) << "the glow adds the lamp's white";
+  EXPECT_EQ(fresh.programCount(), built + 1);
+}
+
 TEST_F(SceneFeatures, HazeTurnsFarSurfacesTowardsTheSky) {
   auto centre = [&](float fog) {
     RenderFrame frame;
@@ -217,7 +286,9 @@ TEST_F(SceneFeatures, ShaderTheDriverRefusesIsNamedAndPlainColoursDrawInstead) {
   frame.cameras.push_back(blueCamera());
   MeshDraw box = litBox(broken, {0, 0, 5}, glm::vec3(1), kRed);
   frame.draws.push_back(box);
+  const int built = broken.programCount();  // the plain shader is built only once needed
   for (int i = 0; i < 3; ++i) broken.render(frame, kFrameSize);
+  EXPECT_EQ(broken.programCount(), built + 1);
   const RgbaImage image = captureFramebuffer(kFrameSize);
   ASSERT_EQ(errors.size(), 1u) << "reported once, not every frame";
   EXPECT_NE(errors[0].find("scene lit shader"), std::string::npos) << errors[0];
