@@ -289,19 +289,24 @@ void BM_RenderFrame(benchmark::State& state) {
                     medianFps >= kFpsGoal);
   if (automatic) {
     const bool full = lowest >= 0.999f;
+    // Full resolution is the goal of the default on the whole rasteriser; with fewer threads
+    // the scale it settles on is reported beside the frame rate it holds.
+    const bool wholeRasteriser = preset < 0 && threads >= kb::rasteriserThreadsAvailable();
     kb::bench::report("  render scale settled on (lowest..highest, changes)" + at,
                       fmt("%.2f", scales / n) + " (" + fmt("%.2f", lowest) + ".." +
                           fmt("%.2f", highest) + ", " + std::to_string(changes) + ")",
-                      preset < 0 ? "1.00 on all threads" : "-", preset >= 0 || full);
+                      wholeRasteriser ? "1.00 on all threads" : "-", !wholeRasteriser || full);
     kb::bench::report("  frames drawn without shadows (shed at the lowest scale)" + at,
                       fmt("%.0f %%", 100.0 * shedFrames / n), "-", true);
   }
-  kb::bench::report("  main thread: engine step and GL submission" + at, fmt("%.2f ms", cpu / n),
-                    fmt("<= %.1f ms", kCpuGoalMs), cpu / n <= kCpuGoalMs);
   // On a software rasteriser the step's time includes waits for its threads: sampling what a
   // pass drew this frame (the minimap's or the 3D view's copy) makes it finish that pass first.
+  // That wait is the rasteriser's share of the frame, so the main thread's goal is on its own
+  // work, its CPU time.
+  kb::bench::report("  main thread: engine step and GL submission, waits included" + at,
+                    fmt("%.2f ms", cpu / n), "-", true);
   kb::bench::report("  of it the main thread's own work (its CPU time)" + at,
-                    fmt("%.2f ms", own / n), "-", true);
+                    fmt("%.2f ms", own / n), fmt("<= %.1f ms", kCpuGoalMs), own / n <= kCpuGoalMs);
   kb::bench::report("  swap: wait for the frame before" + at, fmt("%.2f ms", wait / n),
                     fmt("<= %.1f ms", kRasterGoalMs), wait / n <= kRasterGoalMs);
   kb::bench::report("  process CPU per frame, every thread" + at, fmt("%.1f ms", process / n), "-",

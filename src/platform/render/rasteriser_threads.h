@@ -7,7 +7,10 @@
 
 namespace kb {
 
-// Sets LP_NUM_THREADS when it is not set; returns the value in force (0 where none applies).
+// The processors this process may run on, within the rasteriser's limit (0 where unknown).
+int rasteriserThreadsAvailable();
+// Sets LP_NUM_THREADS to that when it is not set; returns the value in force (0 where none
+// applies).
 int chooseRasteriserThreads();
 
 }  // namespace kb
