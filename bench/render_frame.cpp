@@ -24,7 +24,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,15 +67,6 @@ double loadAverage() {
     std::fclose(f);
   }
   return load;
-}
-
-double cpuMs(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-double processCpuMs() {
-  return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Kilobytes of a field of /proc/self/status ("VmHWM": the peak resident set, "VmRSS": now).
@@ -226,7 +216,7 @@ void BM_RenderFrame(benchmark::State& state) {
   frameMs.reserve(4096);
   auto frame = [&](bool counted) {
     const auto t0 = Clock::now();
-    const double own0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double own0 = kb::bench::threadCpuMs();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
@@ -236,7 +226,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     session.engine().step(1.0f / 60.0f);
     const auto t1 = Clock::now();
-    const double own1 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double own1 = kb::bench::threadCpuMs();
     window.swap();
     const auto t2 = Clock::now();
     const double c = std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -264,9 +254,9 @@ void BM_RenderFrame(benchmark::State& state) {
   // measured are the drive.
   for (int i = 0; i < 60 * 7; ++i) frame(false);
   const double load0 = loadAverage();
-  const double process0 = processCpuMs();
+  const double process0 = kb::bench::processCpuMs();
   for (auto _ : state) frame(true);
-  const double process = processCpuMs() - process0;
+  const double process = kb::bench::processCpuMs() - process0;
   const double load = (load0 + loadAverage()) * 0.5;
   const double n = static_cast<double>(std::max<std::size_t>(frameMs.size(), 1));
   std::sort(frameMs.begin(), frameMs.end());

@@ -51,10 +51,20 @@ std::string fmt(const char* format, double value) {
   return buf;
 }
 
-double threadCpuMs() {
+namespace {
+double clockMs(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+}  // namespace
+
+double threadCpuMs() {
+  return clockMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double processCpuMs() {
+  return clockMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 }  // namespace kb::bench

@@ -21,5 +21,7 @@ int runAndReport(int argc, char** argv, const std::function<void()>& afterRuns =
 std::string fmt(const char* format, double value);
 // CPU time of the calling thread, in milliseconds: what a frame cost, whatever else runs.
 double threadCpuMs();
+// CPU time of every thread of the process, in milliseconds.
+double processCpuMs();
 
 }  // namespace kb::bench
